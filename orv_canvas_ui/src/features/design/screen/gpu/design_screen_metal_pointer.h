@@ -101,8 +101,9 @@ class DesignScreenMetalPointer {
   void _metalAbortStrokeForQuickShape(const PointerEvent& event);
   void _finalizeMetalPointerUp(const PointerEvent& event);
   // The live stroke, its copies and the gesture's segments into the layer as one
-  // "stroke.add"; the live samples go with the main stroke.
-  void _metalCommitDocumentStroke();
+  // "stroke.add"; the live samples go with the main stroke. Answers the layer the stroke
+  // went into, none when it went nowhere (no points, or into a layer mask).
+  DesignLayerPtr _metalCommitDocumentStroke();
 
  private:
   void penDocumentStroke(const PointerEvent& event, QPointF deposit);

@@ -9,10 +9,12 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_coda_correzione.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
@@ -56,7 +58,15 @@ void DesignScreenMetalPointer::_metalChiudiTrattoAlRilascio(const PointerEvent& 
     const QPointF last = moved.value_or(DesignScreenStroke(s_)._inkSceneFromPointer(event));
     _metalEnqueuePointer(event, {.depositScene = last, .phase = PointerPhase::up});
   }
-  _metalCommitDocumentStroke();
+  const DrawStrokePtr live = s_._liveStroke;
+  const DesignLayerPtr layer = _metalCommitDocumentStroke();
+  // A hard lift of the machine leaves its blowout, a step of its own, as on the CPU road.
+  if (layer && live && !live->points.empty() && a._useMachineInk()) {
+    const StrokePoint& last = live->points.back();
+    CanvasPointerStrokeCommit(s_)._commitReleaseBlowout(
+        layer, last.position(), CanvasPointerStrokeTeardown::_pointerClock(event), last.azimuth(),
+        last.tilt(), DesignScreenLayersMgmt(s_)._pointerPressure(event, PointerPhase::up));
+  }
   s_._liveStroke.reset();
   s_._lastSamplerTime.reset();
   s_._lastStabilizerTime.reset();
@@ -84,7 +94,7 @@ void DesignScreenMetalPointer::_finalizeMetalPointerUp(const PointerEvent& event
   CanvasPointerGestureHelpers(s_)._finalizePointerCluster(event);
 }
 
-void DesignScreenMetalPointer::_metalCommitDocumentStroke() {
+DesignLayerPtr DesignScreenMetalPointer::_metalCommitDocumentStroke() {
   CanvasStateAccessors a(s_);
   CanvasPointerStrokeCommit commit(s_);
   const DrawStrokePtr live = s_._liveStroke;
@@ -95,7 +105,7 @@ void DesignScreenMetalPointer::_metalCommitDocumentStroke() {
       removeStrokes(*layer, segments);
       DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
     }
-    return;
+    return nullptr;
   }
   DesignScreenTrace(s_)._zrTrace(QStringLiteral("metal.commit_document"));
   if (DesignScreenMaschera(s_)._trattoNellaMaschera(live)) {
@@ -103,12 +113,12 @@ void DesignScreenMetalPointer::_metalCommitDocumentStroke() {
     s_._metalReplayAfterCommit = false;
     s_._metalLiveMirrors = false;
     s_._metalLiveSamples.clear();
-    return;
+    return nullptr;
   }
   bool created = commit._takeGestureSegmentsCreatedLayer();
   if (DesignScreenLayersTyped(s_)._ensureActiveDraftForDrawing(live->isEraser)) created = true;
   const DesignLayerPtr layer = a._activeLayer();
-  if (!layer) return;
+  if (!layer) return nullptr;
   const bool machine = live->brushId && live->brushId->startsWith(QLatin1String("machine."));
   const DrawStrokePtr stroke = machine ? MachineStrokeCompact::compactStroke(live) : live;
   const std::vector<DrawStrokePtr> variants =
@@ -149,6 +159,7 @@ void DesignScreenMetalPointer::_metalCommitDocumentStroke() {
   // The coach closes a pen stroke too, without an analysis.
   if (!needleStrokeEnd(s_, *main, s_._liveMachineDots))
     DesignScreenTechniqueHud(s_)._techniqueOnStrokeEnd(std::nullopt);
+  return layer;
 }
 
 }  // namespace orv::ui

@@ -341,6 +341,10 @@ bool PointerDownPhase2::startSamplerStroke() {
     s_._fingerStrokeStartedAt = CanvasPointerStrokeTeardown::_pointerClock(e);
   }
   s_._liveMachineDots.clear();
+  if (const DesignLayerPtr layer = a._activeLayer(); layer && s_._freshMachineStrokesLayerId != layer->id) {
+    s_._freshMachineStrokes.clear();
+    s_._freshMachineStrokesLayerId = layer->id;
+  }
   a._penSmoothTip(tip);
   const std::int64_t time = CanvasPointerStrokeTeardown::_pointerClock(e);
   s_._machineSampler.reset(deposit, time);

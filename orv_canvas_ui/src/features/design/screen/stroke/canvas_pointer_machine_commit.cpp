@@ -105,7 +105,8 @@ void CanvasPointerStrokeCommit::_commitReleaseBlowout(const DesignLayerPtr& laye
     layer->machineStrokes.push_back(committed.back());
   }
   s_._doc().markContentChanged();
-  DesignScreenRaster(s_)._invalidateLayerCache(layer->id);
+  // The engine lays the blowout's hits at once, as the layer's replay draws them.
+  DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
   DesignScreenState* state = &s_;
   CanvasCommandPtr command = CanvasCommands::strokeAdd(DesignScreenTypedHistory(s_)._historySheetIndex(),
                                                        layer->id, false, std::nullopt, {}, committed);
@@ -134,11 +135,17 @@ void CanvasPointerStrokeCommit::_autoCommitMachineChunk() {
   if (!layer) return;
   const quint32 ink = s_._machineSettings ? s_._machineSettings->color : 0xFF000000;
   const auto stroke = std::make_shared<MachineStroke>(std::exchange(s_._liveMachineDots, {}), ink);
+  // Until the layer's next bake the painter lays these with the live ink over the kept
+  // picture of the layer.
+  const bool fresh = s_._freshMachineStrokesLayerId == layer->id;
   for (const MachineStrokePtr& variant : DesignScreenStroke(s_)._symmetryVariantsMachine(stroke)) {
     layer->machineStrokes.push_back(copyOf(*variant));
+    if (fresh) s_._freshMachineStrokes.push_back(layer->machineStrokes.back());
   }
   s_._doc().markContentChanged();
-  DesignScreenRaster(s_)._invalidateLayerCache(layer->id);
+  // While the engine shows the document, it lays the hits by replaying the layer.
+  const bool engine = CanvasStateAccessors(s_)._metalCanvasOverlayVisible();
+  DesignScreenRaster(s_)._invalidateLayerCache(layer->id, engine);
 }
 
 void CanvasPointerStrokeCommit::_commitMachineStrokeSegment(std::int64_t timeUs) {

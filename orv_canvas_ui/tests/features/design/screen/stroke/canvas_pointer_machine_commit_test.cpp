@@ -119,8 +119,12 @@ TEST(CanvasPointerMachineCommit, HardLiftAddsABlowoutStepOfItsOwn) {
     ASSERT_EQ(e.state._sessionRecords.size(), 1u);
     EXPECT_DOUBLE_EQ(e.state._sessionRecords[0].blowoutRatio, 0.5);  // this stroke's own ratio
 
-    // A hard lift: stroke, then blowout; the first undo takes only the blowout dots.
+    // A hard lift: stroke, then blowout; the first undo takes only the blowout dots. The
+    // blowout's layer is drawn anew from its content (on the engine, replayed), not left to a
+    // later bake over what its picture held.
+    e.state._layerRasterBakeCursor.insert(e.layer()->id, LayerRasterBakeCursor{});
     commit._commitSamplerStrokeFromGesture(samplerStroke(50, 5), 2'000'000, 1.0);
+    EXPECT_FALSE(e.state._layerRasterBakeCursor.contains(e.layer()->id)) << typed;
     EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 3u) << typed;
     ASSERT_EQ(e.layer()->machineStrokes.size(), 1u);
     EXPECT_TRUE(e.layer()->machineStrokes[0]->dots.front().b);
@@ -142,6 +146,15 @@ TEST(CanvasPointerMachineCommit, CancelledChunkKeepsItsDotsWithoutAStep) {
   EXPECT_EQ(e.layer()->machineStrokes.size(), 2u);
   EXPECT_TRUE(e.state._liveMachineDots.empty());
   EXPECT_FALSE(e.state._history.canUndo());
+  // Dots of another layer's gesture are no fresh ink of this one; this layer's are, until
+  // the layer's next bake.
+  EXPECT_TRUE(e.state._freshMachineStrokes.empty());
+  e.state._freshMachineStrokesLayerId = e.layer()->id;
+  e.state._liveMachineDots = {MachineDot{{8, 5}, 1, 1, false}};
+  CanvasPointerStrokeCommit(e.state)._autoCommitMachineChunk();
+  ASSERT_EQ(e.layer()->machineStrokes.size(), 4u);
+  EXPECT_EQ(e.state._freshMachineStrokes,
+            (std::vector<MachineStrokePtr>{e.layer()->machineStrokes[2], e.layer()->machineStrokes[3]}));
 }
 
 // The blowout's undo takes its own dots away by identity: the dots of a chunk cancelled
