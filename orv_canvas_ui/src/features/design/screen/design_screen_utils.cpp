@@ -1,7 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 
 #include <QTransform>
-#include <QUrl>
 #include <QWidget>
 #include <atomic>
 #include <filesystem>
@@ -9,11 +8,11 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/condividi_o_apri.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/logger.h"
 #include "platform/src/path_text.h"
 #include "platform/src/share_sheet.h"
-#include "platform/src/url_launcher.h"
 
 namespace orv::ui {
 namespace {
@@ -115,12 +114,8 @@ QCoro::Task<bool> DesignScreenUtils::_shareExportFiles(std::vector<QByteArray> f
     written.push_back(SharedFile{qPath(path), mimeType});
   }
   if (!alive.isAlive()) co_return false;
-  if (ShareSheet::shareFiles(written, subject, _shareSheetOrigin(shareOrigin))) co_return true;
-  if (written.size() == 1) UrlLauncher::open(QUrl::fromLocalFile(written.front().path));
-  DesignScreenLayout(state)._snack(
-      S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + written.front().path, 5,
-      true);
-  co_return false;
+  co_return condividiOApri(written, subject, _shareSheetOrigin(shareOrigin),
+                           state._mounted() ? state._screenWidget.data() : nullptr);
 }
 
 QCoro::Task<void> DesignScreenUtils::_sharePngFiles(std::vector<QByteArray> files) {

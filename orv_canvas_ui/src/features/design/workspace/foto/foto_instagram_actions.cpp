@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/widgets/condividi_o_apri.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "orv_design_core/src/photo/foto_instagram_pipeline.h"
 #include "orv_design_core/src/photo/photo_edit_processor.h"
@@ -170,9 +171,10 @@ QCoro::Task<void> FotoInstagramWorkspace::_shareSelected() {
       }
       files.push_back({.path = path, .mimeType = QStringLiteral("image/png")});
     }
+    // Without a share sheet (the desktop) a single square opens and the notice names the files.
     if (!failed)
-      failed = !ShareSheet::shareFiles(files, testoFoto("workspace.zone_foto_instagram"),
-                                       QRectF(mapToGlobal(QPoint()), size()));
+      condividiOApri(files, testoFoto("workspace.zone_foto_instagram"), QRectF(mapToGlobal(QPoint()), size()),
+                     shown() ? this : nullptr);
   } catch (const std::exception&) {
     failed = true;
   }

@@ -31,6 +31,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
+#include "orv_canvas_ui/src/widgets/condividi_o_apri.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/haptics.h"
 #include "platform/src/logger.h"
@@ -192,7 +193,11 @@ StencilPhotoAiGallerySheet::~StencilPhotoAiGallerySheet() {
 }
 
 void StencilPhotoAiGallerySheet::_avviso(const QString& text, AvvisoOpzioni options) {
-  mostraAvviso(noticeContext_ ? noticeContext_.data() : this, text, std::move(options));
+  mostraAvviso(_avvisoContesto(), text, std::move(options));
+}
+
+const QWidget* StencilPhotoAiGallerySheet::_avvisoContesto() const {
+  return noticeContext_ ? noticeContext_.data() : this;
 }
 
 std::shared_ptr<StencilPhotoAiGalleryNotifier> StencilPhotoAiGallerySheet::gallery() const {
@@ -396,9 +401,9 @@ QWidget* StencilPhotoAiGallerySheet::_griglia() {
     share->setText(QStringLiteral("\u21EA"));
     share->setToolTip(tGalleria("design.share"));
     share->setEnabled(hasPath);
-    connect(share, &QToolButton::clicked, share, [item] {
-      ShareSheet::shareFiles({SharedFile{*item.videoPath, QStringLiteral("video/mp4")}}, kindTitle(item.kind),
-                             {});
+    connect(share, &QToolButton::clicked, share, [this, item] {
+      condividiOApri({SharedFile{*item.videoPath, QStringLiteral("video/mp4")}}, kindTitle(item.kind), {},
+                     _avvisoContesto());
     });
     auto* remove = new QToolButton(card);
     remove->setObjectName(QStringLiteral("fotocamera-clip-elimina"));
@@ -530,9 +535,9 @@ void StencilPhotoAiGallerySheet::_share(const StencilPhotoAiItem& item, const QB
     return;
   }
   file.close();
-  // The desktop has no share sheet: the photo opens in its default program instead.
-  if (!ShareSheet::shareFiles({SharedFile{path, QStringLiteral("image/jpeg")}}, kindTitle(item.kind), {}))
-    UrlLauncher::open(QUrl::fromLocalFile(path));
+  // The desktop has no share sheet: the photo opens in its default program and its path shows.
+  condividiOApri({SharedFile{path, QStringLiteral("image/jpeg")}}, kindTitle(item.kind), {},
+                 _avvisoContesto());
 }
 
 void StencilPhotoAiGallerySheet::_regenerateScan(const StencilPhotoAiItem& item) {

@@ -90,6 +90,8 @@ class StencilPhotoAiGallerySheet final : public QWidget {
   void _openVideo(const StencilPhotoAiItem& item);
   std::shared_ptr<StencilPhotoAiGalleryNotifier> gallery() const;
   void _avviso(const QString& text, AvvisoOpzioni options = {});
+  // Where the sheet's notices show: the camera's context when it gave one.
+  const QWidget* _avvisoContesto() const;
 
   ProviderContainer& container_;
   TimerService& timers_;

@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
 #include "platform/src/share_sheet.h"
+#include "platform/src/url_launcher.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 
@@ -202,13 +203,39 @@ TEST(FotoInstagramWorkspace, SharesTheMarkedSquaresAndSaysWhenNothingIsMarkedOrS
   EXPECT_EQ(first.readAll(), QByteArray("not a photo"));
   EXPECT_EQ(QImage(shared[1].path).size(), QSize(1080, 1080));
 
-  ShareSheet::setFileSharerForTest(
-      [](const std::vector<SharedFile>&, const QString&, const QRectF&) { return false; });
+  // Without a share sheet (the desktop) the squares stay written and the notice names
+  // where; a single one opens with its program.
+  std::vector<QUrl> opened;
+  UrlLauncher::setOpenerForTest([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ShareSheet::setFileSharerForTest([&](const std::vector<SharedFile>& files, const QString&, const QRectF&) {
+    shared = files;
+    return false;
+  });
   orv::testing::waitTask(w.ws->_shareSelected());
-  EXPECT_EQ(w.host.testo(), w.t("design.instagram_share_error"));
+  ASSERT_EQ(shared.size(), 3u);
+  EXPECT_EQ(w.host.testo(), w.t("design.exported") + QStringLiteral(": ") + shared[0].path);
+  EXPECT_FALSE(w.host.errore());
+  EXPECT_TRUE(opened.empty()) << "three squares are not opened one by one";
   EXPECT_TRUE(QFile::exists(shared[1].path));
   EXPECT_FALSE(w.ws->busy());
+  for (const auto& item : std::vector(w.gallery()->state()))
+    if (item.id != w.gallery()->state().back().id) w.gallery()->toggleShare(item.id);
+  orv::testing::waitTask(w.ws->_shareSelected());
+  ASSERT_EQ(shared.size(), 1u);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(shared[0].path));
+  EXPECT_EQ(w.host.testo(), w.t("design.exported") + QStringLiteral(": ") + shared[0].path);
+
+  // A square that cannot be written is a failed share.
+  w.ws->setShareFolderForTest(QString::fromStdString((dir.path() / "missing").string()));
+  orv::testing::waitTask(w.ws->_shareSelected());
+  EXPECT_EQ(w.host.testo(), w.t("design.instagram_share_error"));
+  EXPECT_FALSE(w.ws->busy());
   ShareSheet::setFileSharerForTest(nullptr);
+  UrlLauncher::setOpenerForTest(nullptr);
 }
 
 TEST(FotoInstagramWorkspace, FinalsAndTheAddToTheProjectSayOnlyWhatHappened) {

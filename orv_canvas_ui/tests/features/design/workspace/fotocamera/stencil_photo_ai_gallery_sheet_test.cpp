@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPromise>
@@ -12,6 +13,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_barre.h"
@@ -23,7 +25,9 @@
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
 #include "platform/src/haptics.h"
+#include "platform/src/share_sheet.h"
 #include "platform/src/timer_service.h"
+#include "platform/src/url_launcher.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {
@@ -192,6 +196,50 @@ TEST(StencilPhotoAiGallerySheet, SavingAGuidesPhotoReportsItsOutcome) {
   settle();
   EXPECT_FALSE(s.sheet->opened());
   EXPECT_TRUE(s.gallery()->state().empty());
+}
+
+TEST(StencilPhotoAiGallerySheet, WithoutAShareSheetAPhotoOrAClipOpensAndItsPathShows) {
+  Sheet s;
+  std::vector<SharedFile> shared;
+  ShareSheet::setFileSharerForTest([&](const std::vector<SharedFile>& files, const QString&, const QRectF&) {
+    shared.insert(shared.end(), files.begin(), files.end());
+    return false;
+  });
+  std::vector<QUrl> opened;
+  UrlLauncher::setOpenerForTest([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  const orv::testing::TempDir dir;
+  const QString clipPath = QString::fromStdString((dir.path() / "clip.mp4").string());
+  StencilPhotoAiItem clip = item("video_1", StencilPhotoAiKind::videoClip);
+  clip.videoPath = clipPath;
+  s.gallery()->restorePersisted({clip, item("photo_1", StencilPhotoAiKind::guides)});
+  settle();
+  const QString exported = S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ");
+
+  ASSERT_TRUE(s.find<QToolButton>(QStringLiteral("fotocamera-clip-condividi")));
+  s.find<QToolButton>(QStringLiteral("fotocamera-clip-condividi"))->click();
+  settle();
+  ASSERT_EQ(shared.size(), 1u);
+  EXPECT_EQ(shared[0].mimeType, QStringLiteral("video/mp4"));
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(clipPath)});
+  EXPECT_EQ(s.notice(), exported + clipPath);
+
+  s.find<QToolButton>(QStringLiteral("fotocamera-galleria-guida-0"))->click();
+  settle();
+  ASSERT_TRUE(s.find<QPushButton>(QStringLiteral("fotocamera-azione-condividi")));
+  s.find<QPushButton>(QStringLiteral("fotocamera-azione-condividi"))->click();
+  settle();
+  ASSERT_EQ(shared.size(), 2u);
+  EXPECT_EQ(shared[1].mimeType, QStringLiteral("image/jpeg"));
+  EXPECT_TRUE(QFile::exists(shared[1].path));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], QUrl::fromLocalFile(shared[1].path));
+  EXPECT_EQ(s.notice(), exported + shared[1].path);
+  QFile::remove(shared[1].path);
+  ShareSheet::setFileSharerForTest(nullptr);
+  UrlLauncher::setOpenerForTest(nullptr);
 }
 
 TEST(StencilPhotoAiGallerySheet, AClipWithoutAPathNamesItselfAndOnlyDeletes) {
