@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -202,6 +203,10 @@ struct BackendStandin::Impl {
   std::vector<RecordedRequest> fileRequests;
 
   CannedReply route(const RecordedRequest& request);
+  // The declared ages, the AI jobs and the biometric keys, kept in "<devicesFile>.state"
+  // after every request when a devices file is given, and read back at start.
+  void salvaStato() const;
+  void caricaStato();
   CannedReply canvasRoute(const RecordedRequest& request, const std::string& path);
   CannedReply dashRoute(const RecordedRequest& request, const std::string& path);
   const Account* accountByToken(const std::string& token) const;
@@ -342,10 +347,10 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
                             {"studio_id", account->studioId},
                             {"email", account->email}});
     }
-    return json(200, Json{{"ok", true}, {"principal", "dev:" + device}, {"kind", "device"}});
+    return json(200, Json{{"ok", true}, {"principal", devicePrincipal(device)}, {"kind", "device"}});
   }
   if (path.rfind("/library/v1/claim", 0) == 0) {
-    const std::string caller = account ? "usr:" + account->studioId : "dev:" + device;
+    const std::string caller = account ? "usr:" + account->studioId : devicePrincipal(device);
     const auto known = [this](const std::string& token) {
       return std::find(deviceTokens.begin(), deviceTokens.end(), token) != deviceTokens.end();
     };
@@ -747,8 +752,16 @@ CannedReply BackendStandin::Impl::route(const RecordedRequest& request) {
   }
   if (auto found = fixed.find(key); found != fixed.end()) return found->second;
   const std::string prefix = "/canvas/v1";
-  if (request.path.rfind(prefix, 0) == 0) return canvasRoute(request, request.path.substr(prefix.size()));
-  if (request.path.rfind("/dash/", 0) == 0) return dashRoute(request, request.path);
+  if (request.path.rfind(prefix, 0) == 0) {
+    CannedReply reply = canvasRoute(request, request.path.substr(prefix.size()));
+    salvaStato();
+    return reply;
+  }
+  if (request.path.rfind("/dash/", 0) == 0) {
+    CannedReply reply = dashRoute(request, request.path);
+    salvaStato();
+    return reply;
+  }
   // The maker's download site: the needle tuning table it publishes.
   if (request.method == "GET" && request.path == "/downloads/zr-design-aghi.json")
     return json(200, Json{{"type", "zr_design_aghi_taratura"}, {"name", "Taratura di prova"}});
@@ -757,6 +770,60 @@ CannedReply BackendStandin::Impl::route(const RecordedRequest& request) {
     if (request.path == releasePath) return CannedReply(200, releaseArchive);
   }
   return refusal(404, "not_found");
+}
+
+void BackendStandin::Impl::salvaStato() const {
+  if (options.devicesFile.empty()) return;
+  Json ages = Json::object();
+  for (const auto& [who, atLeast14] : almeno14) ages[who] = atLeast14;
+  Json kept = Json::object();
+  for (const auto& [id, job] : jobs) {
+    kept[id] = Json{{"payload", job.payload}, {"polls", job.polls},       {"images", job.images},
+                    {"width", job.width},     {"height", job.height},     {"rgb", job.rgb},
+                    {"guides", job.guides},   {"session", job.sessionId}, {"turn", job.turn},
+                    {"refs", job.refs}};
+  }
+  const Json state{{"almeno_14", ages},
+                   {"jobs", kept},
+                   {"next_job", nextJob},
+                   {"impronta", Json::parse(impronta.stato(), nullptr, false)}};
+  const std::string file = options.devicesFile + ".state";
+  {
+    std::ofstream out(file + ".tmp", std::ios::binary | std::ios::trunc);
+    out << state.dump();
+  }
+  std::rename((file + ".tmp").c_str(), file.c_str());
+}
+
+void BackendStandin::Impl::caricaStato() {
+  if (options.devicesFile.empty()) return;
+  std::ifstream in(options.devicesFile + ".state", std::ios::binary);
+  if (!in) return;
+  const Json state = Json::parse(in, nullptr, false);
+  if (!state.is_object()) return;
+  const Json ages = state.value("almeno_14", Json::object());
+  for (const auto& [who, atLeast14] : ages.items()) {
+    if (atLeast14.is_boolean()) almeno14[who] = atLeast14.get<bool>();
+  }
+  const Json jobsKept = state.value("jobs", Json::object());
+  for (const auto& [id, kept] : jobsKept.items()) {
+    if (!kept.is_object()) continue;
+    StandinJob job;
+    job.payload = kept.value("payload", Json::object());
+    job.polls = kept.value("polls", 0);
+    job.images = kept.value("images", 1);
+    job.width = kept.value("width", 1024);
+    job.height = kept.value("height", 1024);
+    job.rgb = kept.value("rgb", std::uint32_t{0});
+    job.guides = kept.value("guides", false);
+    job.sessionId = kept.value("session", std::string());
+    job.turn = kept.value("turn", 0);
+    job.refs = kept.value("refs", Json::array());
+    jobs[id] = std::move(job);
+  }
+  nextJob = state.value("next_job", nextJob);
+  if (const auto keys = state.find("impronta"); keys != state.end() && keys->is_object())
+    impronta.ripristina(keys->dump());
 }
 
 void BackendStandin::Impl::handle(const httplib::Request& in, httplib::Response& out) {
@@ -804,6 +871,7 @@ BackendStandin::BackendStandin(StandinOptions options) : impl_(std::make_unique<
                                  row.value("studio_id", std::string()), row.value("token", std::string())});
     }
   }
+  impl_->caricaStato();
   if (const std::size_t plus = options.release.find('+'); plus != std::string::npos) {
     const std::string version = options.release.substr(0, plus);
     impl_->releasePath = "/downloads/ZRDesign-" + options.release + ".zip";

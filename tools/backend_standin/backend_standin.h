@@ -40,7 +40,8 @@ struct StandinOptions {
   // Device tokens issued by earlier runs, one a line, and where new ones are added, so a
   // studio that kept its token is still known after a restart; empty: none. The accounts
   // registered by e-mail are kept beside it, "<devicesFile>.accounts" (a JSON object a line,
-  // the password as a SHA-256 digest), so a studio signed in before a restart still is.
+  // the password as a SHA-256 digest), so a studio signed in before a restart still is;
+  // the declared ages, the AI jobs and the biometric keys in "<devicesFile>.state".
   std::string devicesFile;
   // Every device and account counts as having accepted the current legal documents;
   // otherwise each accepts once ("/legal/accept", "/dash/legal/accept"), and the acceptance

@@ -1,5 +1,7 @@
 #include "tools/backend_standin/standin_claims.h"
 
+#include <sodium.h>
+
 #include <nlohmann/json.hpp>
 
 namespace standin {
@@ -18,6 +20,15 @@ std::pair<int, std::string> answer(int status, const Json& body) {
 
 }  // namespace
 
+std::string devicePrincipal(const std::string& token) {
+  const std::string text = "device\n" + token;
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  char hex[2 * crypto_hash_sha256_BYTES + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return "dev:" + std::string(hex, 16);
+}
+
 std::pair<int, std::string> StandinClaims::route(const std::string& method, const std::string& path,
                                                  const std::string& body, const std::string& caller,
                                                  const std::function<bool(const std::string&)>& knownDevice) {
@@ -25,7 +36,7 @@ std::pair<int, std::string> StandinClaims::route(const std::string& method, cons
   if (path == "/library/v1/claim/start" && method == "POST") {
     const std::string token = textOf(request, "from_device_token");
     if (token.empty() || !knownDevice(token)) return answer(403, Json{{"error", "principal_unresolved"}});
-    const std::string from = "dev:" + token;
+    const std::string from = devicePrincipal(token);
     if (from == caller) return answer(409, Json{{"error", "same_principal"}});
     const auto claimed = claimedInto_.find(from);
     if (claimed != claimedInto_.end() && claimed->second != caller) {
@@ -50,7 +61,7 @@ std::pair<int, std::string> StandinClaims::route(const std::string& method, cons
     const std::string principal = textOf(request, "principal");
     // A device principal is asked about only with its own token as the proof.
     const bool device = principal.rfind("dev:", 0) == 0;
-    return claimedInto(principal, !device || principal == "dev:" + textOf(request, "proof_token"));
+    return claimedInto(principal, !device || principal == devicePrincipal(textOf(request, "proof_token")));
   }
   return answer(404, Json{{"error", "not_found"}});
 }

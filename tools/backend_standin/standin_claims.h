@@ -13,6 +13,11 @@
 
 namespace standin {
 
+// The principal of a device: "dev:" and an id of its own, the same for the same token on
+// every run, from which the token cannot be read back (it names folders, preference keys
+// and what the studio shows).
+std::string devicePrincipal(const std::string& token);
+
 class StandinClaims {
  public:
   // The reply's status and JSON body for a route under "/library/v1/claim"; `caller` is

@@ -84,6 +84,40 @@ std::pair<int, std::string> StandinImpronta::route(const std::string& operation,
                    .dump()};
 }
 
+std::string StandinImpronta::stato() const {
+  Json keys = Json::array();
+  for (const auto& [id, chiave] : chiavi_) {
+    char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
+    sodium_bin2hex(hex, sizeof hex, reinterpret_cast<const unsigned char*>(chiave.pubblica.data()),
+                   chiave.pubblica.size());
+    keys.push_back(Json{{"id", id},
+                        {"public_key_hex", hex},
+                        {"email", chiave.titolare.email},
+                        {"studio_id", chiave.titolare.studioId},
+                        {"token", chiave.titolare.token}});
+  }
+  return Json{{"next", next_}, {"keys", keys}}.dump();
+}
+
+void StandinImpronta::ripristina(const std::string& jsonText) {
+  const Json in = Json::parse(jsonText, nullptr, false);
+  if (!in.is_object()) return;
+  next_ = in.value("next", 1);
+  for (const Json& key : in.value("keys", Json::array())) {
+    const std::string hex = key.value("public_key_hex", std::string());
+    std::string pubblica(crypto_sign_PUBLICKEYBYTES, '\0');
+    std::size_t length = 0;
+    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(pubblica.data()), pubblica.size(), hex.data(),
+                       hex.size(), nullptr, &length, nullptr) != 0 ||
+        length != pubblica.size())
+      continue;
+    chiavi_[key.value("id", std::string())] = {
+        pubblica,
+        {key.value("email", std::string()), key.value("studio_id", std::string()),
+         key.value("token", std::string())}};
+  }
+}
+
 std::vector<std::string> StandinImpronta::keyIds() const {
   std::vector<std::string> out;
   for (const auto& [id, chiave] : chiavi_) out.push_back(id);

@@ -22,6 +22,10 @@ class StandinImpronta {
   std::pair<int, std::string> route(const std::string& operation, const std::string& body,
                                     const TitolareImpronta* titolare);
   std::vector<std::string> keyIds() const;
+  // The registered keys as JSON text, and back (challenges are not kept: each is for one
+  // request).
+  std::string stato() const;
+  void ripristina(const std::string& jsonText);
 
  private:
   struct Chiave {

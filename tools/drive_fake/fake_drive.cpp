@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -47,6 +50,10 @@ std::string s256(const std::string& verifier) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size(), digest);
   return base64url(digest, sizeof digest);
+}
+
+std::string contenutoDi(const Nodo& node) {
+  return node.id + "-v" + std::to_string(node.version);
 }
 
 std::string casuale(const char* prefix) {
@@ -198,8 +205,17 @@ bool Nodo::isFolder() const {
   return mimeType == kFolderMime;
 }
 
-FakeDrive::FakeDrive() {
+FakeDrive::FakeDrive() : FakeDrive(Opzioni{}) {}
+
+FakeDrive::FakeDrive(Opzioni opzioni) : opzioni_(std::move(opzioni)) {
+  carica();
   routes();
+  // Every request that may change the tree or the tokens is kept before the next one.
+  server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    if (opzioni_.cartella.empty() || req.method == "GET") return;
+    std::lock_guard lock(mutex_);
+    salva();
+  });
   server_.set_keep_alive_max_count(100);
   server_.set_keep_alive_timeout(1);
   // Small replies go out at once, as from a real server, not after a delayed acknowledgement.
@@ -226,7 +242,14 @@ FakeDrive::FakeDrive() {
   });
 #endif
   server_.set_read_timeout(30, 0);
-  port_ = server_.bind_to_any_port("127.0.0.1");
+  if (opzioni_.porta > 0) {
+    // A port given again after a restart may still hold the last run's closing sockets.
+    for (int tries = 0; tries < 100 && !server_.bind_to_port("127.0.0.1", opzioni_.porta); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    port_ = opzioni_.porta;
+  } else {
+    port_ = server_.bind_to_any_port("127.0.0.1");
+  }
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -382,6 +405,7 @@ std::string FakeDrive::scriviA(const std::string& path, std::string content) {
   Nodo& node = nodi_.at(id);
   if (existed) ++node.version;
   node.content = std::move(content);
+  if (!opzioni_.cartella.empty()) salva();
   return id;
 }
 
@@ -398,6 +422,7 @@ void FakeDrive::cestinaDentro(const std::string& id) {
 void FakeDrive::cestina(const std::string& id) {
   std::lock_guard lock(mutex_);
   cestinaDentro(id);
+  if (!opzioni_.cartella.empty()) salva();
 }
 
 void FakeDrive::rinomina(const std::string& id, const std::string& name) {
@@ -446,6 +471,63 @@ std::size_t FakeDrive::byteTotali() const {
   std::size_t total = 0;
   for (const auto& [key, node] : nodi_) total += node.content.size();
   return total;
+}
+
+void FakeDrive::salva() const {
+  namespace fs = std::filesystem;
+  const fs::path root(opzioni_.cartella);
+  std::error_code error;
+  fs::create_directories(root / "contenuti", error);
+  Json state = Json::object();
+  state["nextId"] = nextId_;
+  Json nodes = Json::array();
+  for (const auto& [id, node] : nodi_) {
+    nodes.push_back({{"id", node.id},
+                     {"name", node.name},
+                     {"mimeType", node.mimeType},
+                     {"parent", node.parent},
+                     {"version", node.version},
+                     {"trashed", node.trashed}});
+    // Every version's content has a file of its own, written once.
+    const fs::path content = root / "contenuti" / contenutoDi(node);
+    if (node.content.empty() || fs::exists(content, error)) continue;
+    std::ofstream(content, std::ios::binary | std::ios::trunc) << node.content;
+  }
+  state["nodi"] = std::move(nodes);
+  state["accessi"] = accessi_;
+  state["rinnovi"] = rinnoviValidi_;
+  const fs::path temp = root / "stato.json.tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << state.dump();
+  }
+  fs::rename(temp, root / "stato.json", error);
+}
+
+void FakeDrive::carica() {
+  namespace fs = std::filesystem;
+  if (opzioni_.cartella.empty()) return;
+  const fs::path root(opzioni_.cartella);
+  std::ifstream in(root / "stato.json", std::ios::binary);
+  if (!in) return;
+  const Json state = Json::parse(in, nullptr, false);
+  if (!state.is_object()) return;
+  nextId_ = state.value("nextId", std::uint64_t{1});
+  for (const Json& entry : state.value("nodi", Json::array())) {
+    Nodo node;
+    node.id = entry.value("id", "");
+    node.name = entry.value("name", "");
+    node.mimeType = entry.value("mimeType", "");
+    node.parent = entry.value("parent", "root");
+    node.version = entry.value("version", std::int64_t{1});
+    node.trashed = entry.value("trashed", false);
+    std::ifstream content(root / "contenuti" / contenutoDi(node), std::ios::binary);
+    node.content.assign(std::istreambuf_iterator<char>(content), std::istreambuf_iterator<char>());
+    nodi_[node.id] = std::move(node);
+  }
+  for (const Json& token : state.value("accessi", Json::array())) accessi_.insert(token.get<std::string>());
+  for (const Json& token : state.value("rinnovi", Json::array()))
+    rinnoviValidi_.insert(token.get<std::string>());
 }
 
 std::string FakeDrive::nuovoId() {

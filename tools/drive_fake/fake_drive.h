@@ -64,9 +64,20 @@ struct Guasto {
   std::string contains{};
 };
 
+// Where the stand-in serves and keeps its state.
+struct Opzioni {
+  // 0: a free port. A given one is taken again after a restart.
+  int porta = 0;
+  // Empty: the tree lives in memory only. Otherwise the tree, its file contents and the
+  // tokens it issued are written there after every change and read back at start, so a
+  // stand-in stopped and started again on the same folder answers as before.
+  std::string cartella{};
+};
+
 class FakeDrive {
  public:
   FakeDrive();
+  explicit FakeDrive(Opzioni opzioni);
   ~FakeDrive();
   FakeDrive(const FakeDrive&) = delete;
   FakeDrive& operator=(const FakeDrive&) = delete;
@@ -126,7 +137,11 @@ class FakeDrive {
   void cestinaDentro(const std::string& id);
   void cancellaDentro(const std::string& id);
   std::optional<std::string> percorsoA(const std::string& path, bool make);
+  // The state to the folder and back; the mutex is held by the caller of salva.
+  void salva() const;
+  void carica();
 
+  Opzioni opzioni_;
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;

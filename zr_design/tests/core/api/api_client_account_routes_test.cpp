@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -255,6 +256,53 @@ TEST(StandinAccountsTest, AnAccountRegisteredBeforeARestartOfTheStandinStillSign
   const QByteArray text = kept.readAll();
   EXPECT_TRUE(text.contains("ada@inchiostro.it") || text.contains("Ada@Inchiostro.it"));
   EXPECT_FALSE(text.contains("segreta")) << "no password in the clear";
+}
+
+// A stand-in started again on its files answers as before: a declared age, an AI job and a
+// biometric key survive the restart, and a device's principal never shows its token.
+TEST(StandinAccountsTest, AgesJobsAndBiometricKeysOutliveARestartOfTheStandin) {
+  QTemporaryDir dir;
+  standin::StandinOptions options;
+  options.https = false;
+  options.devicesFile = QDir(dir.path()).filePath(QStringLiteral("devices.txt")).toStdString();
+  const auto post = [](standin::BackendStandin& server, const std::string& path, const orv::Json& body,
+                       const httplib::Headers& headers) {
+    httplib::Client client(server.baseUrl());
+    const httplib::Result reply = client.Post(path, headers, body.dump(), "application/json");
+    return reply ? orv::Json::parse(reply->body, nullptr, false) : orv::Json();
+  };
+  const auto get = [](standin::BackendStandin& server, const std::string& path,
+                      const httplib::Headers& headers) {
+    httplib::Client client(server.baseUrl());
+    const httplib::Result reply = client.Get(path, headers);
+    return reply ? std::make_pair(reply->status, orv::Json::parse(reply->body, nullptr, false))
+                 : std::make_pair(0, orv::Json());
+  };
+  std::string token, job;
+  {
+    standin::BackendStandin first(options);
+    first.addAccount("ada@inchiostro.it", "pw", "studio-ada", "dash-ada");
+    token = post(first, "/canvas/v1/auth/device", orv::Json::object(), {}).value("token", std::string());
+    ASSERT_FALSE(token.empty());
+    const httplib::Headers device = {{"Authorization", "Bearer " + token}};
+    post(first, "/canvas/v1/me/eta", orv::Json{{"almeno_14", true}}, device);
+    job = post(first, "/canvas/v1/jobs", orv::Json{{"payload", {{"prompt", "rosa"}}}}, device)
+              .value("job_id", std::string());
+    ASSERT_FALSE(job.empty());
+    post(first, "/dash/auth/impronta/registra", orv::Json{{"public_key", std::string(43, 'A') + "="}},
+         {{"X-Dash-Token", "dash-ada"}});
+    ASSERT_EQ(first.improntaKeyIds().size(), 1u);
+  }
+  standin::BackendStandin second(options);
+  second.addAccount("ada@inchiostro.it", "pw", "studio-ada", "dash-ada");
+  const httplib::Headers device = {{"Authorization", "Bearer " + token}};
+  EXPECT_EQ(get(second, "/canvas/v1/me/eta", device).second.value("almeno_14", orv::Json()), true);
+  EXPECT_EQ(get(second, "/canvas/v1/jobs/" + job, device).first, 200);
+  EXPECT_EQ(second.improntaKeyIds().size(), 1u);
+  const std::string principal =
+      get(second, "/canvas/v1/identity", device).second.value("principal", std::string());
+  EXPECT_TRUE(principal.starts_with("dev:"));
+  EXPECT_EQ(principal.find(token), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/storage/cloud/canvas_claim.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "platform/testing/wait_task.h"
+#include "tools/backend_standin/standin_claims.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 
 namespace zr {
@@ -42,7 +43,8 @@ class ApiClientClaimTest : public ::testing::Test, public testing::StandinClient
 TEST_F(ApiClientClaimTest, ADeviceLibraryIsClaimedOnceAndTheProbesSayWhere) {
   waitTask(device->init());
   const QString token = device->deviceToken.value();
-  const QString principal = "dev:" + token;
+  const QString principal = QString::fromStdString(standin::devicePrincipal(token.toStdString()));
+  EXPECT_FALSE(principal.contains(token)) << "the principal never shows the token";
   const auto account = signedIn("studio-1", "dash-1");
 
   const orv::ui::CanvasClaimEsito claim = waitTask(CanvasClaimClient(account).avvia({token}));
