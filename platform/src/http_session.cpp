@@ -3,6 +3,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/src/json.h"
+#include "platform/src/logger.h"
 
 namespace orv {
 namespace {
@@ -309,14 +311,19 @@ namespace detail {
 // handed to Qt's network thread from this thread.
 class HttpThread {
  public:
+  // How long the destructor waits for the thread to end.
+  static constexpr int kEndWaitMs = 3000;
+
   HttpThread() {
-    thread_.setObjectName(QStringLiteral("HttpSession"));
-    context_->moveToThread(&thread_);
-    thread_.start();
+    thread_->setObjectName(QStringLiteral("HttpSession"));
+    context_->moveToThread(thread_.get());
+    thread_->start();
   }
   HttpThread(const HttpThread&) = delete;
   HttpThread& operator=(const HttpThread&) = delete;
-  // Aborts what still runs there (its callers get the failure), then ends the thread.
+  // Aborts what still runs there (its callers get the failure), then ends the thread. A
+  // thread that does not end in time (a transfer stuck in the system's network code) is
+  // left to the process's exit rather than holding up whoever drops the session.
   ~HttpThread() {
     QMetaObject::invokeMethod(
         context_.get(),
@@ -326,7 +333,10 @@ class HttpThread {
           QThread::currentThread()->quit();
         },
         Qt::QueuedConnection);
-    thread_.wait();
+    if (thread_->wait(QDeadlineTimer(kEndWaitMs))) return;
+    logLine(u"[http] ", QStringLiteral("il thread di rete non si è fermato in tempo: lasciato all'uscita"));
+    (void)context_.release();
+    (void)thread_.release();
   }
 
   QCoro::Task<HttpOutcome> transfer(HttpRequest request, QUrl url, HttpHeaders headers,
@@ -358,7 +368,7 @@ class HttpThread {
   }
 
  private:
-  QThread thread_;
+  std::unique_ptr<QThread> thread_ = std::make_unique<QThread>();
   std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
 };
 

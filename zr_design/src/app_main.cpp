@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/strada_del_disegno.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "platform/src/async.h"
@@ -141,6 +142,7 @@ int appMain(int argc, char** argv) {
     status = application.exec();
   }
   waitForRunningSaves();
+  orv::ui::CloudProviderRegistry::instance().fermaClient();
   return status;
 }
 

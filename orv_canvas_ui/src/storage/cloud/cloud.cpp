@@ -40,6 +40,10 @@ bool Cloud::ensureLocalAndWait(const std::filesystem::path& file, std::chrono::m
   return CloudProviderRegistry::instance().current()->ensureLocalAndWait(file, timeout);
 }
 
+bool Cloud::refreshIfNewer(const std::filesystem::path& file, std::chrono::milliseconds timeout) {
+  return CloudProviderRegistry::instance().current()->refreshIfNewer(file, timeout);
+}
+
 void Cloud::prefetchFiles(const std::vector<std::filesystem::path>& files) {
   if (files.empty()) return;
   CloudProviderRegistry::instance().current()->prefetchFiles(files);

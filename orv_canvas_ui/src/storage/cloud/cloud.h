@@ -41,6 +41,9 @@ class Cloud {
   virtual bool ensureLocalAndWait(const std::filesystem::path& file, std::chrono::milliseconds timeout);
   // Starts fetching the missing files in the background and returns at once.
   virtual void prefetchFiles(const std::vector<std::filesystem::path>& files);
+  // The chosen provider's newer version of a local project document, when nothing of it
+  // waits to be sent from here; true when the file was replaced.
+  virtual bool refreshIfNewer(const std::filesystem::path& file, std::chrono::milliseconds timeout);
   // Shows the provider's sync status while the work runs; answers its result.
   virtual QFuture<Status> track(QFuture<Status> work);
 

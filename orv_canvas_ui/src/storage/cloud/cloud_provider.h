@@ -65,6 +65,10 @@ class CloudProvider : public std::enable_shared_from_this<CloudProvider> {
                                   std::chrono::milliseconds timeout = std::chrono::milliseconds(8000));
   // Starts making the files local in the background and returns at once.
   virtual void prefetchFiles(const std::vector<std::filesystem::path>& files);
+  // Replaces a local project document with the copy's newer version when this computer
+  // has no change of it still to send; true when it did. May come from a worker as the
+  // four above; a provider that keeps no copy does nothing.
+  virtual bool refreshIfNewer(const std::filesystem::path&, std::chrono::milliseconds) { return false; }
 
   // The remote copy of an index key's JSON text; none when off, absent or unreadable.
   virtual QCoro::Task<std::optional<QString>> readIndex(QString key);

@@ -153,9 +153,23 @@ void CloudProviderRegistry::select(const QString& id, Preferences& store) {
   const Status stored = store.setString(QString::fromLatin1(kProviderKey), id);
   if (!stored.ok()) throw std::runtime_error(stored.error().toStdString());
   _installa(std::move(provider));
+  _copiaAltrove(id, store);
+}
+
+void CloudProviderRegistry::_copiaAltrove(const QString& id, Preferences& store) {
   CopiaSicurezza& copia = CopiaSicurezza::instance();
   copia.dimenticaScelta();
   if (copia.scelta(store) == id) copia.imposta(QStringLiteral("none"), store);
+}
+
+void CloudProviderRegistry::_rileggiScelta() {
+  if (installed_.load() != local_ || !prefs_) return;
+  const std::optional<QString> stored = prefs_->getString(QString::fromLatin1(kProviderKey));
+  if (!stored || *stored == local_->id()) return;
+  std::shared_ptr<CloudProvider> provider = _perId(*stored);
+  if (!provider) return;
+  _installa(std::move(provider));
+  _copiaAltrove(*stored, *prefs_);
 }
 
 QCoro::Task<std::vector<QString>> CloudProviderRegistry::accendiSolo(
@@ -271,6 +285,11 @@ void CloudProviderRegistry::collegaAutorizzazioneCloud(DriveAuthorizerHook hook,
 void CloudProviderRegistry::_collegaDrive() {
   if (auto* drive = dynamic_cast<DriveCloudProvider*>(drive_.get()))
     drive->collega(driveAuthorizer_, driveOAuthClientId_, driveHosts_);
+  _rileggiScelta();
+}
+
+void CloudProviderRegistry::fermaClient() {
+  if (auto* drive = dynamic_cast<DriveCloudProvider*>(drive_.get())) drive->ferma();
 }
 
 void CloudProviderRegistry::setAfterCloudEnabled(AfterCloudEnabled hook) {

@@ -92,6 +92,9 @@ class CloudProviderRegistry {
   // provider is chosen, or the last run or the probe failed.
   QCoro::Task<bool> uscitaDaOrvCloud();
 
+  // At the application's close: the replicas' network clients stop while it still lives.
+  void fermaClient();
+
   // Mirrors the chosen provider's status.
   ValueNotifier<CloudSyncStatus>& status() { return status_; }
 
@@ -114,7 +117,14 @@ class CloudProviderRegistry {
  private:
   void _installa(std::shared_ptr<CloudProvider> provider);
   void _rifletti();
+  // Hands Drive its sign-in and reads the stored choice again.
   void _collegaDrive();
+  // A start resolves the provider before the host hands over Drive's sign-in, so "local"
+  // stands in for a stored "drive" until Drive is selectable: then the stored one is
+  // installed.
+  void _rileggiScelta();
+  // A backup never goes to the chosen provider: a backup choice of that id becomes "none".
+  void _copiaAltrove(const QString& id, Preferences& store);
   void _installaCopia(TimerService& timers);
 
   std::shared_ptr<CloudProvider> local_, icloud_, drive_, orvcloud_;

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_pull.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_usage_walk.h"
 #include "orv_canvas_ui/src/storage/cloud/lavoro_condiviso.h"
+#include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/async.h"
@@ -66,8 +67,22 @@ bool dalWorker(std::function<QCoro::Task<bool>()> work, std::chrono::millisecond
     }(work, promise);
   });
   const std::int64_t until = QDateTime::currentMSecsSinceEpoch() + timeout.count();
-  while (!answer.isFinished() && QDateTime::currentMSecsSinceEpoch() < until) QThread::msleep(5);
+  // An application that is closing answers nothing more: the worker stops waiting.
+  while (!answer.isFinished() && QDateTime::currentMSecsSinceEpoch() < until &&
+         !QCoreApplication::closingDown())
+    QThread::msleep(5);
   return answer.isFinished() && answer.result();
+}
+
+// The downloaded bytes beside the file, as "<file>.scende", flushed: the caller renames it
+// into place, so no partial file is ever under the file's own name.
+fs::path scendeA(const fs::path& file, const QByteArray& bytes) {
+  fs::path partial = file;
+  partial += ".scende";
+  QFile out(qPath(partial));
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+    throw std::runtime_error("file parziale non scrivibile");
+  return partial;
 }
 
 bool suInterfaccia() {
@@ -164,6 +179,8 @@ QCoro::Task<void> DriveCloudProvider::setEnabled(bool on) {
   // The registry runs the cloud-enabled hook once this returns (accendiSolo).
   const std::shared_ptr<DriveSyncEngine> eng = engine();
   co_await eng->segnalaIndiciDaRicaricare();
+  // What was made while Drive was off reaches it too, not only the index.
+  co_await eng->segnalaTuttiIProgetti();
   pianificaGiro();
 }
 
@@ -280,6 +297,11 @@ QCoro::Task<DriveRisposta> DriveCloudProvider::_postToken(DriveForm form) {
     answer = DriveRisposta{};
   }
   co_return answer;
+}
+
+void DriveCloudProvider::ferma() {
+  if (eng_) eng_->interrompi();
+  eng_.reset();
 }
 
 void DriveCloudProvider::pianificaGiro() {
@@ -484,6 +506,7 @@ QCoro::Task<bool> DriveCloudProvider::esisteRemoto(fs::path file) {
 QCoro::Task<bool> DriveCloudProvider::materializza(fs::path file) {
   if (localeEsiste(file)) co_return true;
   if (!co_await isEnabled()) co_return false;
+  qint64 version = 0;
   try {
     const std::optional<DriveFile> remote = co_await _remoto(file);
     if (!remote) co_return false;
@@ -491,19 +514,58 @@ QCoro::Task<bool> DriveCloudProvider::materializza(fs::path file) {
     const std::optional<QByteArray> bytes = co_await eng->client().scarica(remote->id);
     if (!bytes) co_return false;
     fs::create_directories(file.parent_path());
-    fs::path partial = file;
-    partial += ".scende";
-    QFile out(qPath(partial));
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.flush())
-      throw std::runtime_error("file parziale non scrivibile");
-    out.close();
-    fs::rename(partial, file);
-    co_return true;
+    fs::rename(scendeA(file, *bytes), file);
+    version = remote->versione;
   } catch (const std::exception& error) {
     logLine(kProviderTag, QStringLiteral("materializzazione di %1 non riuscita: %2")
                               .arg(qPath(file), QString::fromUtf8(error.what())));
+    co_return false;
+  }
+  if (file.filename() == "manifest.json") {
+    try {
+      const std::shared_ptr<DriveSyncEngine> eng = engine();
+      co_await eng->segnalaScaricato(file.parent_path(), version);
+    } catch (const std::exception& error) {
+      logLine(kProviderTag, QStringLiteral("revisione di %1 non annotata: %2")
+                                .arg(qPath(file), QString::fromUtf8(error.what())));
+    }
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> DriveCloudProvider::aggiornaSeNuovo(fs::path file) {
+  if (!localeEsiste(file) || file.filename() != "manifest.json") co_return false;
+  if (!co_await isEnabled()) co_return false;
+  try {
+    const std::optional<ReplicaProject> project = OrvCloudSyncEngine::classifica(qPath(file.parent_path()));
+    if (!project || (project->kind != QLatin1String("portfolio") && project->kind != QLatin1String("draft")))
+      co_return false;
+    const std::optional<ReplicaOutboxEntry> entry =
+        DriveSyncEngine::outbox().leggi(project->kind, project->id);
+    // A change still to send (or a fork to finish) goes up first; its pass settles the versions.
+    if (!entry || entry->state != ReplicaOutboxState::done) co_return false;
+    const std::optional<DriveFile> remote = co_await _remoto(file);
+    if (!remote || remote->versione <= entry->baseRev) co_return false;
+    const std::shared_ptr<DriveSyncEngine> eng = engine();
+    const std::optional<QByteArray> bytes = co_await eng->client().scarica(remote->id);
+    if (!bytes) co_return false;
+    const fs::path partial = scendeA(file, *bytes);
+    fs::path kept = file;
+    kept += ".bak";
+    fs::rename(file, kept);
+    fs::rename(partial, file);
+    co_await eng->segnalaScaricato(file.parent_path(), remote->versione);
+    co_return true;
+  } catch (const std::exception& error) {
+    logLine(kProviderTag, QStringLiteral("aggiornamento di %1 non riuscito: %2")
+                              .arg(qPath(file), QString::fromUtf8(error.what())));
   }
   co_return false;
+}
+
+bool DriveCloudProvider::refreshIfNewer(const fs::path& file, std::chrono::milliseconds timeout) {
+  if (suInterfaccia()) return false;
+  return _dalWorker(&DriveCloudProvider::aggiornaSeNuovo, file, timeout);
 }
 
 // The synchronous doors may be called from a worker that runs a folder's writes: the

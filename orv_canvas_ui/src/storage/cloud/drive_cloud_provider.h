@@ -55,6 +55,9 @@ class DriveCloudProvider final : public CloudProvider {
   bool ensureLocalAndWait(const std::filesystem::path& file,
                           std::chrono::milliseconds timeout = std::chrono::milliseconds(8000)) override;
   void prefetchFiles(const std::vector<std::filesystem::path>& files) override;
+  // A project's manifest whose outbox entry is done at an older revision than Drive's: the
+  // newer one replaces it (the local one kept as its ".bak") and the entry moves to it.
+  bool refreshIfNewer(const std::filesystem::path& file, std::chrono::milliseconds timeout) override;
   QCoro::Task<std::optional<QString>> readIndex(QString key) override;
   QCoro::Task<void> writeIndex(QString key, QString text) override;
   QCoro::Task<void> pullIndexes(QStringList keys) override;
@@ -69,6 +72,10 @@ class DriveCloudProvider final : public CloudProvider {
 
   // A pass 20 s from now; later requests move the deadline of one not yet started.
   void pianificaGiro();
+  // At the application's close, while it still lives: the running pass stops at its next
+  // check and the Drive client, with its network thread, goes; the next use builds them
+  // again.
+  void ferma();
   // A client for the backup copy; none when not offered or no valid token can be had.
   QCoro::Task<std::shared_ptr<DriveClient>> clientPerCopia();
 
@@ -83,6 +90,7 @@ class DriveCloudProvider final : public CloudProvider {
   // Whether the file is, or is now, local (fetched from Drive when only Drive has it).
   QCoro::Task<bool> materializza(std::filesystem::path file);
   QCoro::Task<bool> esisteRemoto(std::filesystem::path file);
+  QCoro::Task<bool> aggiornaSeNuovo(std::filesystem::path file);
 
   std::shared_ptr<DriveAvviso> avviso() const { return avviso_; }
   std::shared_ptr<DriveCredenziale> credenziale();

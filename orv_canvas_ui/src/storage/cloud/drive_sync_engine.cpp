@@ -156,6 +156,55 @@ QCoro::Task<void> DriveSyncEngine::segnalaCancellazione(fs::path folder) {
   co_await box.accodaCancellazione(project->kind, project->id);
 }
 
+QCoro::Task<int> DriveSyncEngine::segnalaTuttiIProgetti() {
+  std::vector<std::pair<QString, fs::path>> kinds;
+  for (const char* kind : {"portfolio", "draft"}) {
+    const QString name = QString::fromLatin1(kind);
+    kinds.emplace_back(name, OrvCloudSyncEngine::cartellaProgetto(name, QStringLiteral("_")).parent_path());
+  }
+  // The listing may be long: it runs on a worker, on copies of the paths.
+  auto list = [kinds] {
+    std::vector<std::pair<QString, QString>> found;
+    for (const auto& [kind, folder] : kinds) {
+      std::error_code error;
+      for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const QString id = QString::fromStdU16String(it->path().filename().u16string());
+        if (id.startsWith('.') || id.contains(QStringLiteral(".tmp-"))) continue;
+        std::error_code kindError;
+        if (!it->is_directory(kindError) || it->is_symlink(kindError)) continue;
+        if (fs::is_regular_file(fs::symlink_status(it->path() / "manifest.json", kindError)))
+          found.emplace_back(kind, id);
+      }
+    }
+    return found;
+  };
+  QCoro::Task<std::vector<std::pair<QString, QString>>> listing = runOnWorker(std::move(list));
+  const std::vector<std::pair<QString, QString>> projects = co_await std::move(listing);
+  const ReplicaOutbox box = outbox();
+  for (const auto& [kind, id] : projects) co_await box.accoda(kind, id);
+  co_return static_cast<int>(projects.size());
+}
+
+QCoro::Task<void> DriveSyncEngine::segnalaScaricato(fs::path folder, qint64 version) {
+  const std::optional<ReplicaProject> project = OrvCloudSyncEngine::classifica(qPath(folder));
+  if (!project || (project->kind != QLatin1String("portfolio") && project->kind != QLatin1String("draft")))
+    co_return;
+  const ReplicaOutbox box = outbox();
+  const std::optional<ReplicaOutboxEntry> entry = box.leggi(project->kind, project->id);
+  if (entry && (entry->state != ReplicaOutboxState::done || entry->baseRev >= version)) co_return;
+  ReplicaOutboxEntry next;
+  if (entry) {
+    next = entry->copyWith({.baseRev = version});
+  } else {
+    next.projectId = project->id;
+    next.kind = project->kind;
+    next.baseRev = version;
+    next.dirtySince = adesso();
+    next.state = ReplicaOutboxState::done;
+  }
+  co_await box.scrivi(next);
+}
+
 QCoro::Task<void> DriveSyncEngine::segnalaIndiceDaRimandare(QString key, std::optional<QString> errore) {
   QString failure;
   try {

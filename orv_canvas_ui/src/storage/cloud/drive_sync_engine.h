@@ -102,6 +102,13 @@ class DriveSyncEngine : public std::enable_shared_from_this<DriveSyncEngine> {
 
   QCoro::Task<void> segnalaSalvataggio(std::filesystem::path folder);
   QCoro::Task<void> segnalaCancellazione(std::filesystem::path folder);
+  // A project folder whose manifest was just fetched at that Drive version: its entry
+  // becomes done at that revision, so the next save uploads over it and forks nothing.
+  // An entry with a change still to send, or already at that revision, is left alone.
+  QCoro::Task<void> segnalaScaricato(std::filesystem::path folder, qint64 version);
+  // Queues an upload of every portfolio project and draft of the namespace (an entry keeps
+  // its base revision, so one already synced forks nothing); answers how many.
+  QCoro::Task<int> segnalaTuttiIProgetti();
   QCoro::Task<void> segnalaIndiciDaRicaricare();
   // Never throws; with `errore` the entry counts one failed attempt with that error.
   QCoro::Task<void> segnalaIndiceDaRimandare(QString key, std::optional<QString> errore = std::nullopt);

@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <map>
 #include <thread>
 
 #include "orv_canvas_ui/src/storage/cloud/canvas_drive_authorizer.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
@@ -119,6 +121,29 @@ TEST_F(DriveCloudProviderTest, SwitchingOnSignsInThroughTheBrowserOnceAndKeepsTh
   EXPECT_FALSE(waitTask(again->isEnabled()));
 }
 
+// Switching on sends the projects made while Drive was off, not only the index; one synced
+// before keeps its revision, so its upload forks nothing.
+TEST_F(DriveCloudProviderTest, SwitchingOnQueuesEveryProjectAndKeepsTheRevisionsOfSyncedOnes) {
+  progetto("d1");
+  progetto("d2");
+  drivetest::scriviFile(OrvCloudSyncEngine::cartellaProgetto("portfolio", "p1") / "manifest.json", "{}");
+  drivetest::scriviFile(draft("vuota") / "thumb.png", "no manifest: no project");
+  waitTask(DriveSyncEngine::outbox().scrivi(ReplicaOutboxEntry{.projectId = "d2",
+                                                               .kind = "draft",
+                                                               .baseRev = 4,
+                                                               .dirtySince = "2026-01-01T00:00:00.000Z",
+                                                               .state = ReplicaOutboxState::done}));
+  waitTask(a.provider->setEnabled(true));
+  std::map<QString, ReplicaOutboxEntry> queued;
+  for (const ReplicaOutboxEntry& entry : DriveSyncEngine::outbox().scandisci())
+    queued.emplace(entry.kind + "/" + entry.projectId, entry);
+  ASSERT_EQ(queued.size(), 3u);
+  EXPECT_EQ(queued.at("draft/d1").state, ReplicaOutboxState::pending);
+  EXPECT_EQ(queued.at("portfolio/p1").state, ReplicaOutboxState::pending);
+  EXPECT_EQ(queued.at("draft/d2").state, ReplicaOutboxState::pending);
+  EXPECT_EQ(queued.at("draft/d2").baseRev, 4);
+}
+
 TEST_F(DriveCloudProviderTest, WithoutAClientIdDriveIsNotOffered) {
   a.provider->collega(a.authorizer->comeGancio(), QString(), a.hosts);
   EXPECT_FALSE(a.provider->isPlatformSupported());
@@ -134,6 +159,31 @@ TEST_F(DriveCloudProviderTest, WithoutAClientIdDriveIsNotOffered) {
   EXPECT_EQ(registry.selezionabili().front()->id(), "local");
   registry.collegaAutorizzazioneCloud(a.authorizer->comeGancio(), "cid", a.hosts);
   EXPECT_EQ(registry.selezionabili().size(), 2u) << "the registry hands the hook and id on";
+}
+
+TEST_F(DriveCloudProviderTest, AStoredDriveChoiceIsInstalledOnceTheHostHandsDriveItsSignIn) {
+  // A start: the library is resolved before the editor host mounts and hands Drive its
+  // sign-in, so Drive is not selectable yet and "local" stands in.
+  CloudProviderRegistry& registry = CloudProviderRegistry::instance();
+  registry._azzera();
+  ASSERT_TRUE(a.prefs->setString(CloudProviderRegistry::kProviderKey, "drive").ok());
+  ASSERT_TRUE(a.prefs->setString(CopiaSicurezza::kCopiaKey, "drive").ok());
+  registry.registra(std::make_shared<DriveCloudProvider>(timers, [this] { return a.prefs; }));
+  registry.collegaApi(nullptr, a.prefs);
+  EXPECT_EQ(registry.resolve()->id(), "local");
+  registry.collegaAutorizzazioneCloud(a.authorizer->comeGancio(), "cid", a.hosts);
+  EXPECT_EQ(registry.current()->id(), "drive");
+  EXPECT_EQ(registry.resolve()->id(), "drive");
+  EXPECT_EQ(a.prefs->getString(CopiaSicurezza::kCopiaKey), "none") << "no backup onto the chosen Drive";
+  // A choice of "local" stays "local" when Drive becomes selectable.
+  registry._azzera();
+  ASSERT_TRUE(a.prefs->setString(CloudProviderRegistry::kProviderKey, "local").ok());
+  registry.registra(std::make_shared<DriveCloudProvider>(timers, [this] { return a.prefs; }));
+  registry.collegaApi(nullptr, a.prefs);
+  EXPECT_EQ(registry.resolve()->id(), "local");
+  registry.collegaAutorizzazioneCloud(a.authorizer->comeGancio(), "cid", a.hosts);
+  EXPECT_EQ(registry.current()->id(), "local");
+  registry._azzera();
 }
 
 TEST_F(DriveCloudProviderTest, ARefreshRefusedAsRevokedForgetsTheTokenOneThatFailsOnWaitsForLater) {

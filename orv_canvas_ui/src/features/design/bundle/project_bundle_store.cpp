@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/codec/blob_write.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/async.h"
 #include "platform/src/atomic_file.h"
@@ -188,6 +189,16 @@ bool isEntry(const fs::path& path) {
 bool fetchable(const fs::path& file) {
   const fs::file_type type = entryType(file);
   return type == fs::file_type::not_found || type == fs::file_type::regular;
+}
+
+// Whether a fetch may make `dir` inside the project folder: every step of it that is
+// already there is a real folder, so nothing is written through a link.
+bool fetchableFolder(const fs::path& folder, const fs::path& dir) {
+  for (fs::path step = dir;; step = step.parent_path()) {
+    const fs::file_type type = entryType(step);
+    if (type != fs::file_type::not_found && type != fs::file_type::directory) return false;
+    if (step == folder || step == step.parent_path()) return step == folder;
+  }
 }
 
 }  // namespace
@@ -390,7 +401,8 @@ BlobReader ProjectBundleStore::blobReaderFor(const fs::path& folder) {
 std::optional<RecoveredFile> ProjectBundleStore::_loadJsonWithCloudBackup(const fs::path& file,
                                                                           JsonCheck check) {
   const fs::path folder = file.parent_path();
-  if (!isOwnFolder(folder, folder)) {
+  // A folder that is not there yet may still come from the cloud copy.
+  if (isEntry(folder) && !isOwnFolder(folder, folder)) {
     logLine(kBundleStoreTag, QStringLiteral("cartella progetto non reale, non letta: ") + qPath(folder));
     return std::nullopt;
   }
@@ -428,6 +440,31 @@ std::optional<QByteArray> ProjectBundleStore::readBackupJsonMaterialized(const f
         if (fetchable(backup) && cloud->exists(backup)) cloud->ensureLocalAndWait(backup, timeout);
       },
       sourceFile.parent_path());
+}
+
+void ProjectBundleStore::materializeForLoad(Cloud& cloud, const fs::path& folder) {
+  if (&cloud == &Cloud::instance() && !CloudProviderRegistry::instance().current()->replica()) return;
+  if (!fetchableFolder(folder, folder)) return;
+  for (const char* name : {"manifest.json", "project.json"}) {
+    const fs::path file = folder / name;
+    const bool manifest = std::string_view(name) == "manifest.json";
+    if (!fetchable(file)) continue;
+    if (isEntry(file)) {
+      if (manifest) cloud.refreshIfNewer(file, kDocumentWait);
+    } else if (!cloud.exists(file) || !cloud.ensureLocalAndWait(file, kDocumentWait)) {
+      continue;
+    }
+    if (!manifest) return;  // a single-file project holds its images
+    const std::optional<QByteArray> text = readWholeFile(file, folder);
+    const std::optional<Json> document = text ? parseObject(*text) : std::nullopt;
+    if (!document) return;
+    for (const QString& ref : collectBlobRefs(*document)) {
+      const fs::path blob = _join(folder, ref);
+      if (fetchableFolder(folder, blob.parent_path()) && fetchable(blob) && cloud.exists(blob))
+        cloud.ensureLocalAndWait(blob, kBlobWait);
+    }
+    return;
+  }
 }
 
 bool ProjectBundleStore::isBundleDir(const fs::path& folder) {

@@ -77,6 +77,11 @@ class ProjectBundleStore {
   std::optional<RecoveredFile> loadManifestFile(const std::filesystem::path& folder,
                                                 JsonCheck check = JsonCheck::beforeReading);
   bool isBundleDir(const std::filesystem::path& folder);
+  // Brings the project's document and the blobs it names onto the disk when only the
+  // chosen provider's copy holds them, waiting up to 30 s for the document and 15 s for
+  // each blob; nothing for a provider that keeps no copy. For a worker, where the
+  // provider's doors can wait: it touches only the folder's files and `cloud`.
+  static void materializeForLoad(Cloud& cloud, const std::filesystem::path& folder);
   // The backup of an opened source file ("manifest.json" or "project.json") when it holds
   // valid JSON, fetched first when only the cloud copy has it: what the editor decodes
   // when the source itself was read but did not decode.

@@ -74,6 +74,8 @@ class DesignScreenDrafts {
   void _salvataggioAManoFerma();
   // Runs on after this wrapper is gone: it holds the state, not the wrapper.
   static QCoro::Task<bool> _loadProject(DesignScreenState& s, QString id, bool portfolio);
+  // Fetches the project's files that only the chosen provider's copy holds.
+  static QCoro::Task<void> _materializeFromCloud(DesignScreenState& s, QString id, bool portfolio);
   void _finishSave(const Status& status, const QString& target, int skipped);
   DesignScreenState& s_;
 };

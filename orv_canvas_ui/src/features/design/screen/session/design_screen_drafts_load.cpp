@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
@@ -79,6 +80,7 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   const auto gone = [&] { return !alive.isAlive() || !s._mounted(); };
   co_await DesignScreenSettingsBrushes(s)._initBrushRegistry();
   if (gone()) co_return false;
+  if (co_await _materializeFromCloud(s, id, portfolio); gone()) co_return false;
   const auto open = [&](JsonCheck check) -> std::optional<ProjectDocSource> {
     if (portfolio && s._portfolioStore) return s._portfolioStore->loadProjectSource(id, check);
     if (!portfolio && s._draftsStore) return s._draftsStore->loadProjectSource(id, check);
@@ -146,6 +148,24 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
                                  3, true);
   }
   co_return true;
+}
+
+QCoro::Task<void> DesignScreenDrafts::_materializeFromCloud(DesignScreenState& s, QString id,
+                                                            bool portfolio) {
+  if (!s._bundleStore) co_return;
+  std::filesystem::path folder;
+  try {
+    if (portfolio && s._portfolioStore) folder = s._portfolioStore->projectDirectory(id);
+    if (!portfolio && s._draftsStore) folder = s._draftsStore->draftDirectory(id);
+  } catch (const std::exception&) {
+    co_return;  // no library to fetch into: the read below says so
+  }
+  if (folder.empty()) co_return;
+  // The provider's doors wait for its copy only off the user-interface thread, so the
+  // fetch runs on a worker and the editor stays responsive meanwhile.
+  Cloud* cloud = &s._bundleStore->cloud();
+  auto fetch = [cloud, folder] { ProjectBundleStore::materializeForLoad(*cloud, folder); };
+  co_await runOnWorker(std::move(fetch));
 }
 
 void DesignScreenDrafts::_onProjectLoadFailed() {

@@ -21,7 +21,8 @@ ProjectLoadFailedDialog::ProjectLoadFailedDialog(CanvasDialogClose<bool> close) 
           "Progetto non leggibile. Il salvataggio automatico è sospeso per non sovrascrivere i "
           "dati.\n\nPuoi chiudere e riprovare più tardi, oppure continuare con un foglio vuoto: in "
           "quel caso il salvataggio automatico riprende e il progetto illeggibile verrà "
-          "sovrascritto."),
+          "sovrascritto.\n\nFinché il salvataggio resta sospeso, quello che disegni su questo foglio non "
+          "viene conservato."),
       this);
   text->setObjectName(QStringLiteral("progetto_non_leggibile_testo"));
   text->setWordWrap(true);

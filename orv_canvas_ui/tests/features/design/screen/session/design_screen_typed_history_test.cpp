@@ -84,6 +84,24 @@ TEST(DesignScreenTypedHistory, ACallbackOnlyStepOnTopDeletesTheLog) {
   EXPECT_EQ(logLines(e, bundle.path()), 3);
 }
 
+// An editor whose project could not be read keeps its strokes off that project's log, or
+// its next open would replay them onto it; once the user goes on over it, the log follows.
+TEST(DesignScreenTypedHistory, WhileSavesAreSuspendedNoLogIsWritten) {
+  orv::testing::TempDir bundle;
+  StrokeEditor e;
+  e.state._bundleFolder = bundle.path();
+  e.state._autosaveSuspended = true;
+  commitStroke(e, 1);
+  e.timers.advance(700 * kMs);
+  DesignScreenTypedHistory(e.state)._flushHistoryLog();
+  logLines(e, bundle.path());
+  EXPECT_FALSE(std::filesystem::exists(CanvasHistoryStore::_logPath(bundle.path())));
+  e.state._autosaveSuspended = false;
+  commitStroke(e, 2);
+  e.timers.advance(700 * kMs);
+  EXPECT_EQ(logLines(e, bundle.path()), 3) << "both strokes, once saves go on";
+}
+
 TEST(DesignScreenTypedHistory, TypedHistoryOffRunsTheCallbacksAndWritesNoLog) {
   orv::testing::TempDir bundle;
   StrokeEditor e(false);
