@@ -18,7 +18,8 @@
 //
 // A QCoro task starts at once and runs on when its Task object is dropped, so nothing
 // cancels it: whatever it may touch after a co_await must be checked through a token.
-// An exception a dropped task throws is lost; await tasks whose failure matters.
+// An exception a dropped task throws is lost: a task or future nobody waits for is handed
+// to startUnawaited, which logs how it failed.
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -30,10 +31,12 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <type_traits>
 #include <utility>
 
 #include "platform/src/frame_scheduler.h"
+#include "platform/src/logger.h"
 #include "platform/src/timer_service.h"
 
 namespace orv {
@@ -149,7 +152,11 @@ QCoro::Task<> forwardAfter(QFuture<T> source, After after, std::shared_ptr<QProm
   // Waited for as a future without a result: QCoro's typed wait reads one, which a
   // cancelled future does not hold.
   QFuture<void> finished(source);
-  co_await qCoro(finished).waitForFinished();
+  try {
+    co_await qCoro(finished).waitForFinished();
+  } catch (...) {
+    // The wait rethrows what the work threw; it is read from the source below.
+  }
   std::optional<T> value;
   std::exception_ptr error;
   try {
@@ -188,6 +195,47 @@ QFuture<T> thenAwait(QFuture<T> source, After after) {
   QFuture<T> answer = out->future();
   detail::forwardAfter(std::move(source), std::move(after), std::move(out));
   return answer;
+}
+
+namespace detail {
+// "task started at <file>:<line>", the place a log line of an unawaited task names.
+QString startedAt(const std::source_location& where);
+
+template <typename T>
+QCoro::Task<> logFailure(QCoro::Task<T> task, QString area, std::source_location where) {
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    logCaught(area, startedAt(where));
+  }
+}
+
+template <typename T>
+QCoro::Task<> logFailure(QFuture<T> future, QString area, std::source_location where) {
+  // Waited for without a result: a cancelled future holds none, and is no failure. The wait
+  // rethrows what the work threw.
+  QFuture<void> finished(future);
+  try {
+    co_await qCoro(finished).waitForFinished();
+  } catch (...) {
+    logCaught(area, startedAt(where));
+  }
+}
+}  // namespace detail
+
+// Lets a task (or a worker's future) run on without waiting for it, where nothing needs its
+// result, yet keeps its failure: an exception it ends with is written to the throttled
+// logger as "<area>task started at <file>:<line>: <what the exception says>". `area` is the
+// log prefix of the caller's area ("ZR Design: ").
+template <typename T>
+void startUnawaited(QStringView area, QCoro::Task<T> task,
+                    std::source_location where = std::source_location::current()) {
+  detail::logFailure(std::move(task), area.toString(), where);
+}
+template <typename T>
+void startUnawaited(QStringView area, QFuture<T> future,
+                    std::source_location where = std::source_location::current()) {
+  detail::logFailure(std::move(future), area.toString(), where);
 }
 
 // Runs a task to its end in a nested event loop and hands back its result or rethrows its

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPromise>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QtConcurrent>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "platform/src/alive_token.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/testing/living_copies.h"
+#include "platform/testing/log_capture.h"
 
 namespace orv {
 namespace {
@@ -244,6 +248,95 @@ TEST(EndOfFrame, TheTimeOutWinsWhenNoFrameComesAndNothingResumesTwice) {
   EXPECT_EQ(timers.pendingCount(), 0);  // the time-out was cancelled
   timers.advance(5'000'000);
   EXPECT_EQ(results.size(), 2u);
+}
+
+// The source's own outcome comes out of thenAwait after `after` has seen it: a result, the
+// work's exception (which `after` sees as none), or a cancellation.
+TEST(ThenAwait, ForwardsAResultAFailureOrACancellationAfterTheFollowUp) {
+  std::vector<std::optional<int>> seen;
+  auto after = [&seen](std::optional<int> value) -> QCoro::Task<void> {
+    seen.push_back(value);
+    co_return;
+  };
+  QFuture<int> good = thenAwait(QtConcurrent::run([] { return 5; }), after);
+  auto broken = [] {
+    throw std::runtime_error("worker broke");
+    return 0;
+  };
+  QFuture<int> failed = thenAwait(QtConcurrent::run(broken), after);
+  QPromise<int> dropped;
+  QFuture<int> source = dropped.future();
+  dropped.start();
+  source.cancel();
+  dropped.finish();
+  QFuture<int> cancelled = thenAwait(source, after);
+
+  for (QFuture<int>* each : {&good, &failed, &cancelled}) {
+    ASSERT_TRUE(QTest::qWaitFor([each] { return each->isFinished(); }, 10'000));
+  }
+  EXPECT_EQ(good.result(), 5);
+  EXPECT_ANY_THROW(failed.waitForFinished());
+  EXPECT_TRUE(cancelled.isCanceled());
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::optional<int>>{std::nullopt, std::nullopt, 5}));
+}
+
+// What each unawaited task or future leaves in the log: the area, the place it was started
+// and the exception's text when it fails; nothing when it ends well or is cancelled.
+TEST(StartUnawaited, AFailingTaskOrFutureReachesTheLogWithItsAreaAndPlace) {
+  testing::LogCapture log;
+  auto late = []() -> QCoro::Task<int> {
+    co_await runOnWorker([] {});
+    throw std::runtime_error("disk full");
+  };
+  auto atOnce = []() -> QCoro::Task<> {
+    throw std::logic_error("bad state");
+    co_return;
+  };
+  auto fine = []() -> QCoro::Task<> { co_await runOnWorker([] {}); };
+  auto odd = []() -> QCoro::Task<> {
+    co_await runOnWorker([] {});
+    throw 7;
+  };
+  auto failingWork = [] { throw std::runtime_error("worker broke"); };
+  QPromise<void> dropped;
+  QFuture<void> cancelled = dropped.future();
+  dropped.start();
+  cancelled.cancel();
+  dropped.finish();
+
+  const int first = __LINE__ + 1;
+  startUnawaited(u"ZR Design: ", late());
+  startUnawaited(u"ZR Design: ", atOnce());
+  startUnawaited(u"ZR Design: ", fine());
+  startUnawaited(u"impronta: ", odd());
+  startUnawaited(u"[store] ", QtConcurrent::run(failingWork));
+  startUnawaited(u"[store] ", cancelled);
+  startUnawaited(u"[store] ", QtConcurrent::run([] { return 3; }));
+
+  const auto line = [](const char* area, int at, const char* text) {
+    return QStringLiteral("%1task started at async_test.cpp:%2: %3")
+        .arg(QLatin1String(area))
+        .arg(at)
+        .arg(QLatin1String(text));
+  };
+  const QStringList expected{
+      line("ZR Design: ", first + 1, "bad state"),
+      line("ZR Design: ", first, "disk full"),
+      line("impronta: ", first + 3, "unknown error"),
+      line("[store] ", first + 4, ""),
+  };
+  // The failures come in whichever order their workers end.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return log.lines.size() >= expected.size(); }, 10'000))
+      << log.lines.join('\n').toStdString();
+  QTest::qWait(50);  // nothing else follows
+  ASSERT_EQ(log.lines.size(), expected.size()) << log.lines.join('\n').toStdString();
+  for (const QString& wanted : expected) {
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [&](const QString& got) { return got.startsWith(wanted); }))
+        << wanted.toStdString() << " not in\n"
+        << log.lines.join('\n').toStdString();
+  }
 }
 
 }  // namespace
