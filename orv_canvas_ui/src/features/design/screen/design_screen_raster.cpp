@@ -17,6 +17,7 @@
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/layer_raster_bake_guard.h"
 #include "orv_design_core/src/layer_raster_bake_metrics.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -88,7 +89,7 @@ void DesignScreenRaster::_scheduleRasterization() {
   dopoIlProssimoFotogramma(s_._frames(), [state, alive] {
     if (!alive.isAlive()) return;
     state->_rasterizeScheduled = false;
-    [[maybe_unused]] auto pass = DesignScreenRaster(*state)._rasterizeDirty();
+    startUnawaited(u"ZR Design: ", DesignScreenRaster(*state)._rasterizeDirty());
   });
 }
 
@@ -217,7 +218,7 @@ void DesignScreenRaster::commit(const QString& id, QImage image, const LayerRast
   // The wet-mix brushes pick their colour up from the active layer as it is now baked.
   const DesignLayerPtr active = CanvasStateAccessors(s_)._activeLayer();
   if (active && active->id == id && s_._penWetMix > 0.000001) {
-    [[maybe_unused]] QCoro::Task<void> sampler = DesignScreenSettingsBrushes(s_)._refreshWetMixSampler();
+    startUnawaited(u"ZR Design: ", DesignScreenSettingsBrushes(s_)._refreshWetMixSampler());
   }
   Json fields{{"layerId", id.toStdString()}, {"counts", countsJson(request.counts)},
               {"incremental", incremental},  {"stampBakeReal", true},

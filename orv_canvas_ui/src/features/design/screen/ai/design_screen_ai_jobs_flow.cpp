@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/maniglia_lavoro.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/provider_container.h"
 
@@ -40,6 +41,7 @@ std::optional<QString> erroreDaMostrare(const AiJobErrore& error) {
       if (richiestaAnnullata(e)) return std::nullopt;
       return formatCanvasApiError(e, translate);
     } catch (...) {
+      // Not a std::exception: it has no text, and the fallback below answers it.
     }
   }
   return formatCanvasApiError(error.codice, translate);
@@ -49,7 +51,7 @@ std::optional<QString> erroreDaMostrare(const AiJobErrore& error) {
 // images become jobs of their own.
 void keepResult(DesignScreenState& s, const AiJobState& job) {
   DesignScreenAiJobs(s)._removePersistedPendingJob(job.jobId);
-  [[maybe_unused]] QCoro::Task<> kept = DesignScreenSessionPersistence(s)._persistAiResultForJob(job);
+  startUnawaited(u"ZR Design: ", DesignScreenSessionPersistence(s)._persistAiResultForJob(job));
   DesignScreenComponi(s)._registraOrigineAi(job);
   DesignScreenAiThumbs(s)._aggiungiSorelleRisultato(job);
 }
@@ -200,7 +202,7 @@ void DesignScreenAiJobs::_removePersistedPendingJob(const QString& jobId) {
 void DesignScreenAiJobs::_scriviManiglieSubito() {
   DesignScreenDrafts drafts(s_);
   drafts.scheduleDraftAutoSave();
-  [[maybe_unused]] QFuture<void> written = drafts._flushDraftAutoSave();
+  startUnawaited(u"ZR Design: ", drafts._flushDraftAutoSave());
 }
 
 int DesignScreenAiJobs::_resumePersistedJobs() {

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/src/services/maniglia_lavoro.h"
+#include "platform/src/async.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {
@@ -90,7 +91,7 @@ bool DesignScreenAiJobs::_riprendiManigliaMesh(const PendingJobRecord& record) {
   const std::shared_ptr<AiMeshJobController> controller = _installaGanciManigliaMesh();
   if (!controller) return false;
   // The controller's resume runs until the task ends; it takes the task at once or not at all.
-  [[maybe_unused]] QCoro::Task<bool> resumed = controller->riprendi(handle);
+  startUnawaited(u"ZR Design: ", controller->riprendi(handle));
   const AiMeshJobState& shown = controller->state();
   return shown.status == AiMeshJobStatus::running && shown.idManiglia == handle.id;
 }

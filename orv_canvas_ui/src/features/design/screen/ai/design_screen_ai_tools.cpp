@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -204,7 +205,7 @@ QCoro::Task<void> DesignScreenAiTools::_applyVariante() {
   submit.successSnack = testoAzioneAi("design.variante_done");
   submit.onDone = [state, alive](const QString& url, const QString&) {
     if (!alive.isAlive()) return;
-    [[maybe_unused]] QCoro::Task<> placing = DesignScreenSettingsAiApply(*state)._addQuickVariantLayer(url);
+    startUnawaited(u"ZR Design: ", DesignScreenSettingsAiApply(*state)._addQuickVariantLayer(url));
     if (state->_tenantPrefs)
       AiUsageTracker::instance().record(*state->_tenantPrefs, QStringLiteral("variant"));
   };

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/text_edit_controller.h"
 
@@ -70,6 +71,7 @@ struct RichiestaAnalisi {
       } catch (const std::exception& error) {
         annullata = richiestaAnnullata(error);
       } catch (...) {
+        // Not a std::exception: not a cancelled request either.
       }
     }
     if (!attesa()) return false;
@@ -175,9 +177,9 @@ QCoro::Task<> DesignScreenAnalizzaForme::_disegnaAnalisiAi() {
   submit.tier = tier;
   submit.tag = QStringLiteral("personal:analizza");
   submit.onDone = [state, alive, label](const QString& url, const QString& jobId) {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<> placing = DesignScreenAiTools(*state)._risultatoNellaStrisciaEInUnLivello(
-          url, label, QStringLiteral("analisi"), jobId);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenAiTools(*state)._risultatoNellaStrisciaEInUnLivello(
+                                         url, label, QStringLiteral("analisi"), jobId));
   };
   submit.onErrore = [alive, erroreVisto, richiesta = *richiesta](const AiJobErrore& errore) {
     *erroreVisto = true;
@@ -212,12 +214,11 @@ QWidget* DesignScreenAnalizzaForme::_buildAnalizzaFormeChromePanel(QWidget* pare
   const AliveToken alive = s_._aliveToken();
   AnalizzaFormePanelInputs inputs;
   inputs.onAnalizza = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<> run = DesignScreenAnalizzaForme(*state)._analizzaForme();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenAnalizzaForme(*state)._analizzaForme());
   };
   inputs.onDisegnoAi = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<> run = DesignScreenAnalizzaForme(*state)._disegnaAnalisiAi();
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenAnalizzaForme(*state)._disegnaAnalisiAi());
   };
   inputs.onModificaAi = [state, alive] {
     if (alive.isAlive()) DesignScreenAnalizzaForme(*state)._modificaAiDaAnalisi();

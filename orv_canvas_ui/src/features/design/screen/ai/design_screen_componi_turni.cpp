@@ -25,6 +25,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
 #include "orv_design_core/src/motivo_arto.h"
+#include "platform/src/async.h"
 #include "platform/src/http_session.h"
 #include "platform/src/json.h"
 
@@ -59,6 +60,7 @@ void avvisoErroreAi(DesignScreenState& s, const AiJobErrore& error) {
       DesignScreenLayout(s)._snackApiError(e);
       return;
     } catch (...) {
+      // Not a std::exception: it has no text, and the fallback below answers it.
     }
   }
   DesignScreenLayout(s)._snackApiError(std::runtime_error(error.codice.toStdString()));
@@ -91,6 +93,7 @@ bool erroreAnnullato(const AiJobErrore& error) {
   } catch (const HttpFailure& failure) {
     return failure.kind() == HttpFailureKind::cancel;
   } catch (...) {
+    // Any other failure is not a cancellation: the question is answered.
   }
   return false;
 }
@@ -190,8 +193,8 @@ QCoro::Task<> DesignScreenComponi::_applyComponi() {
     if (screen->_tenantPrefs)
       AiUsageTracker::instance().record(*screen->_tenantPrefs, QStringLiteral("generate"));
     if (target) {
-      [[maybe_unused]] auto place =
-          DesignScreenComponi(*screen)._posaMotivoSulBraccio(*target, job.imageUrl.value_or(QString()));
+      startUnawaited(u"ZR Design: ", DesignScreenComponi(*screen)._posaMotivoSulBraccio(
+                                         *target, job.imageUrl.value_or(QString())));
     } else {
       DesignScreenLayout(*screen)._snack(testoComponi("design.componi_done"), 3, true);
     }
@@ -278,7 +281,7 @@ QWidget* DesignScreenComponi::_buildUnifiedComponiChromePanel(QWidget* parent) {
   ComponiPanelInputs in;
   in.controllerPrompt = _componiPrompt();
   in.onScegliFoto = onScreen([](DesignScreenComponi c, int slot, SorgenteFoto source) {
-    [[maybe_unused]] auto pick = c._pickComponiPhoto(slot, source);
+    startUnawaited(u"ZR Design: ", c._pickComponiPhoto(slot, source));
   });
   in.onDalFoglio = onScreen(
       [](DesignScreenComponi c, int slot) { c._armaAttesaImmagine(DestinatarioImmagine::componi, slot); });
@@ -288,9 +291,9 @@ QWidget* DesignScreenComponi::_buildUnifiedComponiChromePanel(QWidget* parent) {
     container->notifier(componiProvider)->riempiSlot(slot, bytes);
   };
   in.onRisultatoAi = onScreen([](DesignScreenComponi c, int slot, const AiJobBridgeItem& item) {
-    [[maybe_unused]] auto fill = c._riempiSlotDaBarraAi(slot, item);
+    startUnawaited(u"ZR Design: ", c._riempiSlotDaBarraAi(slot, item));
   });
-  in.onComponi = onScreen([](DesignScreenComponi c) { [[maybe_unused]] auto run = c._applyComponi(); });
+  in.onComponi = onScreen([](DesignScreenComponi c) { startUnawaited(u"ZR Design: ", c._applyComponi()); });
   return new UnifiedComponiSidePanel(*container, std::move(in), parent);
 }
 

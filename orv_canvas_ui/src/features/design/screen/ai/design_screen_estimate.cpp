@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -110,7 +111,7 @@ void DesignScreenEstimate::_setEstimatePhotoBytes(const QByteArray& bytes) {
   }
   file.close();
   _setPhoto(path, bytes);
-  [[maybe_unused]] QCoro::Task<> run = _runEstimate();
+  startUnawaited(u"ZR Design: ", _runEstimate());
 }
 
 QCoro::Task<> DesignScreenEstimate::_runEstimate() {
@@ -175,8 +176,7 @@ QWidget* DesignScreenEstimate::_buildUnifiedEstimateChromePanel(QWidget* parent)
           container->notifier(attesaImmagineProvider)->state().destinatario == DestinatarioImmagine::stima;
     if (record->result) in.result = estimateRowsOf(**record->result);
     in.onPickFromGallery = [state, alive] {
-      if (alive.isAlive()) [[maybe_unused]]
-        QCoro::Task<> pick = DesignScreenEstimate(*state)._pickEstimatePhoto();
+      if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenEstimate(*state)._pickEstimatePhoto());
     };
     in.onArmCanvasPick = [state, alive] {
       if (alive.isAlive()) DesignScreenComponi(*state)._armaAttesaImmagine(DestinatarioImmagine::stima);
@@ -188,8 +188,7 @@ QWidget* DesignScreenEstimate::_buildUnifiedEstimateChromePanel(QWidget* parent)
       if (alive.isAlive()) DesignScreenEstimate(*state)._clearEstimatePhoto();
     };
     in.onRunEstimate = [state, alive] {
-      if (alive.isAlive()) [[maybe_unused]]
-        QCoro::Task<> run = DesignScreenEstimate(*state)._runEstimate();
+      if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenEstimate(*state)._runEstimate());
     };
     return in;
   };

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -114,12 +115,12 @@ void DesignScreenFotoFinale::_registerFotoFinale(DesignScreenBridge& bridge) {
   };
   bridge.finalPhotoFromBody = [state, alive](ImageGenTier tier, const QString& prompt) {
     if (!alive.isAlive()) return;
-    [[maybe_unused]] QCoro::Task<> run = DesignScreenFotoFinale(*state)._fotoFinaleDalCorpo(
-        tier, prompt.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(prompt));
+    startUnawaited(u"ZR Design: ",
+                   DesignScreenFotoFinale(*state)._fotoFinaleDalCorpo(
+                       tier, prompt.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(prompt)));
   };
   bridge.splitIntoThreeLayers = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<> run = DesignScreenScomponi(*state)._scomponiInTreLivelli();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenScomponi(*state)._scomponiInTreLivelli());
   };
 }
 
@@ -164,9 +165,9 @@ QCoro::Task<> DesignScreenScomponi::_scomponiUnLivello(QString mode, QString ref
   submit.tier = ImageGenTier::finalDrawing;
   submit.tag = QStringLiteral("personal:scomponi");
   submit.onDone = [state, alive, name](const QString& url, const QString& jobId) {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<> placing = DesignScreenAiTools(*state)._risultatoNellaStrisciaEInUnLivello(
-          url, name, QStringLiteral("scomponi"), jobId);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenAiTools(*state)._risultatoNellaStrisciaEInUnLivello(
+                                         url, name, QStringLiteral("scomponi"), jobId));
   };
   submit.onErrore = [onFailure](const AiJobErrore&) {
     if (onFailure) onFailure();

@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -183,8 +184,8 @@ QWidget* DesignScreenGeneraChrome::_buildUnifiedGeneraChromePanel(QWidget* paren
     };
     in.onResult = [state, alive](const QString& url) {
       if (!alive.isAlive()) return;
-      [[maybe_unused]] QCoro::Task<> placing =
-          DesignScreenSettingsAiApply(*state)._addAiResultLayer(url, t("design.generate"), true);
+      startUnawaited(u"ZR Design: ",
+                     DesignScreenSettingsAiApply(*state)._addAiResultLayer(url, t("design.generate"), true));
     };
     in.qualitaEProporzioni = [state, alive](QWidget* parent) -> QWidget* {
       if (!alive.isAlive()) return new QWidget(parent);
@@ -229,13 +230,12 @@ QWidget* DesignScreenGeneraChrome::_buildSheetStyleEditor(const QString& style, 
     };
   };
   in.onImport = run([style](DesignScreenStyleVision v) {
-    [[maybe_unused]] QCoro::Task<> importing = v._importPortfolioReferencesForStyle(style);
+    startUnawaited(u"ZR Design: ", v._importPortfolioReferencesForStyle(style));
   });
-  in.onAdd = run([style](DesignScreenStyleVision v) {
-    [[maybe_unused]] QCoro::Task<> adding = v._addStyleVisionImage(style);
-  });
+  in.onAdd = run(
+      [style](DesignScreenStyleVision v) { startUnawaited(u"ZR Design: ", v._addStyleVisionImage(style)); });
   in.onGenerate = run([style](DesignScreenStyleVision v) {
-    [[maybe_unused]] QCoro::Task<> asking = v._generateStylePromptFromVision(style);
+    startUnawaited(u"ZR Design: ", v._generateStylePromptFromVision(style));
   });
   in.onRemove = [state, alive, style](int index) {
     if (alive.isAlive()) DesignScreenStyleVision(*state)._removeStyleVisionImage(style, index);
@@ -299,8 +299,8 @@ void DesignScreenGeneraChrome::_openWorkspaceStylesSheet() {
     watches->watches.push_back(container->watch(editorImageGenProvider, refresh));
     return sheet;
   };
-  [[maybe_unused]] QFuture<std::optional<bool>> closed =
-      showCanvasSheet<bool>(s_._screenWidget, build, OrvColors::orvCard(s_._screenWidget), 16);
+  startUnawaited(u"ZR Design: ",
+                 showCanvasSheet<bool>(s_._screenWidget, build, OrvColors::orvCard(s_._screenWidget), 16));
 }
 
 }  // namespace orv::ui

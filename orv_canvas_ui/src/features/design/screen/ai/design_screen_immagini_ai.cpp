@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/componi_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -76,7 +77,7 @@ void DesignScreenComponi::_consegnaAlTocco(const ImageHit& hit) {
   }
   request->setState({});
   if (!keepsSelection) DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
-  [[maybe_unused]] auto delivered = _consumaImmagineDalFoglio(armed, hit.image);
+  startUnawaited(u"ZR Design: ", _consumaImmagineDalFoglio(armed, hit.image));
 }
 
 QCoro::Task<> DesignScreenComponi::_consumaImmagineDalFoglio(AttesaImmagine request, ImageElementPtr image) {

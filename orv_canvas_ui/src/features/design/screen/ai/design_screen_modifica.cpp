@@ -31,6 +31,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/photo/riempi_buco.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -110,8 +111,7 @@ void DesignScreenModifica::_apriPannelloModifica() {
                  origin ? origin->refs : std::vector<AiComposeRef>{}, sessionId,
                  origin && origin->tier ? *origin->tier : current);
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
-  if (sessionId && !sessionId->isEmpty()) [[maybe_unused]]
-    auto read = _caricaSessioneModifica(*sessionId);
+  if (sessionId && !sessionId->isEmpty()) startUnawaited(u"ZR Design: ", _caricaSessioneModifica(*sessionId));
 }
 
 QCoro::Task<> DesignScreenModifica::_caricaSessioneModifica(QString sessionId) {
@@ -216,7 +216,7 @@ QCoro::Task<> DesignScreenModifica::_applyModifica() {
     if (!alive.isAlive()) return;
     DesignScreenModifica modifica(*screen);
     modifica._azzeraSegniModifica();
-    [[maybe_unused]] auto apply = modifica._applicaEsitoModifica(job, esito, imageId, zonaInviata);
+    startUnawaited(u"ZR Design: ", modifica._applicaEsitoModifica(job, esito, imageId, zonaInviata));
   };
   esitiDelTurno(h, screen, alive, notifier);
   const QString tag = QStringLiteral("modifica:") + state.sessionId.value_or(QStringLiteral("nuova"));
@@ -321,8 +321,8 @@ QWidget* DesignScreenModifica::_buildUnifiedModificaChromePanel(QWidget* parent)
   ModificaPanelInputs in;
   in.controllerPrompt = _modificaPrompt();
   in.onScegliFoto = [screen, alive](SorgenteFoto source) {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto pick = DesignScreenModifica(*screen)._pickModificaPhoto(source);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenModifica(*screen)._pickModificaPhoto(source));
   };
   in.onDalFoglio = [screen, alive] {
     if (alive.isAlive()) DesignScreenComponi(*screen)._armaAttesaImmagine(DestinatarioImmagine::modifica);
@@ -331,8 +331,7 @@ QWidget* DesignScreenModifica::_buildUnifiedModificaChromePanel(QWidget* parent)
     container->notifier(modificaProvider)->riempiSlot(bytes);
   };
   in.onApplica = [screen, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto run = DesignScreenModifica(*screen)._applyModifica();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenModifica(*screen)._applyModifica());
   };
   return new UnifiedModificaPanel(*container, std::move(in), parent);
 }

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/device_export_tier.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 
@@ -107,7 +108,7 @@ void DesignScreenPreferences::_loadEditorPrefsAtStart() {
     // The back end's list may name styles the start did not know.
     DesignScreenStyleVision(s)._loadStyleVisionPaths();
   };
-  [[maybe_unused]] QCoro::Task<void> started = toolSettingsThenImageGen(state, alive);
+  startUnawaited(u"ZR Design: ", toolSettingsThenImageGen(state, alive));
   if (!alive.isAlive()) return;
   _loadStencilImagePrefs();
   _loadDesignLocalPrefs();

@@ -22,6 +22,7 @@
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "orv_design_core/src/photo/riempi_buco.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -91,8 +92,9 @@ QCoro::Task<> DesignScreenRiempiBuco::_riempiBuco() {
   const AliveToken alive = s._aliveToken();
   TurnoCompose h;
   h.onFatto = [screen, alive, id, zona](const AiJobState& job) {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto paste = DesignScreenRiempiBuco(*screen)._posaNelBuco(id, job.imageUrl.value_or(QString()), zona);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenRiempiBuco(*screen)._posaNelBuco(
+                                         id, job.imageUrl.value_or(QString()), zona));
   };
   h.onFallito = [screen, alive](const AiJobState& job) {
     if (alive.isAlive())

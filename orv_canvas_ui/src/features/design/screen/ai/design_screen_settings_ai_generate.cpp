@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -47,15 +48,15 @@ std::optional<Json> DesignScreenSettingsAiApply::_applyCanvasAiGenerate(const QS
   if (withReference && !reference) {
     // A drawn contour is rasterised first; the run goes once its picture is ready, with
     // no reference when the contour gives none.
-    [[maybe_unused]] QCoro::Task<> run = [](DesignScreenState* state, AliveToken alive, Json tattoo,
-                                            Json extraFields, QString text, std::optional<QString> styleText,
-                                            QString styleId) -> QCoro::Task<> {
-      const std::optional<QString> captured =
-          co_await DesignScreenSettingsAiCapture(*state)._selectionReferenceBase64();
-      if (!alive.isAlive()) co_return;
-      DesignScreenSettingsAiApply(*state)._sendGenera(
-          payloadGenera(tattoo, extraFields, text, styleText, captured, styleId));
-    }(&s_, s_._aliveToken(), tattooFields, extra, freeText, stylePrompt, style);
+    startUnawaited(u"ZR Design: ",
+                   [](DesignScreenState* state, AliveToken alive, Json tattoo, Json extraFields, QString text,
+                      std::optional<QString> styleText, QString styleId) -> QCoro::Task<> {
+                     const std::optional<QString> captured =
+                         co_await DesignScreenSettingsAiCapture(*state)._selectionReferenceBase64();
+                     if (!alive.isAlive()) co_return;
+                     DesignScreenSettingsAiApply(*state)._sendGenera(
+                         payloadGenera(tattoo, extraFields, text, styleText, captured, styleId));
+                   }(&s_, s_._aliveToken(), tattooFields, extra, freeText, stylePrompt, style));
     return payload;
   }
   _sendGenera(payload);
@@ -83,8 +84,9 @@ void DesignScreenSettingsAiApply::_sendGenera(const Json& payload) {
   };
   submit.onErrore = [endWait](const AiJobErrore&) { endWait(); };
   submit.onSospeso = endWait;
-  [[maybe_unused]] QCoro::Task<> run = DesignScreenAiJobs(s_)._submitImageJob(
-      S::current()->t(QStringLiteral("design.generate")), payload, std::move(submit));
+  startUnawaited(u"ZR Design: ",
+                 DesignScreenAiJobs(s_)._submitImageJob(S::current()->t(QStringLiteral("design.generate")),
+                                                        payload, std::move(submit)));
 }
 
 void DesignScreenSettingsAiApply::_generaNonInAttesa(DesignScreenBridge& bridge) {

@@ -25,6 +25,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -357,7 +358,7 @@ void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& b
           }));
   setOnce(bridge.openLayerFilters, DesignScreenBridge::ComandoLivello([s, find](const QString& id) {
             if (!find(id)) return;
-            [[maybe_unused]] auto open = DesignScreenFiltriLivello(*s)._apriFiltriLivello(id);
+            startUnawaited(u"ZR Design: ", DesignScreenFiltriLivello(*s)._apriFiltriLivello(id));
           }));
   setOnce(bridge.duplicateLayer, DesignScreenBridge::ComandoLivello([s, find, publish](const QString& id) {
             const std::optional<int> i = find(id);
@@ -386,7 +387,7 @@ void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& b
           DesignScreenBridge::ComandoLivello(DesignScreenSpecchiaLivello(s_)._specchiaIlLivelloAzione()));
   setOnce(bridge.mergeChosenLayers, DesignScreenBridge::ComandoTesto([s, alive](const QString& key) {
             if (!alive.isAlive()) return;
-            [[maybe_unused]] QCoro::Task<> merging = DesignScreenLayerPanel(*s)._unisciLivelliScelti(key);
+            startUnawaited(u"ZR Design: ", DesignScreenLayerPanel(*s)._unisciLivelliScelti(key));
           }));
   setOnce(bridge.setLayerPicked, std::function<void(const QString&, const QString&, bool)>(
                                      [s, alive](const QString& key, const QString& id, bool picked) {
@@ -397,8 +398,7 @@ void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& b
   setOnce(bridge.exportPickedLayersToStencil,
           DesignScreenBridge::ComandoTesto([s, alive](const QString& key) {
             if (!alive.isAlive()) return;
-            [[maybe_unused]] QCoro::Task<> sending =
-                DesignScreenStencilExport(*s)._exportSelectedLayersToStencil(key);
+            startUnawaited(u"ZR Design: ", DesignScreenStencilExport(*s)._exportSelectedLayersToStencil(key));
           }));
 }
 

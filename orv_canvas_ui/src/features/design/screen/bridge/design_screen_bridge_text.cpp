@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -78,16 +79,14 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
     if (alive.isAlive()) DesignScreenUtils(*s)._dismissTextFontReady(id);
   };
   bridge.generateTextAiLettering = [s, alive](const QString& prompt, ImageGenTier tier) {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<void> running = DesignScreenUtils(*s)._generateTextAiLettering(prompt, tier);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenUtils(*s)._generateTextAiLettering(prompt, tier));
   };
   bridge.pickTextAiReference = [s, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<void> running = DesignScreenUtils(*s)._pickTextAiReference();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenUtils(*s)._pickTextAiReference());
   };
   bridge.importAiFontFromGallery = [s, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<void> running = DesignScreenUtils(*s)._importAiFontFromGallery();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenUtils(*s)._importAiFontFromGallery());
   };
   bridge.setTextAiReferenceBytes = [s, alive](const QByteArray& bytes) {
     if (!alive.isAlive() || bytes.isEmpty()) return;

@@ -36,6 +36,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -146,13 +147,13 @@ void DesignScreenToolbarCommands::registerSheetCommands(DesignScreenBridge& brid
       ask = [context = QPointer<QWidget>(s._screenWidget)](QString name) {
         return askDeleteFloatingSheet(context, std::move(name));
       };
-    [[maybe_unused]] QCoro::Task<bool> deleting =
-        floatingSheetOps(s)._confirmDeleteFloatingSheet(i, std::move(ask));
+    startUnawaited(u"ZR Design: ", floatingSheetOps(s)._confirmDeleteFloatingSheet(i, std::move(ask)));
   });
   bridge.beginResizeFloatingSheet = bind([](DesignScreenState& s, int i) {
     const QPointer<QWidget> context = s._screenWidget;
-    [[maybe_unused]] QCoro::Task<> resizing = floatingSheetOps(s)._beginResizeFloatingSheet(
-        i, [context](QSizeF current) { return askFloatingSheetSize(context, current); });
+    startUnawaited(u"ZR Design: ",
+                   floatingSheetOps(s)._beginResizeFloatingSheet(
+                       i, [context](QSizeF current) { return askFloatingSheetSize(context, current); }));
   });
   bridge.moveFloatingSheetToMother = bind([](DesignScreenState& s, int i, std::optional<QString> layerId) {
     floatingSheetOps(s)._moveFloatingSheetToMother(i, std::move(layerId));

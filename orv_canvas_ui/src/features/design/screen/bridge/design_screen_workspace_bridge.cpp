@@ -89,6 +89,7 @@ QCoro::Task<void> answerWith(QCoro::Task<T> task, std::shared_ptr<QPromise<T>> p
   try {
     out = co_await std::move(task);
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("workspace request failed, answered with none"));
   }
   promise->addResult(std::move(out));
   promise->finish();
@@ -101,7 +102,7 @@ QFuture<T> answerWhileAlive(const AliveToken& alive, Start start) {
   answer->start();
   QFuture<T> future = answer->future();
   if (alive.isAlive()) {
-    [[maybe_unused]] auto run = answerWith(start(), answer);
+    startUnawaited(u"ZR Design: ", answerWith(start(), answer));
   } else {
     answer->addResult(T{});
     answer->finish();
@@ -199,19 +200,18 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
       default:
         break;
     }
-    [[maybe_unused]] auto import = DesignScreenImageImport(*state)._addImagesFromGallery();
+    startUnawaited(u"ZR Design: ", DesignScreenImageImport(*state)._addImagesFromGallery());
   };
   bridge->editSelectionCurves = [state, alive] {
     if (alive.isAlive())
       DesignScreenImageRasterEdit(*state)._onSelectionRasterMode(SelectionRasterMode::curves);
   };
   bridge->openHandStencil = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto open = DesignScreenFotoPro(*state)._stencilManoApri();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenFotoPro(*state)._stencilManoApri());
   };
   bridge->simpleHandStencil = [state, alive](const QString& preset, double detail) {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto make = DesignScreenFotoPro(*state)._stencilManoSemplice(preset, detail);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenFotoPro(*state)._stencilManoSemplice(preset, detail));
   };
   bridge->exportStencilPdf = [state, alive](bool mirrored) {
     if (!alive.isAlive()) return;
@@ -221,8 +221,8 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
       if (const std::optional<ImageOwner> owner = DesignScreenImageHelpers(*state)._findImageOwner(*id))
         solo = StencilSoloImmagine{*id, owner->sheet};
     }
-    [[maybe_unused]] auto print = DesignScreenSettingsStencil(*state)._exportStencilTilesZip(
-        QStringLiteral("pdf"), state->_workspaceSection(), mirrored, solo);
+    startUnawaited(u"ZR Design: ", DesignScreenSettingsStencil(*state)._exportStencilTilesZip(
+                                       QStringLiteral("pdf"), state->_workspaceSection(), mirrored, solo));
   };
   bridge->stencilToSizeSource = [state, alive](bool dallaFoto) {
     return answerWhileAlive<std::optional<StencilToSizeSource>>(
@@ -240,25 +240,26 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
     if (alive.isAlive()) DesignScreenStencilSuMisura(*state)._stencilSuMisuraNelFoglio(image, cm);
   };
   bridge->applyStencilWithParams = [state, alive](double weight, double realism, ImageGenTier tier) {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto run = DesignScreenAiTools(*state)._applyStencilWithParams(tier, weight, realism);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ",
+                     DesignScreenAiTools(*state)._applyStencilWithParams(tier, weight, realism));
   };
   bridge->applyStencil = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto run = DesignScreenAiTools(*state)._applyStencil();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenAiTools(*state)._applyStencil());
   };
   bridge->applyVariantWithParams = [state, alive](ImageGenTier tier, const QString& prompt, double strength) {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto run = DesignScreenAiTools(*state)._applyVarianteWithParams(
-          tier, prompt.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(prompt), strength);
+    if (alive.isAlive())
+      startUnawaited(
+          u"ZR Design: ",
+          DesignScreenAiTools(*state)._applyVarianteWithParams(
+              tier, prompt.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(prompt), strength));
   };
   bridge->applyVariant = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto run = DesignScreenAiTools(*state)._applyVariante();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenAiTools(*state)._applyVariante());
   };
   bridge->applyReferenceWithQuality = [state, alive](ImageGenTier tier) {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto run = DesignScreenAiTools(*state)._applyReferenceWithQuality(tier);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenAiTools(*state)._applyReferenceWithQuality(tier));
   };
   bridge->addImageAtSizeMmFromPngBytes =
       [state, alive](const QByteArray& png, const std::optional<QString>& name, double widthMm,

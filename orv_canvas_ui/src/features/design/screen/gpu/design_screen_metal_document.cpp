@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -132,7 +133,7 @@ void DesignScreenMetalDocument::_metalReplayMachineStroke(const MachineStroke& s
 void DesignScreenMetalDocument::_metalSvuotaSenzaIlVivo() {
   // During a sheet change a live stroke may be under way: its samples stay its own.
   if (s_._metalDocSheetChange || !s_._metalBatcher || s_._metalBatcher->pendingCount() == 0) return;
-  [[maybe_unused]] QCoro::Task<> flush = s_._metalBatcher->flush();
+  startUnawaited(u"ZR Design: ", s_._metalBatcher->flush());
 }
 
 std::array<double, 6> DesignScreenMetalDocument::_affineDallaPosa(const std::optional<QRectF>& start,

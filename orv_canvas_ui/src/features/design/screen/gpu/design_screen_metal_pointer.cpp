@@ -37,6 +37,7 @@
 #include "orv_design_core/src/tattoo_needle_preset.h"
 #include "orv_design_core/src/wet_stroke_flow_buffer.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -125,7 +126,7 @@ void DesignScreenMetalPointer::_applyDrawTool(DrawTool tool) {
   CanvasPointerStrokeTeardown(s_)._teardownForToolChange(tool);
   CanvasStateAccessors a(s_);
   if (s_._drawingPointerId && a._metalCanvasInputActive() && !drawToolUsesMetalInk(tool)) {
-    [[maybe_unused]] QCoro::Task<> suspending = _suspendMetalLiveStroke(s_);
+    startUnawaited(u"ZR Design: ", _suspendMetalLiveStroke(s_));
   }
   a._tool(tool);
   _resyncMetalToolConfig();
@@ -242,7 +243,7 @@ void DesignScreenMetalPointer::penDocumentStroke(const PointerEvent& event, QPoi
   const double pressure = mgmt._pointerPressure(event, PointerPhase::down);
   const double tilt = mgmt._pointerTilt01(event);
   if (penInk && s_._penWetMix > 1e-6) {
-    [[maybe_unused]] QCoro::Task<void> sampler = DesignScreenSettingsBrushes(s_)._refreshWetMixSampler();
+    startUnawaited(u"ZR Design: ", DesignScreenSettingsBrushes(s_)._refreshWetMixSampler());
   }
   const ToolState& tool = a._toolState();
   const QString brush = DesignScreenSettingsBrushes(s_)._penStrokeBrushId();
@@ -279,7 +280,7 @@ QFuture<void> DesignScreenMetalPointer::_metalBeginStroke() {
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
   QFuture<void> future = promise->future();
-  [[maybe_unused]] QCoro::Task<> running = settle(promise, beginSteps(s_, s_._aliveToken()));
+  startUnawaited(u"ZR Design: ", settle(promise, beginSteps(s_, s_._aliveToken())));
   return future;
 }
 
@@ -341,8 +342,7 @@ void DesignScreenMetalPointer::_metalEnqueuePointer(const PointerEvent& event, M
   }
   if (!options.endStroke) return;
   const DesignLayerPtr active = a._activeLayer();
-  [[maybe_unused]] QCoro::Task<> closing =
-      _metalCloseLiveGpuStroke(s_, false, active ? active->id : QString());
+  startUnawaited(u"ZR Design: ", _metalCloseLiveGpuStroke(s_, false, active ? active->id : QString()));
 }
 
 void DesignScreenMetalPointer::_metalEnqueueMachineSampler(std::int64_t timeUs, QPointF ink,

@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/needle_stroke_end.h"
 #include "orv_design_core/src/machine_stroke_compact.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -36,7 +37,7 @@ void removeStrokes(DesignLayer& layer, const std::vector<DrawStrokePtr>& strokes
 void DesignScreenMetalPointer::_metalFinishPointerUp(const PointerEvent& event) {
   const CanvasStateAccessors a(s_);
   if (a._secchielloAttivo() && s_._liveStroke) {
-    [[maybe_unused]] QCoro::Task<> filling = DesignScreenSecchiello(s_)._secchielloAlTocco(event);
+    startUnawaited(u"ZR Design: ", DesignScreenSecchiello(s_)._secchielloAlTocco(event));
   } else if (a._quickShapeEnabled() && s_._quickShapeArmed && s_._liveStroke) {
     _metalAbortStrokeForQuickShape(event);
   } else {
@@ -72,7 +73,7 @@ void DesignScreenMetalPointer::_metalChiudiTrattoAlRilascio(const PointerEvent& 
   s_._lastStabilizerTime.reset();
   s_._fingerStrokeStartedAt.reset();
   _finalizeMetalPointerUp(event);
-  [[maybe_unused]] QCoro::Task<> closing = _metalCloseLiveGpuStroke(s_, false, layerId);
+  startUnawaited(u"ZR Design: ", _metalCloseLiveGpuStroke(s_, false, layerId));
 }
 
 void DesignScreenMetalPointer::_metalAbortStrokeForQuickShape(const PointerEvent& event) {
@@ -85,7 +86,7 @@ void DesignScreenMetalPointer::_metalAbortStrokeForQuickShape(const PointerEvent
   DesignScreenStrokeGesture(s_)._heldStrokeOnTrial(false, true);
   s_._liveStroke.reset();
   _finalizeMetalPointerUp(event);
-  [[maybe_unused]] QCoro::Task<> closing = _metalCloseLiveGpuStroke(s_, true, layerId);
+  startUnawaited(u"ZR Design: ", _metalCloseLiveGpuStroke(s_, true, layerId));
 }
 
 void DesignScreenMetalPointer::_finalizeMetalPointerUp(const PointerEvent& event) {

@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_design_core/src/photo/image_histogram.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -109,7 +110,7 @@ void DesignScreenImageRasterEdit::_onSelectionRasterMode(SelectionRasterMode mod
     DesignScreenFotoPro(s_)._stencilManoChiudi();
     DesignScreenRitocco(s_)._ritoccoChiudi();
     if (imageId) helpers._selectImageState(imageId);
-    [[maybe_unused]] auto open = DesignScreenFotoPro(s_)._fotoProApri(imageId);
+    startUnawaited(u"ZR Design: ", DesignScreenFotoPro(s_)._fotoProApri(imageId));
   }
   if (enteringCurves || leavingCurves) DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }
@@ -122,7 +123,7 @@ void DesignScreenImageRasterEdit::_scheduleCurvePreviewRebuild() {
   curves->timer =
       s_._timers().oneShot(CurveSulLivello::kPreviewDelayMicros, [state, alive = s_._aliveToken()] {
         if (!alive.isAlive()) return;
-        [[maybe_unused]] auto rebuild = DesignScreenImageRasterEdit(*state)._rebuildCurvePreviewAsync();
+        startUnawaited(u"ZR Design: ", DesignScreenImageRasterEdit(*state)._rebuildCurvePreviewAsync());
       });
 }
 

@@ -26,6 +26,7 @@
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "orv_design_core/src/photo/photo_zona.h"
 #include "orv_design_core/src/photo/stencil_manuale.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -134,14 +135,15 @@ void DesignScreenFotoPro::_fotoProRidisegna() {
   r->timer = s_._timers().oneShot(
       CurveSulLivello::kFotoCpuDelayMicros, [state, alive = s_._aliveToken(), source, key, scale]() {
         if (!alive.isAlive()) return;
-        [[maybe_unused]] auto render = [](DesignScreenState* s, AliveToken alive, QImage source,
-                                          FotoProDisegno key, double scale) -> QCoro::Task<void> {
-          std::optional<QImage> shown = co_await FotoPila::rendi(source, key.pila, scale);
-          if (!alive.isAlive() || !shown) co_return;
-          // Only the newest request is shown.
-          if (fotoProRecord(*s)->fotoProDisegnato != key) co_return;
-          DesignScreenFotoPro(*s).mostra(std::move(*shown), key);
-        }(state, alive, source, key, scale);
+        startUnawaited(u"ZR Design: ",
+                       [](DesignScreenState* s, AliveToken alive, QImage source, FotoProDisegno key,
+                          double scale) -> QCoro::Task<void> {
+                         std::optional<QImage> shown = co_await FotoPila::rendi(source, key.pila, scale);
+                         if (!alive.isAlive() || !shown) co_return;
+                         // Only the newest request is shown.
+                         if (fotoProRecord(*s)->fotoProDisegnato != key) co_return;
+                         DesignScreenFotoPro(*s).mostra(std::move(*shown), key);
+                       }(state, alive, source, key, scale));
       });
 }
 
@@ -323,8 +325,7 @@ void DesignScreenFotoPro::apriPannello() {
   props.gpuPronta = PhotoGpu::ready();
   props.prefs = s_._tenantPrefs;
   props.alFatto = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto apply = DesignScreenFotoPro(*state)._fotoProApplica();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenFotoPro(*state)._fotoProApplica());
   };
   props.alChiudi = [state, alive] {
     if (alive.isAlive())
@@ -332,14 +333,12 @@ void DesignScreenFotoPro::apriPannello() {
   };
   props.alLazo = DesignScreenFotoZona(s_)._fotoProZonaLazo();
   props.alRiempiBuco = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto fill = DesignScreenRiempiBuco(*state)._riempiBuco();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenRiempiBuco(*state)._riempiBuco());
   };
   fotoProRecord(s_)->lazoOfferto = bool(props.alLazo);
   if (s_._fotoProSession.suImmagine) {
     props.alRitocco = [state, alive] {
-      if (alive.isAlive()) [[maybe_unused]]
-        auto open = DesignScreenRitocco(*state)._ritoccoApri();
+      if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenRitocco(*state)._ritoccoApri());
     };
   }
   const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);

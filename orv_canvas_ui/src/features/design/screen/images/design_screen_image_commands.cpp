@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -41,8 +42,9 @@ CanvasCommandPtr DesignScreenImageCommit::imageCommand(bool add, const ImageElem
           : CanvasImageCommands::remove(sheet, layer.id, prunesLayer, std::move(header), imageIndex,
                                         layerIndex, std::move(*record));
   const QString dir = QString::fromLatin1(DesignScreenStructuralCommit::kImagesFolder);
-  [[maybe_unused]] auto writing = _writeHistoryBlobs(
-      s_, *folder, command, {ImageBlobRequest{dir, image->id, *image->image, !add, *blob}});
+  startUnawaited(u"ZR Design: ",
+                 _writeHistoryBlobs(s_, *folder, command,
+                                    {ImageBlobRequest{dir, image->id, *image->image, !add, *blob}}));
   return command;
 }
 

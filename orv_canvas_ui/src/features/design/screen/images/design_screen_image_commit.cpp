@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/photo/foto_pila.h"
+#include "platform/src/async.h"
 #include "platform/src/atomic_file_writer.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -145,10 +146,10 @@ bool DesignScreenImageCommit::commitTyped(const QImage& afterImage, const ImageR
       sideOf(afterPose, *after, foto ? std::optional(foto->baseId) : std::nullopt,
              foto ? foto->dopo : std::vector<FotoRegolazione>{}));
   const QString dir = QString::fromLatin1(kHistoryBlobFolder);
-  [[maybe_unused]] auto writing =
-      _writeHistoryBlobs(s_, *s_._bundleFolder, command,
-                         {ImageBlobRequest{dir, imageId, beforeImage, true, *before},
-                          ImageBlobRequest{dir, imageId, afterImage, false, *after}});
+  startUnawaited(u"ZR Design: ",
+                 _writeHistoryBlobs(s_, *s_._bundleFolder, command,
+                                    {ImageBlobRequest{dir, imageId, beforeImage, true, *before},
+                                     ImageBlobRequest{dir, imageId, afterImage, false, *after}}));
   DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo),
                                             owner->layer->id);
   return true;

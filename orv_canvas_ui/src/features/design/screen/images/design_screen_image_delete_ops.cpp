@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -40,8 +41,7 @@ void DesignScreenImageDeleteOps::_deleteCurrentSelection() {
   } else if (a._selectedLayerBounds() && a._docLayers() && a._docLayers()->length() > 0) {
     _deleteSelectedLayers();
   } else if (s_._contourClosed && s_._contourPoints.size() >= 3) {
-    [[maybe_unused]] QCoro::Task<> erasing =
-        DesignScreenImageRasterEdit(s_)._deleteContourRegionNoClipboard();
+    startUnawaited(u"ZR Design: ", DesignScreenImageRasterEdit(s_)._deleteContourRegionNoClipboard());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -108,12 +109,12 @@ void DesignScreenImageHelpers::_selectImageState(const std::optional<QString>& i
 
 void DesignScreenImageHelpers::_enterObjectSelectMode() {
   if (DesignScreenSelectionHud(s_)._buildClosedContourPathScene() && s_._contourClosed) {
-    [[maybe_unused]] QCoro::Task<> cutting = DesignScreenContourCut(s_)._extractContourToMovableImage();
+    startUnawaited(u"ZR Design: ", DesignScreenContourCut(s_)._extractContourToMovableImage());
     return;
   }
   CanvasStateAccessors a(s_);
   if (a._metalCanvasInputActive()) {
-    [[maybe_unused]] QCoro::Task<> suspending = DesignScreenMetalPointer::_suspendMetalLiveStroke(s_);
+    startUnawaited(u"ZR Design: ", DesignScreenMetalPointer::_suspendMetalLiveStroke(s_));
   }
   a._tool(DrawTool::select);
   a._selectionWorkflow(SelectionWorkflowMode::objectSelect);

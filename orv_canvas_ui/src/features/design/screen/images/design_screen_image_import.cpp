@@ -107,7 +107,7 @@ bool DesignScreenImageImport::_ensureRoomForOneMoreImage(int width, int height) 
                                                  footprint.liveMegabytes))
     return true;
   DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.image_budget_reached")));
-  [[maybe_unused]] auto ladder = budget._memBudgetRunLadder(QStringLiteral("import_refused"));
+  startUnawaited(u"ZR Design: ", budget._memBudgetRunLadder(QStringLiteral("import_refused")));
   return false;
 }
 

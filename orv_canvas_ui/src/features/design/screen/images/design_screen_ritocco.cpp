@@ -172,7 +172,7 @@ void DesignScreenRitocco::_ritoccoCarica(const QImage& pixels) {
   r->lavoroSerie = nuovaSerie();
   r->sorgente.reset();
   s_._pixelPreview->show(*session.immagineId, r->lavoro->copy());
-  [[maybe_unused]] auto read = leggiSorgente(&s_, s_._aliveToken(), *r->lavoro, r->lavoroSerie);
+  startUnawaited(u"ZR Design: ", leggiSorgente(&s_, s_._aliveToken(), *r->lavoro, r->lavoroSerie));
 }
 
 void DesignScreenRitocco::_ritoccoDopoPixel(const ImageElement& image) {
@@ -257,8 +257,7 @@ bool DesignScreenRitocco::_ritoccoSu(const PointerEvent& event) {
   r->pennelloSfumino.reset();
   r->sfumino.reset();
   r->sfuminoSerie = 0;
-  if (stroke) [[maybe_unused]]
-    auto apply = _ritoccoApplica(std::move(*stroke));
+  if (stroke) startUnawaited(u"ZR Design: ", _ritoccoApplica(std::move(*stroke)));
   return true;
 }
 
@@ -279,9 +278,9 @@ void DesignScreenRitocco::_ritoccoMostra() {
     return;
   }
   r->conversione = nuovaSerie();
-  [[maybe_unused]] auto convert =
-      convertiSfumino(&s_, s_._aliveToken(), *r->sfumino, r->lavoro->size(), r->conversione, r->sfuminoSerie,
-                      r->lavoroSerie, *session.immagineId);
+  startUnawaited(u"ZR Design: ",
+                 convertiSfumino(&s_, s_._aliveToken(), *r->sfumino, r->lavoro->size(), r->conversione,
+                                 r->sfuminoSerie, r->lavoroSerie, *session.immagineId));
 }
 
 QCoro::Task<void> DesignScreenRitocco::_ritoccoApplica(ZonaTratto stroke) {

@@ -275,8 +275,7 @@ void DesignScreenFotoPro::apriPannelloStencil() {
   props.sessione = &s_._stencilManoSession;
   props.vivo = alive;
   props.alCrea = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto create = DesignScreenFotoPro(*state)._stencilManoCrea();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenFotoPro(*state)._stencilManoCrea());
   };
   props.alAnnulla = [state, alive] {
     if (alive.isAlive()) DesignScreenFotoPro(*state)._stencilManoChiudi();

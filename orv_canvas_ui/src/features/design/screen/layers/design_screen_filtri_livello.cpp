@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/src/features/design/state/lavori_png.h"
 #include "orv_canvas_ui/src/features/design/widgets/pannello_filtri.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -114,8 +115,8 @@ void DesignScreenFiltriLivello::_anteprimaFiltroFraPoco() {
   state.timerAnteprima.cancel();
   DesignScreenState* s = &s_;
   state.timerAnteprima = s_._timers().oneShot(kAnteprimaFiltroMicros, [s, alive = s_._aliveToken()] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto redo = DesignScreenFiltriLivello(*s)._rifaiAnteprimaFiltro();
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenFiltriLivello(*s)._rifaiAnteprimaFiltro());
   });
 }
 
@@ -230,8 +231,7 @@ void DesignScreenFiltriLivello::mostraPannello() {
     bump(*s->_canvasRepaintTick);
   };
   actions.alApplica = [s, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      auto apply = DesignScreenFiltriLivello(*s)._applicaFiltro();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenFiltriLivello(*s)._applicaFiltro());
   };
   actions.alChiudi = [s, alive] {
     if (alive.isAlive()) DesignScreenFiltriLivello(*s)._chiudiFiltri();

@@ -23,6 +23,7 @@
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/flat_export_inputs.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -117,6 +118,7 @@ QCoro::Task<void> DesignScreenStencilExport::_exportSelectedLayersToStencil(QStr
     auto raster = DesignScreenStencilExport(s)._rasterizeSheetLayersImage(*sheet, ids);
     image = co_await std::move(raster);
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("stencil of the sheet's layers not made"));
     co_return;
   }
   if (!alive.isAlive()) co_return;

@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "platform/src/async.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/src/provider_container.h"
 
@@ -101,8 +102,8 @@ std::vector<DesignBrushSection> DesignScreenBrushCatalog::_brushCatalogSections(
     tile.hasSettings = true;
     tile.group = AstuccioGruppo::aghi;
     tile.onTap = [state, alive, preset = presetForCount(f, shown)] {
-      if (alive.isAlive()) [[maybe_unused]]
-        QCoro::Task<void> switching = applyNeedleThenRebuild(*state, preset, std::nullopt);
+      if (alive.isAlive())
+        startUnawaited(u"ZR Design: ", applyNeedleThenRebuild(*state, preset, std::nullopt));
     };
     needles.tiles.push_back(std::move(tile));
   }
@@ -200,8 +201,8 @@ QWidget* DesignScreenBrushCatalog::_buildSimNeedleSizeControls() {
     counts->addWidget(_brushChip(
         true, QString::number(count),
         [state, alive, preset = presetForCount(family(current), count)] {
-          if (alive.isAlive()) [[maybe_unused]]
-            QCoro::Task<void> switching = applyNeedleThenRebuild(*state, preset, std::nullopt);
+          if (alive.isAlive())
+            startUnawaited(u"ZR Design: ", applyNeedleThenRebuild(*state, preset, std::nullopt));
         },
         count == needleCount(current)));
   }
@@ -212,8 +213,8 @@ QWidget* DesignScreenBrushCatalog::_buildSimNeedleSizeControls() {
     diameters->addWidget(_brushChip(
         true, QString::number(mm, 'f', 2),
         [state, alive, mm] {
-          if (alive.isAlive()) [[maybe_unused]]
-            QCoro::Task<void> switching = applyNeedleThenRebuild(*state, state->_penNeedlePreset, mm);
+          if (alive.isAlive())
+            startUnawaited(u"ZR Design: ", applyNeedleThenRebuild(*state, state->_penNeedlePreset, mm));
         },
         std::abs(mm - s_._penNeedleDiameterMm) < 0.01));
   }

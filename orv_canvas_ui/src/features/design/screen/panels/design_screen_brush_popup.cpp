@@ -30,6 +30,7 @@
 #include "orv_canvas_ui/src/widgets/velo_popup.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "platform/src/async.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/src/provider_container.h"
 
@@ -163,8 +164,8 @@ class BrushPopupOverlay final : public QWidget {
       props.onOpenSettings = openSettings;
       props.previewColor = QColor::fromRgba(CanvasStateAccessors(s_)._toolState().penColor);
       props.onImport = [state, alive] {
-        if (alive.isAlive()) [[maybe_unused]]
-          QCoro::Task<void> importing = DesignScreenAstuccio(*state)._importaNellAstuccio();
+        if (alive.isAlive())
+          startUnawaited(u"ZR Design: ", DesignScreenAstuccio(*state)._importaNellAstuccio());
       };
       props.onOwnBrushesChanged = [state, alive] {
         if (alive.isAlive()) DesignScreenAstuccio(*state)._dopoCambioMiei();
@@ -258,8 +259,7 @@ void DesignScreenBrushPopup::_openBrushSettings(const QString& brushId) {
     if (const std::optional<TattooNeedlePreset> preset =
             DesignScreenBrushPuck::_needlePresetFromBrushPuckId(brushId)) {
       // The card of a needle waits for its tip brushes.
-      [[maybe_unused]] QCoro::Task<void> opening = [](DesignScreenState& s,
-                                                      TattooNeedlePreset p) -> QCoro::Task<void> {
+      startUnawaited(u"ZR Design: ", [](DesignScreenState& s, TattooNeedlePreset p) -> QCoro::Task<void> {
         const AliveToken alive = s._aliveToken();
         co_await DesignScreenSettingsBrushes(s)._applyPenNeedle(p);
         if (!alive.isAlive()) co_return;
@@ -268,7 +268,7 @@ void DesignScreenBrushPopup::_openBrushSettings(const QString& brushId) {
         PennelliDiFabbrica::ricorda();
         open->settingsId = penBrushId(p);
         open->rebuild();
-      }(s_, *preset);
+      }(s_, *preset));
       return;
     }
   }
@@ -308,7 +308,7 @@ void DesignScreenBrushPopup::_activateClassicBrush(DesignBrushPreset preset, std
         s._pressureOn = pressureWidth;
       },
       [&](double wetMix) { s._penWetMix = wetMix; }, preset);
-  [[maybe_unused]] QCoro::Task<void> defaults = DesignBrushFactory::ensureDefaultsLoaded();
+  startUnawaited(u"ZR Design: ", DesignBrushFactory::ensureDefaultsLoaded());
   // The whole pen as its next stroke draws: with the preset's speed opacity and adjustments.
   if (s._metalCanvas && (id || s._metalGeometry)) DesignScreenMetalPointer(s)._syncMetalBrushConfig();
 }
@@ -319,7 +319,7 @@ void DesignScreenBrushPopup::_activateImportedBrush(const QString& brushId) {
   a._brushId(brushId);
   s_._pressureOn = true;
   s_._penSpeedOpacity = false;
-  [[maybe_unused]] QCoro::Task<void> defaults = DesignBrushFactory::ensureDefaultsLoaded();
+  startUnawaited(u"ZR Design: ", DesignBrushFactory::ensureDefaultsLoaded());
   DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
 }
 

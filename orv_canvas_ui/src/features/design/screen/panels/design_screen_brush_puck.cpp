@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -60,7 +61,7 @@ bool DesignScreenBrushPuck::_applyBrushById(const QString& brushId) {
   if (a._tool() != DrawTool::pen && a._tool() != DrawTool::machine)
     DesignScreenToolbarCommands(s_)._selectCraftTool(QStringLiteral("brush"));
   if (const std::optional<TattooNeedlePreset> preset = _needlePresetFromBrushPuckId(brushId)) {
-    [[maybe_unused]] QCoro::Task<void> switching = applyNeedleThenRefresh(s_, *preset);
+    startUnawaited(u"ZR Design: ", applyNeedleThenRefresh(s_, *preset));
     return true;
   }
   const bool registered = BrushRegistry::instance().byId(brushId) != nullptr;

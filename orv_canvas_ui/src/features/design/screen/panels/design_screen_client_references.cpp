@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "orv_design_core/src/canvas_metrics.h"
+#include "platform/src/async.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {
@@ -53,8 +54,7 @@ const ReferencePanelKind kClientPanel{
     .props = [](DesignScreenState& s) { return DesignScreenClientReferences(s)._clientRefPanelProps(); },
     .add =
         [](DesignScreenState& s) {
-          [[maybe_unused]] QCoro::Task<void> importing =
-              DesignScreenClientReferences(s)._importClientReference();
+          startUnawaited(u"ZR Design: ", DesignScreenClientReferences(s)._importClientReference());
         },
     .hide = [](DesignScreenState& s) { DesignScreenClientReferences(s)._hideClientRefPopup(); },
     .place =

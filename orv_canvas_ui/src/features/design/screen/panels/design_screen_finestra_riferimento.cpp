@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/finestra_riferimento.h"
 #include "orv_canvas_ui/src/features/design/widgets/pillola_riferimento.h"
 #include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -228,11 +229,11 @@ void DesignScreenFinestraRiferimento::_riferimentoSegueIlFoglio() {
   s_._riferimentoTimer.cancel();
   const StatoRiferimento& stato = s_._statoRiferimento;
   if (!stato.aperta || stato.ridotta || stato.fonte != FonteRiferimento::foglio) return;
-  [[maybe_unused]] QCoro::Task<void> now = _rifaiFoglioRiferimento();
+  startUnawaited(u"ZR Design: ", _rifaiFoglioRiferimento());
   DesignScreenState* state = &s_;
   s_._riferimentoTimer = s_._timers().periodic(kRefreshMicros, [state, alive = s_._aliveToken()] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<void> tick = DesignScreenFinestraRiferimento(*state)._rifaiFoglioRiferimento();
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenFinestraRiferimento(*state)._rifaiFoglioRiferimento());
   });
 }
 

@@ -6,28 +6,31 @@
 #include "orv_canvas_ui/src/features/design/widgets/design_session_summary_sheet.h"
 #include "orv_canvas_ui/src/features/design/widgets/machine_sheet_kit.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
 
 // The sheet's content over the dark background, scrolling when the window is low.
 void showMachineSheet(QWidget* context, const std::function<QWidget*()>& content) {
-  [[maybe_unused]] QFuture<std::optional<bool>> shown = showCanvasSheet<bool>(
-      context,
-      [&content, context](CanvasDialogClose<bool>) -> QWidget* {
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("machine-sheet-scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(
-            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-        QWidget* sheet = content();
-        scroll->setWidget(sheet);
-        scroll->setMinimumHeight(std::min(sheet->sizeHint().height(), context->window()->height() * 9 / 10));
-        return scroll;
-      },
-      QColor::fromRgba(machine_sheet::kSheetBackground), 20);
+  startUnawaited(u"ZR Design: ",
+                 showCanvasSheet<bool>(
+                     context,
+                     [&content, context](CanvasDialogClose<bool>) -> QWidget* {
+                       auto* scroll = new QScrollArea;
+                       scroll->setObjectName(QStringLiteral("machine-sheet-scroll"));
+                       scroll->setFrameShape(QFrame::NoFrame);
+                       scroll->setWidgetResizable(true);
+                       scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                       scroll->setStyleSheet(QStringLiteral(
+                           "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+                       QWidget* sheet = content();
+                       scroll->setWidget(sheet);
+                       scroll->setMinimumHeight(
+                           std::min(sheet->sizeHint().height(), context->window()->height() * 9 / 10));
+                       return scroll;
+                     },
+                     QColor::fromRgba(machine_sheet::kSheetBackground), 20));
 }
 
 }  // namespace

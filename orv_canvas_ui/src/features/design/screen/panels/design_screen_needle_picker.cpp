@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -29,8 +30,7 @@ void DesignScreenNeedlePicker::_openNeedlePicker() {
       s_._screenWidget, _machineNeedle(),
       [state, alive](TattooNeedlePreset preset) {
         if (!alive.isAlive()) return;
-        [[maybe_unused]] QCoro::Task<void> applying =
-            DesignScreenNeedlePicker(*state)._applyMachineNeedle(preset);
+        startUnawaited(u"ZR Design: ", DesignScreenNeedlePicker(*state)._applyMachineNeedle(preset));
       },
       _needlePickerStrings());
 }

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "platform/src/provider_container.h"
@@ -45,8 +46,7 @@ const ReferencePanelKind kPersonalPanel{
     .props = [](DesignScreenState& s) { return DesignScreenPersonalReferences(s)._personalRefPanelProps(); },
     .add =
         [](DesignScreenState& s) {
-          [[maybe_unused]] QCoro::Task<void> importing =
-              DesignScreenPersonalReferences(s)._importPersonalReference();
+          startUnawaited(u"ZR Design: ", DesignScreenPersonalReferences(s)._importPersonalReference());
         },
     .hide = [](DesignScreenState& s) { DesignScreenPersonalReferences(s)._hidePersonalRefPopup(); },
     .place =

@@ -29,6 +29,7 @@
 #include "orv_canvas_ui/src/widgets/paint_through_canvas.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/colore/anteprima_sfumatura_painter.h"
+#include "platform/src/async.h"
 #include "platform/src/haptics.h"
 
 namespace orv::ui {
@@ -186,7 +187,7 @@ bool DesignScreenSfumature::_sfumaturaSu(const PointerEvent& event, bool annulla
   stato.puntatore.reset();
   // A tap on an end changes that end's colour.
   if (!stato.mosso && stato.capoTenuto && !annullato) {
-    [[maybe_unused]] QCoro::Task<void> colore = _cambiaColoreSfumatura(*stato.capoTenuto);
+    startUnawaited(u"ZR Design: ", _cambiaColoreSfumatura(*stato.capoTenuto));
     cambia();
     return true;
   }
@@ -325,9 +326,10 @@ QWidget* DesignScreenSfumature::_pannelloGrigi(QWidget* parent) {
                             .coloreFine = stato.coloreFine,
                             .onScala =
                                 [state, alive](std::vector<quint32> colori) {
-                                  if (alive.isAlive()) [[maybe_unused]]
-                                    QCoro::Task<void> recolouring =
-                                        DesignScreenSfumature(*state)._grigiSulLivello(std::move(colori));
+                                  if (alive.isAlive())
+                                    startUnawaited(
+                                        u"ZR Design: ",
+                                        DesignScreenSfumature(*state)._grigiSulLivello(std::move(colori)));
                                 },
                             .onPillola =
                                 [state, alive] {

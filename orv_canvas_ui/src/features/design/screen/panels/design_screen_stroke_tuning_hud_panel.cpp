@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -94,11 +95,11 @@ DesignStrokeTuningHudParams DesignScreenStrokeTuningHud::_legacyTuningHudParams(
     bumpOverlay(s);
   });
   p.onAdvancedSimulation = bind([notice](DesignScreenState& s, bool on) {
-    [[maybe_unused]] QCoro::Task<void> switching =
-        DesignScreenStrokeTuningHud(s)._hudSetMachineAdvancedSimulation(on, notice);
+    startUnawaited(u"ZR Design: ",
+                   DesignScreenStrokeTuningHud(s)._hudSetMachineAdvancedSimulation(on, notice));
   });
   p.onNeedle = bind([](DesignScreenState& s, TattooNeedlePreset preset) {
-    [[maybe_unused]] QCoro::Task<void> choosing = DesignScreenStrokeTuningHud(s)._hudApplyNeedle(preset);
+    startUnawaited(u"ZR Design: ", DesignScreenStrokeTuningHud(s)._hudApplyNeedle(preset));
   });
   p.patchSim = bind([](DesignScreenState& s, const DesignStrokeTuningHudParams::SimPatch& patch) {
     DesignScreenStrokeTuningHud(s)._hudPatchSimSettings(patch);

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/pannello_tavolozze.h"
 #include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 #include "platform/src/file_picker.h"
 #include "platform/src/logger.h"
 #include "platform/src/provider_container.h"
@@ -56,8 +57,7 @@ PannelloTavolozze* DesignScreenTavolozze::_pannelloTavolozze() {
     TavolozzeMemoria::usato(state->_tenantPrefs, colour);
   };
   props.onDaFoto = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<void> making = DesignScreenTavolozze(*state)._tavolozzaDaFoto();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenTavolozze(*state)._tavolozzaDaFoto());
   };
   if (DesignScreenFinestraRiferimento(s_)._fotoClienteRiferimento()) {
     props.onDaFotoCliente = [state, alive] {
@@ -69,12 +69,11 @@ PannelloTavolozze* DesignScreenTavolozze::_pannelloTavolozze() {
     };
   }
   props.onImporta = [state, alive] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<void> importing = DesignScreenTavolozze(*state)._importaTavolozza();
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenTavolozze(*state)._importaTavolozza());
   };
   props.onCondividi = [state, alive](const Tavolozza& tavolozza) {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<void> sharing = DesignScreenTavolozze(*state)._condividiTavolozza(tavolozza);
+    if (alive.isAlive())
+      startUnawaited(u"ZR Design: ", DesignScreenTavolozze(*state)._condividiTavolozza(tavolozza));
   };
   return new PannelloTavolozze(std::move(props));
 }

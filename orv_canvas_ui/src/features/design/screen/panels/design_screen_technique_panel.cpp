@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_riga_memoria.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_technique_hud.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -37,7 +38,7 @@ DesignTechniqueHud* DesignScreenTechniqueHud::_buildTechniqueHudPanel(QWidget* p
   p.onToggleRecord = bind([](DesignScreenState& s) { DesignScreenTechniqueHud(s)._techniqueToggleRecord(); });
   if (recorded > 0) {
     p.onSaveLesson = bind([notice](DesignScreenState& s) {
-      [[maybe_unused]] QCoro::Task<void> saving = DesignScreenTechniqueHud(s, notice)._saveTechniqueLesson();
+      startUnawaited(u"ZR Design: ", DesignScreenTechniqueHud(s, notice)._saveTechniqueLesson());
     });
   }
   p.onOpenEngineTuning = bind([](DesignScreenState& s) {
@@ -49,8 +50,7 @@ DesignTechniqueHud* DesignScreenTechniqueHud::_buildTechniqueHudPanel(QWidget* p
     s._overlayRepaintTick.setValue(s._overlayRepaintTick.value() + 1);
   });
   p.onSendLessons = bind([notice](DesignScreenState& s) {
-    [[maybe_unused]] QCoro::Task<std::optional<TechniqueLessonSendResult>> sending =
-        DesignScreenTechniqueHud(s, notice)._sendTechniqueLessons(false);
+    startUnawaited(u"ZR Design: ", DesignScreenTechniqueHud(s, notice)._sendTechniqueLessons(false));
   });
   p.lessonsState = s_._techniqueLessonStatus.value();
   p.memoryLine = new DesignRigaMemoria(

@@ -43,6 +43,7 @@
 #include "orv_design_core/src/stylus_input_profile.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
 #include "orv_design_core/src/wet_stroke_flow_buffer.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -161,7 +162,7 @@ void PointerDownPhase1::registerPointer() {
   if ((DesignScreenStrokeGesture(s_)._toolUsesPenInk() || CanvasStateAccessors(s_)._useMachineInk()) &&
       !brushes._brushRegistryReady()) {
     pointerTrace(s_, "ptr.down.registry_loading", {{"ptr", e.pointer}});
-    [[maybe_unused]] QCoro::Task<void> registry = brushes._initBrushRegistry();
+    startUnawaited(u"ZR Design: ", brushes._initBrushRegistry());
   }
   if (d_.penLike) s_._penPointerIds.insert(e.pointer);
   if (!d_.penLike && e.kind == PointerDeviceKind::touch) s_._fingerPointerIds.insert(e.pointer);
@@ -202,7 +203,7 @@ bool PointerDownPhase1::singlePointerTools() {
     s_._pointerViewportPositions.erase(d_.event.pointer);
     // The pick runs on by itself; it checks the editor after its wait.
     const QPointF scene = DesignScreenStroke(s_)._sceneFromCanvasGlobal(d_.event);
-    [[maybe_unused]] QCoro::Task<void> pick = DesignScreenEyedropper(s_)._applyEyedropperAtScene(scene);
+    startUnawaited(u"ZR Design: ", DesignScreenEyedropper(s_)._applyEyedropperAtScene(scene));
     return true;
   }
   return DesignScreenColorPuck(s_)._tryPickInkColorFromPuck(d_.event);
@@ -449,7 +450,7 @@ void PointerDownPhase3::startStroke() {
   const double pressure = mgmt._pointerPressure(e, PointerPhase::down);
   const double tilt = mgmt._pointerTilt01(e);
   if (penInk && wetMix > 0.000001) {
-    [[maybe_unused]] QCoro::Task<void> sampler = DesignScreenSettingsBrushes(s_)._refreshWetMixSampler();
+    startUnawaited(u"ZR Design: ", DesignScreenSettingsBrushes(s_)._refreshWetMixSampler());
   }
   DesignScreenStroke stroke(s_);
   a._penSmoothTip(stroke._stylusSceneFromPointer(e));
@@ -460,7 +461,7 @@ void PointerDownPhase3::startStroke() {
   }
   if (eraser) {
     gesture._resetEraserImageEraseTracking();
-    [[maybe_unused]] auto pads = gesture._ensureEraserImageScratchPads();
+    startUnawaited(u"ZR Design: ", gesture._ensureEraserImageScratchPads());
     gesture._ensureEraserStampMask();
   }
   const bool needleStamp = brush.startsWith(QLatin1String("pen.tip."));

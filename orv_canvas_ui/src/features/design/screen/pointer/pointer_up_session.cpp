@@ -39,6 +39,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 #include "orv_design_core/src/design_raster_tools.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -429,7 +430,7 @@ void PointerUpPhase5::commitImageTransform() {
   if (CanvasStateAccessors(s_)._tool() != DrawTool::select || !s_._imageHandle) return;
   if (s_._imageWarpQuad && s_._imageWarpImageId == CanvasStateAccessors(s_)._selectedImageId()) {
     // The bake runs on by itself; it checks the editor after its wait.
-    [[maybe_unused]] QCoro::Task<void> bake = DesignScreenObjectSelect(s_)._commitImageWarpBake();
+    startUnawaited(u"ZR Design: ", DesignScreenObjectSelect(s_)._commitImageWarpBake());
     return;
   }
   if (const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage())

@@ -36,6 +36,7 @@
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_azioni.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_selection_actions_sheet.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -238,7 +239,7 @@ void DesignScreenSelectionHud::_copySelectedToClipboard() {
     return;
   }
   if (s_._contourClosed && s_._contourPoints.size() >= 3) {
-    [[maybe_unused]] QCoro::Task<> copying = _copyContourRegionToClipboard(false);
+    startUnawaited(u"ZR Design: ", _copyContourRegionToClipboard(false));
     return;
   }
   const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage();
@@ -257,7 +258,7 @@ void DesignScreenSelectionHud::_cutSelectedToClipboard() {
     return;
   }
   if (s_._contourClosed && s_._contourPoints.size() >= 3) {
-    [[maybe_unused]] QCoro::Task<> cutting = _copyContourRegionToClipboard(true);
+    startUnawaited(u"ZR Design: ", _copyContourRegionToClipboard(true));
     return;
   }
   _copySelectedToClipboard();

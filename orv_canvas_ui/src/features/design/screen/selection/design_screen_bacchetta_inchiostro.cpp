@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/selection/bacchetta_contorno.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -55,7 +56,7 @@ bool DesignScreenBacchettaInchiostro::_bacchettaSulLivelloAlTocco(QPointF sheetP
   std::shared_ptr<MotoreGpu> engine = DesignScreenMetalDocSync(s_)._motoreUnicoDellaTela();
   if (!engine) return false;
   if (!s_._bacchettaInCorso) {
-    [[maybe_unused]] QCoro::Task<void> run = _bacchettaSulLivello(std::move(engine), sheetPoint);
+    startUnawaited(u"ZR Design: ", _bacchettaSulLivello(std::move(engine), sheetPoint));
   }
   return true;
 }

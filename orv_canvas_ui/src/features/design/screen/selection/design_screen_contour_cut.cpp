@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/selection/contour_piece.h"
 #include "orv_design_core/src/surface/scatola_orientata.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -134,7 +135,7 @@ QCoro::Task<void> DesignScreenContourCut::_extractContourToMovableImage() {
 
 void DesignScreenContourCut::_releaseContourExtractedPiece() {
   if (!s_._contourPieceId) return;
-  [[maybe_unused]] QCoro::Task<> merging = _mergeContourExtractedPieceIntoBase();
+  startUnawaited(u"ZR Design: ", _mergeContourExtractedPieceIntoBase());
 }
 
 QCoro::Task<void> DesignScreenContourCut::_mergeContourExtractedPieceIntoBase() {

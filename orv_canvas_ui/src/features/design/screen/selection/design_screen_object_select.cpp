@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -443,8 +444,7 @@ void DesignScreenObjectSelect::_commitLayerBoundsGesture() {
   if (s_._distorsioneSelezione) {
     RegistroTempiDisegno::lascia();
     // The bakes run on by themselves; they check the editor after each wait.
-    [[maybe_unused]] QCoro::Task<void> ending =
-        DesignScreenSelezioneRettangolo(s_)._chiudiDistorsioneSelezione();
+    startUnawaited(u"ZR Design: ", DesignScreenSelezioneRettangolo(s_)._chiudiDistorsioneSelezione());
     return;
   }
   if (_gestoOggettoSuGpu()) {

@@ -26,6 +26,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/scala_graduata.h"
 #include "orv_canvas_ui/src/i18n/key_text.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "platform/src/async.h"
 #include "platform/src/haptics.h"
 
 namespace orv::ui {
@@ -264,7 +265,7 @@ ScalaGraduata* DesignScreenScalaFine::_scalaSottoLaTela(QWidget* parent) {
   };
   params.onTocco = [state, alive] {
     if (alive.isAlive()) {
-      [[maybe_unused]] auto typing = DesignScreenScalaFine(*state)._scalaScrivi();
+      startUnawaited(u"ZR Design: ", DesignScreenScalaFine(*state)._scalaScrivi());
     }
   };
   return new ScalaGraduata(*s_._scalaFineValore.value(), std::move(params), parent);

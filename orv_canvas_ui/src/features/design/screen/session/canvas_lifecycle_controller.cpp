@@ -36,6 +36,7 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 #include "platform/src/memoria_libera.h"
 
@@ -136,9 +137,9 @@ void CanvasLifecycleController::initState() {
   DesignScreenCaptureGallery(s_)._installCaptureGalleryHook();
   // Started once the starting pen is set: a load that ends at once (the brushes already in
   // the process) then finds the pen it may change. The canvas is veiled until it ends.
-  [[maybe_unused]] QCoro::Task<void> registry = DesignScreenSettingsBrushes(s_)._initBrushRegistry();
-  [[maybe_unused]] QCoro::Task<void> tuning = DesignScreenStrokeTuningHud(s_)._caricaTaraturaAghi();
-  [[maybe_unused]] QCoro::Task<void> fonts = DesignScreenUtils(s_)._avviaFontDelTesto();
+  startUnawaited(u"ZR Design: ", DesignScreenSettingsBrushes(s_)._initBrushRegistry());
+  startUnawaited(u"ZR Design: ", DesignScreenStrokeTuningHud(s_)._caricaTaraturaAghi());
+  startUnawaited(u"ZR Design: ", DesignScreenUtils(s_)._avviaFontDelTesto());
 }
 
 void CanvasLifecycleController::didChangeDependencies() {
@@ -153,13 +154,13 @@ void CanvasLifecycleController::afterFirstFrame() {
     if (url && !url->isEmpty()) {
       // Taken first, so a second editor started from the same screen does not place it again.
       container->notifier(pendingDesignUrlProvider)->setState(std::nullopt);
-      [[maybe_unused]] QCoro::Task<void> load = DesignScreenImageImport(s_)._loadImageFromUrl(*url);
+      startUnawaited(u"ZR Design: ", DesignScreenImageImport(s_)._loadImageFromUrl(*url));
     }
   }
   DesignScreenDrafts drafts(s_);
   // Both run on by themselves: a load waits for the brushes its strokes name.
-  [[maybe_unused]] QCoro::Task<bool> portfolio = drafts._loadPortfolioProjectIfNeeded();
-  [[maybe_unused]] QCoro::Task<bool> draft = drafts._loadDraftProjectIfNeeded();
+  startUnawaited(u"ZR Design: ", drafts._loadPortfolioProjectIfNeeded());
+  startUnawaited(u"ZR Design: ", drafts._loadDraftProjectIfNeeded());
   if (!s_.portfolioProjectId && !s_.draftId) s_._draftId = QString::number(s_._timers().nowMicros());
 }
 

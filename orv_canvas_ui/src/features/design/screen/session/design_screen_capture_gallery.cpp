@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_capture_gallery.h"
 
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 #include "platform/src/provider_container.h"
 
@@ -93,8 +94,7 @@ void DesignScreenCaptureGallery::_uninstallCaptureGalleryHook() {
 
 void DesignScreenCaptureGallery::_onGalleryItemPersist(const StencilPhotoAiItem& item) {
   if (s_._disposing || item.kind == StencilPhotoAiKind::videoClip) return;
-  [[maybe_unused]] QFuture<Status> written =
-      DesignScreenSessionPersistence(s_)._writeCaptureBlobs(captureOf(item));
+  startUnawaited(u"ZR Design: ", DesignScreenSessionPersistence(s_)._writeCaptureBlobs(captureOf(item)));
 }
 
 void DesignScreenCaptureGallery::_restoreCaptureGallery(const std::vector<CaptureRecord>& registered,

@@ -123,7 +123,7 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   }
   // The text, as large as the project, is given back on a worker: handing that much memory
   // back to the system would hold up the editor.
-  [[maybe_unused]] const QFuture<void> dropped = QtConcurrent::run([text = std::move(source->json)] {});
+  startUnawaited(u"ZR Design: ", QtConcurrent::run([text = std::move(source->json)] {}));
   // The registry holds the editor's own tips; a project may name others (another needle,
   // the machine's). Its first paint, bake and engine replay find them all.
   co_await DesignBrushFactory::ensureTipBrushesNamed(brushIdsOf(*load));
@@ -139,7 +139,7 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   s._loadPending = false;
   // The layer panel and the rail were published for the sheet the editor mounted with.
   DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
-  [[maybe_unused]] QCoro::Task<void> restoring = DesignScreenTypedHistory(s)._restorePersistedHistory();
+  startUnawaited(u"ZR Design: ", DesignScreenTypedHistory(s)._restorePersistedHistory());
   DesignScreenDrafts(s)._miniaturaDelDisco(id, fromMain && stats.skippedImages == 0);
   // Jobs that were running when the project was saved are polled again.
   if (const int resumed = DesignScreenAiJobs(s)._resumePersistedJobs(); resumed > 0) {

@@ -29,6 +29,7 @@
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -169,6 +170,7 @@ QCoro::Task<std::optional<LayerPng>> DesignScreenExport::_exportLayerPng(int ind
     if (!png) co_return std::nullopt;
     co_return LayerPng{rect, std::move(*png)};
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("layer not exported as PNG"));
   }
   co_return std::nullopt;
 }

@@ -22,6 +22,7 @@
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_gpu_debug_info.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -113,7 +114,7 @@ QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetRefreshGpu(bool force) {
 }
 
 void DesignScreenMemoryBudget::_memBudgetKickRefresh() {
-  [[maybe_unused]] auto refresh = _memBudgetRefreshGpu();
+  startUnawaited(u"ZR Design: ", _memBudgetRefreshGpu());
 }
 
 MemoryBudgetDebugInfo DesignScreenMemoryBudget::memoryBudgetDebugInfo() {

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
 #include "orv_design_core/src/design_raster_tools.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -77,7 +78,7 @@ QCoro::Task<void> DesignScreenSettingsStencil::_applyStencilFromWorkspace() {
     DesignScreenState* state = &s;
     submit.onDone = [state, alive, index, placement](const QString& url, const QString&) {
       if (!alive.isAlive()) return;
-      [[maybe_unused]] QCoro::Task<void> run = placeAiStencil(state, alive, index, placement, url);
+      startUnawaited(u"ZR Design: ", placeAiStencil(state, alive, index, placement, url));
     };
     auto job = DesignScreenAiJobs(s)._submitImageJob(
         S::current()->t(QStringLiteral("design.stencil_ai_refine")), std::move(payload), std::move(submit));

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_foglio_alla_misura.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -144,7 +145,7 @@ void DesignScreenFogliPassivi::_chiediCotturaDeiFogli() {
   s_._frames().addPostFrameCallback([state, alive] {
     if (!alive.isAlive()) return;
     state->_passiveBakeQueued = false;
-    [[maybe_unused]] auto bake = DesignScreenFogliPassivi(*state)._cuociFogliPassivi();
+    startUnawaited(u"ZR Design: ", DesignScreenFogliPassivi(*state)._cuociFogliPassivi());
   });
 }
 

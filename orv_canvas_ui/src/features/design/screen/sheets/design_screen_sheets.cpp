@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cover.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -46,8 +47,7 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   _restoreCaptureGallery(load.captures, readBlob);
   // The queues come back at once: a save while the workshop's placements are still being
   // fetched must not write them empty.
-  [[maybe_unused]] QCoro::Task<void> stencil =
-      DesignScreenStencilLayers(s_)._restoreStencilWorkshop(load.stencilWorkshop);
+  startUnawaited(u"ZR Design: ", DesignScreenStencilLayers(s_)._restoreStencilWorkshop(load.stencilWorkshop));
   DesignScreenStencilLayers(s_)._restoreStencilReadyItems(load.stencilReadyItems);
   DesignScreenCover(s_)._restoreCoverVariants(load.coverVariants);
   DesignScreenMannequin(s_)._restoreMannequinWorkshop(load.mannequinWorkshop);

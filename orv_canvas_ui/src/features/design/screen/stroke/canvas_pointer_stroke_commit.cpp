@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -87,8 +88,8 @@ void CanvasPointerStrokeCommit::_recordStrokeAdd(const DesignLayerPtr& layer,
   const QString layerId = layer->id;
   const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
   const size_t count = strokes.size();
-  [[maybe_unused]] QCoro::Task<void> invalidated =
-      DesignScreenSettingsBrushes(s_)._invalidateLayerAfterStrokePrewarm(layerId, strokes);
+  startUnawaited(u"ZR Design: ",
+                 DesignScreenSettingsBrushes(s_)._invalidateLayerAfterStrokePrewarm(layerId, strokes));
   const std::optional<Json> header =
       createdLayer ? std::optional<Json>(CanvasCommandCodec::encodeLayerHeader(*layer)) : std::nullopt;
   CanvasCommandPtr command = CanvasCommands::strokeAdd(DesignScreenTypedHistory(s_)._historySheetIndex(),
@@ -105,8 +106,8 @@ void CanvasPointerStrokeCommit::_recordStrokeAdd(const DesignLayerPtr& layer,
     for (const DrawStrokePtr& s : strokes) layer->strokes.push_back(DesignScreenStroke::_cloneStroke(*s));
     if (fuori) DesignScreenGommeFuori(*state)._rimettiGommeSulPezzoFuori(*fuori);
     state->_doc().markContentChanged();
-    [[maybe_unused]] QCoro::Task<void> invalidated =
-        DesignScreenSettingsBrushes(*state)._invalidateLayerAfterStrokePrewarm(layer->id, strokes, true);
+    startUnawaited(u"ZR Design: ", DesignScreenSettingsBrushes(*state)._invalidateLayerAfterStrokePrewarm(
+                                       layer->id, strokes, true));
   };
   auto undo = [state, layers, layer, count, createdLayer, fuori] {
     if (fuori) DesignScreenGommeFuori(*state)._togliGommeDalPezzoFuori(*fuori);

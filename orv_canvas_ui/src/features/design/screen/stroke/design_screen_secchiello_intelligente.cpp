@@ -23,6 +23,7 @@
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/secchiello_intelligente.h"
 #include "orv_design_core/src/surface/canvas.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -111,8 +112,7 @@ void DesignScreenSecchielloIntelligente::_secchielloMossa(const PointerEvent& ev
     bucket.allargamentoMostrato.setValue(bucket.allargamento);
     bucket.anteprimaContorni.setValue(std::nullopt);
     preview->chiesta = bucket.allargamento;
-    [[maybe_unused]] QCoro::Task<> reading =
-        _secchielloLeggiPixel(DesignScreenStroke(s_)._inkSceneFromPointer(event));
+    startUnawaited(u"ZR Design: ", _secchielloLeggiPixel(DesignScreenStroke(s_)._inkSceneFromPointer(event)));
     return;
   }
   bucket.allargamento = allargaDopo(bucket.allargamentoInizio, event.position.x() - bucket.inizioGesto->x());

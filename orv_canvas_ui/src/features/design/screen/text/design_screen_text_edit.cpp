@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/text/testo_identico.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -289,8 +290,8 @@ void DesignScreenUtils::_rasterizeTextLayerById(const QString& layerId) {
   const auto at = std::find_if(items.begin(), items.end(),
                                [&](const DesignLayerPtr& layer) { return layer->id == layerId; });
   if (at == items.end()) return;
-  [[maybe_unused]] QCoro::Task<void> flattening =
-      DesignScreenExport(s_)._flattenLayerAtAsync(static_cast<int>(at - items.begin()));
+  startUnawaited(u"ZR Design: ",
+                 DesignScreenExport(s_)._flattenLayerAtAsync(static_cast<int>(at - items.begin())));
 }
 
 DesignLayerPtr DesignScreenUtils::_layerConId(const QString& layerId) const {

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences_provider.h"
 
@@ -301,7 +302,7 @@ void DesignScreenUtils::_resumePendingFontJobs() {
     if (!s_._mounted()) return;
     jobs.push_back({jobId, label, 5});
     republish(s_);
-    [[maybe_unused]] QCoro::Task<void> polling = _pollFontJobUntilDone(label, jobId);
+    startUnawaited(u"ZR Design: ", _pollFontJobUntilDone(label, jobId));
   }
 }
 
