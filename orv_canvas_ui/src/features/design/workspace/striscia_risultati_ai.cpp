@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/widgets/canvas_auth_network_image.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/segnala_risultato_ai.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -285,8 +286,10 @@ void StrisciaRisultatiAi::_segnala(const VoceStriscia& voce) {
   // from the notice host, which says how it went.
   PortaAvvisi* host = PortaAvvisi::nearest(this);
   QWidget* contesto = host ? static_cast<QWidget*>(host) : this;
-  [[maybe_unused]] QCoro::Task<> report = mostraSegnalaRisultatoAi(
-      contesto, api_, voce.item.serverJobId.value_or(jobDelServer(voce.item.jobId)), voce.item.kind);
+  startUnawaited(
+      u"ZR Design: ",
+      mostraSegnalaRisultatoAi(contesto, api_, voce.item.serverJobId.value_or(jobDelServer(voce.item.jobId)),
+                               voce.item.kind));
 }
 
 StrisciaRisultatiAiOverlay::StrisciaRisultatiAiOverlay(ProviderContainer& container, QWidget* parent)

@@ -19,6 +19,7 @@
 #include "orv_design_core/src/photo/foto_instagram_pipeline.h"
 #include "orv_design_core/src/photo/photo_edit_processor.h"
 #include "platform/src/async.h"
+#include "platform/src/logger.h"
 #include "platform/src/share_sheet.h"
 
 namespace orv::ui {
@@ -202,6 +203,7 @@ QCoro::Task<void> FotoInstagramWorkspace::_uploadBookingFinals() {
       if (!alive.isAlive()) co_return;
     }
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("final photos not all sent to the client"));
   }
   if (!alive.isAlive()) co_return;
   if (shown())

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_barre.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/async.h"
 #include "platform/src/haptics.h"
 #include "platform/src/logger.h"
 
@@ -81,7 +82,7 @@ FotocameraSfocatura::FotocameraSfocatura(Render render, QByteArray photo, double
       QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: "
                      "6px 14px; }")
           .arg(kFotocameraBlu.name()));
-  connect(apply, &QPushButton::clicked, this, [this] { [[maybe_unused]] QCoro::Task<> run = _applica(); });
+  connect(apply, &QPushButton::clicked, this, [this] { startUnawaited(u"ZR Design: ", _applica()); });
   buttons->addWidget(cancel);
   buttons->addWidget(apply);
   column->addLayout(buttons);
@@ -103,8 +104,7 @@ void FotocameraSfocatura::_show() {
 
 void FotocameraSfocatura::_chiedi(double strength) {
   requested_ = strength;
-  if (!loopRunning_) [[maybe_unused]]
-    QCoro::Task<> loop = _svuota();
+  if (!loopRunning_) startUnawaited(u"ZR Design: ", _svuota());
 }
 
 QCoro::Task<> FotocameraSfocatura::_svuota() {

@@ -33,6 +33,7 @@
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/src/widgets/condividi_o_apri.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/async.h"
 #include "platform/src/haptics.h"
 #include "platform/src/logger.h"
 #include "platform/src/share_sheet.h"
@@ -224,8 +225,7 @@ void StencilPhotoAiGallerySheet::_ensureAiBytes(const StencilPhotoAiItem& item) 
   const QString url = *item.aiImageUrl;
   // After the frame that noticed it, and only while the sheet is shown.
   pendingDownloads_.push_back(timers_.oneShot(0, [this, alive, id, url] {
-    if (alive.isAlive()) [[maybe_unused]]
-      QCoro::Task<> run = _download(id, url);
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", _download(id, url));
   }));
 }
 
@@ -467,9 +467,9 @@ QWidget* StencilPhotoAiGallerySheet::_fotoAperta(const _GridCell& cell) {
                                  "solid white; border-radius: 14px; padding: 6px 12px; }"));
     std::function<void()> action;
     if (id == QStringLiteral("salva")) {
-      action = [this, item] { [[maybe_unused]] QCoro::Task<> run = _saveToCanvas(item); };
+      action = [this, item] { startUnawaited(u"ZR Design: ", _saveToCanvas(item)); };
     } else if (id == QStringLiteral("sfocatura")) {
-      action = [this, item] { [[maybe_unused]] QCoro::Task<> run = _apriSfocatura(item); };
+      action = [this, item] { startUnawaited(u"ZR Design: ", _apriSfocatura(item)); };
     } else if (id == QStringLiteral("rifai-3d")) {
       action = [this, item] { _regenerateScan(item); };
     } else if (id == QStringLiteral("condividi")) {
@@ -544,7 +544,7 @@ void StencilPhotoAiGallerySheet::_regenerateScan(const StencilPhotoAiItem& item)
   QList<QByteArray> photos;
   for (const QByteArray& shot : item.shots) photos.append(shot);
   if (photos.isEmpty()) photos.append(item.originalBytes);
-  [[maybe_unused]] QCoro::Task<> run = container_.notifier(aiMeshJobProvider)->runScan(std::move(photos));
+  startUnawaited(u"ZR Design: ", container_.notifier(aiMeshJobProvider)->runScan(std::move(photos)));
   _avviso(tGalleria("design.ai_mesh_background"));
 }
 

@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/async.h"
 #include "platform/src/haptics.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences.h"
@@ -193,7 +194,7 @@ StencilPhotoCameraOverlay::StencilPhotoCameraOverlay(StencilCameraOverlayService
       next.fotoFinale = _mode == StencilArToolMode::finalPhoto || _mode == StencilArToolMode::instagramShot;
       _settings.setValue(next);
     }
-    [[maybe_unused]] QCoro::Task<> boot = _bootCamera();
+    startUnawaited(u"ZR Design: ", _bootCamera());
     _refresh();
   });
   _refresh();
@@ -205,7 +206,7 @@ StencilPhotoCameraOverlay::~StencilPhotoCameraOverlay() {
   chiudiPopup(kPopupGalleria);
   chiudiPopup(kPopupScanner);
   if (_framesFrom) _framesFrom->setFrameListener({});
-  [[maybe_unused]] QCoro::Task<> gone = _studio->dispose();
+  startUnawaited(u"ZR Design: ", _studio->dispose());
 }
 
 void StencilPhotoCameraOverlay::_build() {
@@ -213,7 +214,7 @@ void StencilPhotoCameraOverlay::_build() {
   stack->setContentsMargins(0, 0, 0, 0);
   preview_ = new FotocameraAnteprima(this);
   stack->addWidget(preview_);
-  preview_->onRetry = [this] { [[maybe_unused]] QCoro::Task<> boot = _bootCamera(true); };
+  preview_->onRetry = [this] { startUnawaited(u"ZR Design: ", _bootCamera(true)); };
   preview_->onTap = [this](QPointF at) { _onPreviewTap(at, preview_->size()); };
   header_ = new FotocameraTestata(this);
   settingsAnchor_ = new QWidget(this);
@@ -315,9 +316,8 @@ void StencilPhotoCameraOverlay::_refresh() {
                          if (onClose_) onClose_();
                        },
                    .torchOn = _torchOn,
-                   .onTorch = _booting || _busy
-                                  ? std::function<void()>()
-                                  : [this] { [[maybe_unused]] QCoro::Task<> run = _toggleTorch(); },
+                   .onTorch = _booting || _busy ? std::function<void()>()
+                                                : [this] { startUnawaited(u"ZR Design: ", _toggleTorch()); },
                    .onSettings = [this] { _apriRegolazioni(); },
                    .showControls = noError});
   std::optional<QByteArray> newest;
@@ -329,21 +329,20 @@ void StencilPhotoCameraOverlay::_refresh() {
   }
   bottom_->mostra({.mode = _mode,
                    .onMode = [this](StencilArToolMode mode) { _selectMode(mode); },
-                   .onShutter = [this] { [[maybe_unused]] QCoro::Task<> run = _onShutter(); },
+                   .onShutter = [this] { startUnawaited(u"ZR Design: ", _onShutter()); },
                    .onGallery = [this] { _openGallery(); },
                    .galleryCount = int(items.size()),
                    .processingCount = gallery->processingCount(),
                    .bottomInset = 0,
-                   .onFlip = _booting || _busy
-                                 ? std::function<void()>()
-                                 : [this] { [[maybe_unused]] QCoro::Task<> run = _flipCamera(); },
+                   .onFlip = _booting || _busy ? std::function<void()>()
+                                               : [this] { startUnawaited(u"ZR Design: ", _flipCamera()); },
                    .showFlip = noError,
                    .newestPicture = newest,
                    .busy = _busy,
                    .recording = _recording,
                    .scanning = _scanning,
                    .onVideo = _mode == StencilArToolMode::finalPhoto ? std::function<void()>([this] {
-                     [[maybe_unused]] QCoro::Task<> run = _toggleFinalVideo();
+                     startUnawaited(u"ZR Design: ", _toggleFinalVideo());
                    })
                                                                      : std::function<void()>()});
   const bool guide = _mode == StencilArToolMode::scan3d && _scanning;
@@ -467,13 +466,12 @@ void StencilPhotoCameraOverlay::_selectMode(StencilArToolMode mode) {
   }
   _settings.setValue(next);
   if (!next.fotoFinale) {
-    [[maybe_unused]] QCoro::Task<> focus = _studio->setAutoFocus(true);
-    [[maybe_unused]] QCoro::Task<> offset = _studio->setExposureOffset(0);
-    [[maybe_unused]] QCoro::Task<> manual = _studio->setManualExposure(std::nullopt, std::nullopt);
+    startUnawaited(u"ZR Design: ", _studio->setAutoFocus(true));
+    startUnawaited(u"ZR Design: ", _studio->setExposureOffset(0));
+    startUnawaited(u"ZR Design: ", _studio->setManualExposure(std::nullopt, std::nullopt));
   }
   _refresh();
-  if (mode == StencilArToolMode::scan3d) [[maybe_unused]]
-    QCoro::Task<> scan = _startScanFlow();
+  if (mode == StencilArToolMode::scan3d) startUnawaited(u"ZR Design: ", _startScanFlow());
 }
 
 QCoro::Task<> StencilPhotoCameraOverlay::_onShutter() {
@@ -495,7 +493,7 @@ QCoro::Task<> StencilPhotoCameraOverlay::_onShutter() {
   const auto gallery = services_.container.notifier(stencilPhotoAiGalleryProvider);
   switch (_mode) {
     case StencilArToolMode::guides: {
-      [[maybe_unused]] QCoro::Task<> job = gallery->submitGuides(*picture);
+      startUnawaited(u"ZR Design: ", gallery->submitGuides(*picture));
       _snack(QStringLiteral("design.stencil_photo_guides_queued"));
       break;
     }
@@ -507,7 +505,7 @@ QCoro::Task<> StencilPhotoCameraOverlay::_onShutter() {
                      QStringLiteral("design.stencil_camera_edit"), [this, alive, taken] {
                        if (alive.isAlive()) _openLocalEditor(taken);
                      });
-      [[maybe_unused]] QCoro::Task<> finish = _finishFinalPhoto(id, taken, look);
+      startUnawaited(u"ZR Design: ", _finishFinalPhoto(id, taken, look));
       break;
     }
     case StencilArToolMode::instagramShot:
@@ -624,8 +622,8 @@ void StencilPhotoCameraOverlay::_onPreviewTap(QPointF position, QSizeF area) {
   if (_mode != StencilArToolMode::finalPhoto && _mode != StencilArToolMode::instagramShot) return;
   if (!_studio->isReady() || area.isEmpty()) return;
   _focusMarker = position;
-  [[maybe_unused]] QCoro::Task<> focus =
-      _studio->setFocusPoint(QPointF(position.x() / area.width(), position.y() / area.height()));
+  startUnawaited(u"ZR Design: ",
+                 _studio->setFocusPoint(QPointF(position.x() / area.width(), position.y() / area.height())));
   const AliveToken alive = alive_.token();
   _focusTimer = services_.timers.oneShot(900'000, [this, alive] {
     if (!alive.isAlive()) return;
@@ -667,38 +665,37 @@ void StencilPhotoCameraOverlay::_apriRegolazioni() {
     };
   };
   FotocameraRegolazioniCallbacks callbacks{
-      .onResolution = guard(
-          [this](StencilCameraResolution r) { [[maybe_unused]] QCoro::Task<> run = _setResolution(r); }),
+      .onResolution =
+          guard([this](StencilCameraResolution r) { startUnawaited(u"ZR Design: ", _setResolution(r)); }),
       .onAutoFocus = guard([this](bool on) {
         StencilCameraManualState m = _manual();
         m.autoFocus = on;
         _setManual(m);
-        [[maybe_unused]] QCoro::Task<> run = _studio->setAutoFocus(on);
+        startUnawaited(u"ZR Design: ", _studio->setAutoFocus(on));
       }),
       .onExposure = guard([this](double v) {
         StencilCameraManualState m = _manual();
         m.exposure = v;
         _setManual(m);
-        [[maybe_unused]] QCoro::Task<> run = _studio->setExposureOffset(v);
+        startUnawaited(u"ZR Design: ", _studio->setExposureOffset(v));
       }),
       .onIso = guard([this](double v) {
         StencilCameraManualState m = _manual();
         m.iso = v;
         m.manualExposure = true;
         _setManual(m);
-        [[maybe_unused]] QCoro::Task<> run = _studio->setManualExposure(v, m.shutter);
+        startUnawaited(u"ZR Design: ", _studio->setManualExposure(v, m.shutter));
       }),
       .onShutter = guard([this](double v) {
         StencilCameraManualState m = _manual();
         m.shutter = v;
         m.manualExposure = true;
         _setManual(m);
-        [[maybe_unused]] QCoro::Task<> run = _studio->setManualExposure(m.iso, v);
+        startUnawaited(u"ZR Design: ", _studio->setManualExposure(m.iso, v));
       }),
       .onAutoExposure =
           [this, alive] {
-            if (alive.isAlive()) [[maybe_unused]]
-              QCoro::Task<> run = _esposizioneAuto();
+            if (alive.isAlive()) startUnawaited(u"ZR Design: ", _esposizioneAuto());
           },
       .onBlackPoint = guard([this](double v) {
         StencilCameraManualState m = _manual();
@@ -800,7 +797,7 @@ void StencilPhotoCameraOverlay::_handOnScan(const std::vector<QByteArray>& photo
   ProviderContainer& container = services_.container;
   container.notifier(stencilPhotoAiGalleryProvider)->addScanShots(photos);
   QList<QByteArray> list(photos.begin(), photos.end());
-  [[maybe_unused]] QCoro::Task<> mesh = container.notifier(aiMeshJobProvider)->runScan(std::move(list));
+  startUnawaited(u"ZR Design: ", container.notifier(aiMeshJobProvider)->runScan(std::move(list)));
   services_.haptics.impact(HapticImpact::medium);
   _snack(QStringLiteral("design.ai_mesh_background"));
   // Closing the camera destroys this overlay: nothing of it is touched afterwards.
@@ -852,7 +849,7 @@ QCoro::Task<> StencilPhotoCameraOverlay::_toggleFinalVideo() {
     const QString id = services_.container.notifier(stencilPhotoAiGalleryProvider)->addVideoClip(*path);
     services_.haptics.impact(HapticImpact::medium);
     _snack(QStringLiteral("design.camera_video_saved"));
-    [[maybe_unused]] QCoro::Task<> thumb = _attachVideoThumb(id, *path);
+    startUnawaited(u"ZR Design: ", _attachVideoThumb(id, *path));
     _busy = false;
     _refresh();
     co_return;

@@ -31,6 +31,7 @@
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
@@ -121,8 +122,8 @@ UnifiedGeneralSettingsPopup::UnifiedGeneralSettingsPopup(ProviderContainer& cont
   watches_.push_back(
       container_.watch(canvasHostConfigProvider, [later](const CanvasHostConfig&) { later(); }));
   rebuild();
-  [[maybe_unused]] QCoro::Task<> prefs = _loadPrefs();
-  [[maybe_unused]] QCoro::Task<> storage = _loadICloudState();
+  startUnawaited(u"ZR Design: ", _loadPrefs());
+  startUnawaited(u"ZR Design: ", _loadICloudState());
 }
 
 UnifiedGeneralSettingsPopup::~UnifiedGeneralSettingsPopup() {
@@ -302,7 +303,7 @@ void UnifiedGeneralSettingsPopup::askResetBrushes() {
   connect(cancel, &QPushButton::clicked, this, close);
   connect(yes, &QPushButton::clicked, this, [this, close] {
     close();
-    [[maybe_unused]] QCoro::Task<> reset = _resetBrushes();
+    startUnawaited(u"ZR Design: ", _resetBrushes());
   });
   buttons->addWidget(cancel);
   buttons->addWidget(yes);
@@ -381,7 +382,7 @@ QWidget* UnifiedGeneralSettingsPopup::buildStorageSection(QWidget* parent) {
       options,
       [this, alive](QString id) {
         if (!alive.isAlive()) return;
-        [[maybe_unused]] QCoro::Task<> change = _scegliProvider(std::move(id));
+        startUnawaited(u"ZR Design: ", _scegliProvider(std::move(id)));
       },
       cloudAvailable_ && !busy_ && identityReady_, section);
   chips->setObjectName(QStringLiteral("provider-chips"));
@@ -430,7 +431,7 @@ QWidget* UnifiedGeneralSettingsPopup::buildCopiaSection(QWidget* parent) {
       backupChoice_.value(), options,
       [this, alive](QString id) {
         if (!alive.isAlive()) return;
-        [[maybe_unused]] QCoro::Task<> change = _scegliCopia(std::move(id));
+        startUnawaited(u"ZR Design: ", _scegliCopia(std::move(id)));
       },
       !backupBusy_.value() && !busy_, section));
   const bool off = backupChoice_.value() == QLatin1String("none");
@@ -465,7 +466,7 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
       glyphIcon(QStringLiteral("\u2B06"), 16), txt(QStringLiteral("design.brush_studio_export_json")),
       [this, alive] {
         if (!alive.isAlive()) return;
-        [[maybe_unused]] QCoro::Task<> done = BrushPackIo::exportJsonPack(this, container_);
+        startUnawaited(u"ZR Design: ", BrushPackIo::exportJsonPack(this, container_));
       },
       false, section);
   exportTile->setObjectName(QStringLiteral("pennelli-esporta"));
@@ -473,7 +474,7 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
       glyphIcon(QStringLiteral("\u2B07"), 16), txt(QStringLiteral("design.brush_studio_import_json")),
       [this, alive] {
         if (!alive.isAlive()) return;
-        [[maybe_unused]] QCoro::Task<std::optional<int>> done = BrushPackIo::importJsonPack(this, container_);
+        startUnawaited(u"ZR Design: ", BrushPackIo::importJsonPack(this, container_));
       },
       false, section);
   importTile->setObjectName(QStringLiteral("pennelli-importa"));
@@ -485,7 +486,7 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
       glyphIcon(QStringLiteral("\U0001F58C"), 16), txt(QStringLiteral("design.brush_import_set")),
       [this, alive] {
         if (!alive.isAlive()) return;
-        [[maybe_unused]] QCoro::Task<> done = _importBrushArchive();
+        startUnawaited(u"ZR Design: ", _importBrushArchive());
       },
       false, section);
   archive->setObjectName(QStringLiteral("pennelli-archivio"));

@@ -32,6 +32,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
+#include "platform/src/async.h"
 #include "platform/src/file_picker.h"
 #include "platform/src/file_save_dialog.h"
 #include "platform/src/preferences_provider.h"
@@ -78,7 +79,7 @@ void UnifiedCanvasWorkspace::showEvent(QShowEvent* event) {
   languageScope_ = scope;
   languageListener_ = scope->changes().addListener([this, alive = state_->_aliveToken()] {
     if (!alive.isAlive()) return;
-    [[maybe_unused]] QCoro::Task<> renewing = inNewLanguage();
+    startUnawaited(u"ZR Design: ", inNewLanguage());
   });
 }
 

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "orv_design_core/src/photo/stencil_manuale.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -51,7 +52,7 @@ StencilAnteprimaAffiancata::StencilAnteprimaAffiancata(std::shared_ptr<DesignScr
   column->addWidget(nota_);
   setNota(nota);
   setVisible(false);
-  [[maybe_unused]] QCoro::Task<void> fetch = _prendi();
+  startUnawaited(u"ZR Design: ", _prendi());
 }
 
 StencilAnteprimaAffiancata::~StencilAnteprimaAffiancata() {

@@ -122,7 +122,7 @@ StencilControlloLinee::StencilControlloLinee(std::shared_ptr<DesignScreenBridge>
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   mostraVerdetto();
-  [[maybe_unused]] QCoro::Task<void> check = _controlla();
+  startUnawaited(u"ZR Design: ", _controlla());
 }
 
 StencilControlloLinee::~StencilControlloLinee() {

@@ -124,7 +124,7 @@ StencilSulCorpoPannello::StencilSulCorpoPannello(std::shared_ptr<DesignScreenBri
   setObjectName(QStringLiteral("stencil-sul-corpo"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  [[maybe_unused]] QCoro::Task<void> fetch = _cerca();
+  startUnawaited(u"ZR Design: ", _cerca());
 }
 
 StencilSulCorpoPannello::~StencilSulCorpoPannello() {
@@ -155,7 +155,7 @@ QCoro::Task<void> StencilSulCorpoPannello::_cerca() {
   _cambiato();
   ricostruisci();
   if (sorgente_ && bridge_->stencilToSizeBodyGirths) {
-    [[maybe_unused]] QCoro::Task<void> body = _giriDalCorpo();
+    startUnawaited(u"ZR Design: ", _giriDalCorpo());
   }
 }
 
@@ -337,8 +337,7 @@ void StencilSulCorpoPannello::ricostruisci() {
     auto* retry = new QPushButton(tCorpo("workspace.stencil_misura_riprova"), corpo_);
     retry->setObjectName(QStringLiteral("stencil-misura-riprova"));
     retry->setFlat(true);
-    connect(retry, &QPushButton::clicked, this,
-            [this] { [[maybe_unused]] QCoro::Task<void> again = _cerca(); });
+    connect(retry, &QPushButton::clicked, this, [this] { startUnawaited(u"ZR Design: ", _cerca()); });
     column->addWidget(retry, 0, Qt::AlignLeft);
     return;
   }
@@ -421,8 +420,7 @@ void StencilSulCorpoPannello::ricostruisci() {
     QPushButton* spread =
         pieno(tCorpo("stencil_passi.stendi_stencil"), QStringLiteral("stencil-misura-stendi"), corpo_);
     spread->setEnabled(!occupato_);
-    connect(spread, &QPushButton::clicked, this,
-            [this] { [[maybe_unused]] QCoro::Task<void> go = _stendi(); });
+    connect(spread, &QPushButton::clicked, this, [this] { startUnawaited(u"ZR Design: ", _stendi()); });
     column->addWidget(spread);
   } else {
     auto* picture = new QLabel(corpo_);
