@@ -135,7 +135,7 @@ void AiJobService::_avvia(std::shared_ptr<CanvasApi> api, TimerService* timers, 
   AbbonatoJob& entry = abbonati()[state.jobId];
   entry.onUpdate = std::move(onUpdate);
   entry.ultimo = state;
-  [[maybe_unused]] QCoro::Task<> loop = _sonda(std::move(api), timers, state);
+  startUnawaited(u"ZR Design: ", _sonda(std::move(api), timers, state));
 }
 
 QCoro::Task<> AiJobService::_sonda(std::shared_ptr<CanvasApi> api, TimerService* timers, AiJobState state) {

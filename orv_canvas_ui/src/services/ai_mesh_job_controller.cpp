@@ -7,6 +7,7 @@
 
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "platform/src/async.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
@@ -215,7 +216,7 @@ void AiMeshJobController::_riarmaRipresaRimandata() {
         const auto held = std::static_pointer_cast<AiMeshJobController>(weak.lock());
         if (!held || !held->haManigliaDaRiprendere() || held->state().status == AiMeshJobStatus::running)
           return;
-        [[maybe_unused]] QCoro::Task<bool> resumed = held->riprendi();
+        startUnawaited(u"ZR Design: ", held->riprendi());
       },
       Qt::QueuedConnection);
 }

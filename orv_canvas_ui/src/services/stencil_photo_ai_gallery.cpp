@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_job_service.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "platform/src/timer_service.h"
@@ -202,7 +203,7 @@ void StencilPhotoAiGalleryNotifier::_onGuidesUpdate(QString id, const AiJobState
   if (job.status == AiJobStatus::succeeded && job.imageUrl && !job.imageUrl->isEmpty()) {
     if (!composed_.insert(id).second) return;
     _update(id, {.jobId = job.jobId, .progress = job.progress, .status = AiJobStatus::running});
-    [[maybe_unused]] QCoro::Task<> compose = _posaMediane(id, *job.imageUrl);
+    startUnawaited(u"ZR Design: ", _posaMediane(id, *job.imageUrl));
     return;
   }
   _update(id, {.error = job.error, .jobId = job.jobId, .progress = job.progress, .status = job.status});
@@ -279,8 +280,8 @@ void StencilPhotoAiGalleryNotifier::removeItem(QString id) {
       continue;
     }
     if (item.videoPath && !item.videoPath->isEmpty()) {
-      [[maybe_unused]] QFuture<bool> gone =
-          QtConcurrent::run([path = *item.videoPath] { return QFile::remove(path); });
+      startUnawaited(u"ZR Design: ",
+                     QtConcurrent::run([path = *item.videoPath] { return QFile::remove(path); }));
     }
   }
   setState(std::move(next));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "platform/src/async.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/http_session.h"
 #include "platform/src/json.h"
@@ -117,10 +118,10 @@ void writeLater() {
   const fs::path file = *s.sessionFile;
   const QByteArray text = sessionText();
   const std::uint64_t serial = ++s.writesTaken;
-  [[maybe_unused]] QFuture<void> running = QtConcurrent::run([file, text, serial] {
-    const Status written = writeNumbered(file, text, serial);
-    if (!written.ok()) log(QStringLiteral("flush fallito: "), written.error());
-  });
+  startUnawaited(u"ZR Design: ", QtConcurrent::run([file, text, serial] {
+                   const Status written = writeNumbered(file, text, serial);
+                   if (!written.ok()) log(QStringLiteral("flush fallito: "), written.error());
+                 }));
 }
 
 void scheduleWrite() {

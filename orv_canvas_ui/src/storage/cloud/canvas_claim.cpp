@@ -239,6 +239,7 @@ QCoro::Task<std::optional<QString>> CanvasClaimCatena::sondaServer(std::shared_p
       co_return std::nullopt;
     co_return principalValido(*answer.principal, "principal");
   } catch (const std::exception&) {
+    logCaught(u"[claim] ", QStringLiteral("principal not read"));
   }
   co_return std::nullopt;
 }

@@ -74,6 +74,7 @@ QString whatOfBootstrap(const std::exception_ptr& error) {
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {
+    // Not a std::exception: it has no text, and the words below say so.
   }
   return QStringLiteral("errore sconosciuto");
 }

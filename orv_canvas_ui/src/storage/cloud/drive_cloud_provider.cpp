@@ -54,17 +54,18 @@ bool dalWorker(std::function<QCoro::Task<bool>()> work, std::chrono::millisecond
   promise->start();
   QFuture<bool> answer = promise->future();
   QMetaObject::invokeMethod(QCoreApplication::instance(), [work, promise] {
-    [[maybe_unused]] QCoro::Task<> run = [](std::function<QCoro::Task<bool>()> job,
-                                            std::shared_ptr<QPromise<bool>> done) -> QCoro::Task<> {
-      bool result = false;
-      try {
-        result = co_await job();
-      } catch (...) {
-        result = false;
-      }
-      done->addResult(result);
-      done->finish();
-    }(work, promise);
+    startUnawaited(
+        u"ZR Design: ",
+        [](std::function<QCoro::Task<bool>()> job, std::shared_ptr<QPromise<bool>> done) -> QCoro::Task<> {
+          bool result = false;
+          try {
+            result = co_await job();
+          } catch (...) {
+            result = false;
+          }
+          done->addResult(result);
+          done->finish();
+        }(work, promise));
   });
   const std::int64_t until = QDateTime::currentMSecsSinceEpoch() + timeout.count();
   // An application that is closing answers nothing more: the worker stops waiting.
@@ -423,7 +424,7 @@ QCoro::Task<void> DriveCloudProvider::writeIndex(QString key, QString text) {
     co_await eng->scriviIndice(key, text);
     co_return;
   } catch (const DriveInterrotto&) {
-    co_return;
+    co_return;  // the stop that was asked for, no failure
   } catch (const DriveException& error) {
     engine()->segnalaAvviso(error);
     logLine(kProviderTag, QStringLiteral("scrittura indice %1 rimandata (%2)").arg(key, error.codice()));
@@ -593,7 +594,7 @@ bool DriveCloudProvider::_dalWorker(QCoro::Task<bool> (DriveCloudProvider::*work
 void DriveCloudProvider::ensureLocal(const fs::path& file) {
   if (localeEsiste(file)) return;
   if (suInterfaccia()) {
-    [[maybe_unused]] QCoro::Task<bool> fetching = materializza(file);
+    startUnawaited(u"ZR Design: ", materializza(file));
     return;
   }
   (void)ensureLocalAndWait(file);
@@ -611,15 +612,15 @@ bool DriveCloudProvider::ensureLocalAndWait(const fs::path& file, std::chrono::m
 void DriveCloudProvider::prefetchFiles(const std::vector<fs::path>& files) {
   if (files.empty() || !abilitato_.value_or(false)) return;
   std::weak_ptr<CloudProvider> self = weak_from_this();
-  [[maybe_unused]] QCoro::Task<> run = [](std::weak_ptr<CloudProvider> weak,
-                                          std::vector<fs::path> paths) -> QCoro::Task<> {
-    for (const fs::path& path : paths) {
-      if (localeEsiste(path)) continue;
-      std::shared_ptr<CloudProvider> held = weak.lock();
-      if (!held || !co_await held->isEnabled()) co_return;
-      co_await static_cast<DriveCloudProvider&>(*held).materializza(path);
-    }
-  }(self, files);
+  startUnawaited(u"ZR Design: ",
+                 [](std::weak_ptr<CloudProvider> weak, std::vector<fs::path> paths) -> QCoro::Task<> {
+                   for (const fs::path& path : paths) {
+                     if (localeEsiste(path)) continue;
+                     std::shared_ptr<CloudProvider> held = weak.lock();
+                     if (!held || !co_await held->isEnabled()) co_return;
+                     co_await static_cast<DriveCloudProvider&>(*held).materializza(path);
+                   }
+                 }(self, files));
 }
 
 }  // namespace orv::ui

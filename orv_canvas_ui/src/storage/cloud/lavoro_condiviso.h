@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/src/async.h"
+
 namespace orv::ui {
 
 template <typename T>
@@ -22,18 +24,19 @@ QFuture<T> avviaCondiviso(std::function<QCoro::Task<T>()> start) {
   auto promise = std::make_shared<QPromise<T>>();
   promise->start();
   QFuture<T> future = promise->future();
-  [[maybe_unused]] QCoro::Task<> running = [](std::function<QCoro::Task<T>()> work,
-                                              std::shared_ptr<QPromise<T>> done) -> QCoro::Task<> {
-    std::exception_ptr failure;
-    try {
-      T value = co_await work();
-      done->addResult(std::move(value));
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) done->setException(failure);
-    done->finish();
-  }(std::move(start), promise);
+  startUnawaited(
+      u"ZR Design: ",
+      [](std::function<QCoro::Task<T>()> work, std::shared_ptr<QPromise<T>> done) -> QCoro::Task<> {
+        std::exception_ptr failure;
+        try {
+          T value = co_await work();
+          done->addResult(std::move(value));
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        if (failure) done->setException(failure);
+        done->finish();
+      }(std::move(start), promise));
   return future;
 }
 

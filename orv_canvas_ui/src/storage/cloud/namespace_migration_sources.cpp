@@ -144,6 +144,7 @@ bool NamespaceMigration::_haContenuto(const fs::path& folder) {
       if (!isIgnoredNamespaceEntry(name) && name != QLatin1String(kMigratedMarker)) return true;
     }
   } catch (const std::exception&) {
+    logCaught(u"[ns_migration] ", QStringLiteral("folder not read, taken as empty: ") + qPath(folder));
   }
   return false;
 }

@@ -113,7 +113,7 @@ void OrvCloudCloudProvider::pianificaGiro(bool daSalvataggio) {
   deadline_ = timers_.nowMicros() + kDebounceGiroMicros;
   if (scheduled_) return;
   scheduled_ = true;
-  [[maybe_unused]] QCoro::Task<void> step = _passo();
+  startUnawaited(u"ZR Design: ", _passo());
 }
 
 void OrvCloudCloudProvider::_pianificaRitento() {
@@ -121,7 +121,7 @@ void OrvCloudCloudProvider::_pianificaRitento() {
   const std::int64_t wait = *engine_->prossimoTentativo() - CloudIndexMerge::nowMicros();
   deadline_ = timers_.nowMicros() + std::max(wait, kDebounceGiroMicros);
   scheduled_ = true;
-  [[maybe_unused]] QCoro::Task<void> step = _passo();
+  startUnawaited(u"ZR Design: ", _passo());
 }
 
 QCoro::Task<void> OrvCloudCloudProvider::_attendiLaScadenza() {

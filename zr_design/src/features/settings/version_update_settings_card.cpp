@@ -139,8 +139,7 @@ QCoro::Task<> VersionUpdateSettingsCard::_applyUpdate(AppUpdate update) {
     row->addWidget(new QLabel(QStringLiteral("Downloading…"), card));
     return card;
   };
-  [[maybe_unused]] const QFuture<std::optional<bool>> shown =
-      orv::ui::showCanvasDialog<bool>(this, progress, options);
+  orv::startUnawaited(u"ZR Design: ", orv::ui::showCanvasDialog<bool>(this, progress, options));
   UpdateService& service = UpdateService::instance();
   auto install = service.downloadAndApply(update);
   const bool started = co_await std::move(install);

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -102,7 +103,7 @@ QCoro::Task<> ListinoAiNotifier::aggiorna() {
 const NotifierProvider<ListinoAiNotifier> listinoAiProvider([](ProviderRef& ref) {
   const std::shared_ptr<CanvasApi> api = ref.watch(canvasApiProvider);
   auto notifier = std::make_shared<ListinoAiNotifier>([api] { return fetchListino(api); });
-  [[maybe_unused]] QCoro::Task<> first = notifier->aggiorna();
+  startUnawaited(u"ZR Design: ", notifier->aggiorna());
   return notifier;
 });
 

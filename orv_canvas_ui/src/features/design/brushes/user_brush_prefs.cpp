@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/stamp_brush_grain.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences.h"
@@ -136,7 +137,7 @@ void UserBrushPrefs::scheduleSaveFromRegistry(std::shared_ptr<Preferences> store
   // a switch to another.
   slot().pending = timers().oneShot(kSaveDelayMicros, [store, ns = currentNamespace(*store)] {
     slot().pending.cancel();
-    [[maybe_unused]] QCoro::Task<void> save = saveInto(*store, ns);
+    startUnawaited(u"ZR Design: ", saveInto(*store, ns));
   });
 }
 

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -272,7 +273,7 @@ PortaAiPannello::PortaAiPannello(ProviderContainer& container, Haptics& haptics,
   }
   ricostruisci();
   if (!container_.isDisposed()) {
-    [[maybe_unused]] QCoro::Task<> refreshed = container_.notifier(listinoAiProvider)->aggiorna();
+    startUnawaited(u"ZR Design: ", container_.notifier(listinoAiProvider)->aggiorna());
   }
 }
 

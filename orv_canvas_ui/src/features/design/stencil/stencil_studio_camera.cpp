@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "platform/src/timer_service.h"
@@ -88,7 +89,7 @@ QCoro::Task<T> _conBudget(TimerService& timers, std::int64_t budget, QCoro::Task
     held->errore = std::make_exception_ptr(BudgetScaduto(budget));
     held->chiudi();
   });
-  [[maybe_unused]] QCoro::Task<> run = corri(gara, std::move(op));
+  startUnawaited(u"ZR Design: ", corri(gara, std::move(op)));
   // Named: a temporary built inside a co_await expression is destroyed twice by g++ 12.
   AttendiGara<T> waiting{gara};
   co_return co_await waiting;
@@ -114,7 +115,7 @@ QCoro::Task<std::pair<double, double>> intervallo(std::shared_ptr<CameraHandle> 
 
 void disponiInSottofondo(const std::shared_ptr<CameraHandle>& handle) {
   if (!handle) return;
-  [[maybe_unused]] QCoro::Task<bool> gone = comeEsito(handle->dispose());
+  startUnawaited(u"ZR Design: ", comeEsito(handle->dispose()));
 }
 
 StencilCameraAccessResult esitoDi(const std::exception_ptr& error) {
@@ -128,6 +129,7 @@ StencilCameraAccessResult esitoDi(const std::exception_ptr& error) {
         e.code() == QStringLiteral("CameraAccessRestricted"))
       return StencilCameraAccessResult::permanentlyDenied;
   } catch (...) {
+    // Any other failure reads as a camera that is not there: the answer below.
   }
   return StencilCameraAccessResult::unavailable;
 }
@@ -220,8 +222,8 @@ QCoro::Task<StencilCameraAccessResult> StencilStudioCamera::open(StencilCameraRe
   const int generation = ++generation_;
   auto opening = std::make_shared<Apertura>();
   pendingOpen_ = opening;
-  [[maybe_unused]] QCoro::Task<> run = _avvia(shared_from_this(), opening, generation, lens,
-                                              std::move(onDiagnosi), std::move(onTetto), preset);
+  startUnawaited(u"ZR Design: ", _avvia(shared_from_this(), opening, generation, lens, std::move(onDiagnosi),
+                                        std::move(onTetto), preset));
   AttendiApertura<Apertura> waiting{opening};
   co_return co_await waiting;
 }
@@ -302,6 +304,7 @@ QCoro::Task<StencilCameraAccessResult> StencilStudioCamera::_apri(int generation
   try {
     co_await _conBudget(timers_, 2 * kSecondo, impostaBase(handle));
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("base settings not applied"));
   }
   if (disposed_ || generation != generation_) {
     disponiInSottofondo(handle);
@@ -382,6 +385,7 @@ QCoro::Task<> StencilStudioCamera::setTorch(bool on) {
     co_await handle->setFlashMode(on ? CameraFlashMode::torch : CameraFlashMode::off);
     torchOn_ = on;
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("torch not switched"));
   }
 }
 
@@ -391,6 +395,7 @@ QCoro::Task<> StencilStudioCamera::setAutoFocus(bool on) {
   try {
     co_await handle->setFocusMode(on ? CameraFocusMode::automatic : CameraFocusMode::locked);
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("focus mode not set"));
   }
 }
 
@@ -402,6 +407,7 @@ QCoro::Task<> StencilStudioCamera::setFocusPoint(QPointF point) {
     co_await handle->setFocusPoint(clamped);
     co_await handle->setExposurePoint(clamped);
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("focus point not set"));
   }
 }
 
@@ -413,6 +419,7 @@ QCoro::Task<> StencilStudioCamera::setExposureOffset(double offset) {
     const double high = co_await handle->maxExposureOffset();
     co_await handle->setExposureOffset(std::min(std::max(offset, low), high));
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("exposure offset not set"));
   }
 }
 
@@ -423,6 +430,7 @@ QCoro::Task<std::optional<std::pair<double, double>>> StencilStudioCamera::expos
   try {
     co_return co_await _conBudget(timers_, 2 * kSecondo, intervallo(handle));
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("exposure range not read"));
   }
   co_return std::nullopt;
 }
@@ -434,6 +442,7 @@ QCoro::Task<std::optional<StencilExposureLimits>> StencilStudioCamera::exposureL
         timers_, 2 * kSecondo, apertura_->invocaVisione(QStringLiteral("getExposureLimits"), Json::object()));
     if (answer.is_object()) co_return StencilExposureLimits::fromMap(answer);
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("exposure limits not read"));
   }
   co_return std::nullopt;
 }
@@ -446,6 +455,7 @@ QCoro::Task<> StencilStudioCamera::setManualExposure(std::optional<double> iso,
   try {
     co_await apertura_->invocaVisione(QStringLiteral("setManualExposure"), std::move(arguments));
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("manual exposure not set"));
   }
 }
 
@@ -458,6 +468,7 @@ QCoro::Task<> StencilStudioCamera::dispose() {
   try {
     co_await handle->dispose();
   } catch (const std::exception&) {
+    logCaught(u"StencilStudioCamera: ", QStringLiteral("camera not released"));
   }
 }
 

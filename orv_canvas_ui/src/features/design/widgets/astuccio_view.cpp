@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/src/widgets/cambio_animato.h"
 #include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -141,9 +142,9 @@ void AstuccioScheda::_usa() {
 
 void AstuccioScheda::_menu() {
   if (compatta_) return;
-  [[maybe_unused]] QCoro::Task<void> menu =
-      apriMenuAstuccio(this, tile_, azioni_.onOwnBrushesChanged, azioni_.onOpenSettings,
-                       AstuccioMemoria::preferiti().value(), azioni_.prefs);
+  startUnawaited(u"ZR Design: ",
+                 apriMenuAstuccio(this, tile_, azioni_.onOwnBrushesChanged, azioni_.onOpenSettings,
+                                  AstuccioMemoria::preferiti().value(), azioni_.prefs));
 }
 
 void AstuccioScheda::mousePressEvent(QMouseEvent* event) {
