@@ -33,7 +33,7 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_sheet_doc_fit.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/tool_panel_widget.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "orv_design_core/src/design_raster_tools.h"

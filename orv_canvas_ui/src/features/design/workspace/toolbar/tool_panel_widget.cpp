@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/tool_panel_widget.h"
 
 #include "orv_canvas_ui/src/features/design/workspace/stencil/unified_stencil_paper_panel.h"
 
