@@ -15,7 +15,7 @@
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_curva_grafico.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
-#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_slider.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 
 namespace orv::ui {

@@ -1,9 +1,9 @@
 #pragma once
 
-// The floating photo-pro panel and the pieces the photo panels share: a labelled slider,
-// the edit and retouch tabs, and the draggable frame whose offset every photo panel keeps.
-// The panel reads everything from the session at each notification and changes the photo
-// only through the session.
+// The floating photo-pro panel and the pieces the photo panels share (with the labelled
+// slider of foto_slider.h): the edit and retouch tabs, and the draggable frame whose offset every photo panel
+// keeps. The panel reads everything from the session at each notification and changes the photo only through
+// the session.
 
 #include <QFrame>
 #include <QPointF>
@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_slider.h"
 #include "platform/src/alive_token.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/string_table.h"
@@ -30,13 +31,8 @@ namespace orv::ui {
 class FotoPiuControlli;
 class TenantPrefs;
 
-// The photo panels' text of a string key.
-QString testoFoto(const char* key, const StringParams& params = {});
-
 // A small ring that turns; shown while a photo panel's work runs.
 QWidget* rotellaFoto(QWidget* parent);
-// A bold title of the photo panels.
-QLabel* titoloFoto(const char* key, QWidget* parent);
 // The photo panels' card: the surface colour at 97 % opacity, framed, `width` wide.
 void vestiPannelloFoto(QFrame& panel, const QWidget* context, int width);
 // A photo panel's scrolling body: the frameless scroll area and the column inside it,
@@ -48,45 +44,9 @@ struct CorpoFoto {
 };
 CorpoFoto corpoFoto(QWidget* parent);
 
-// A clamp that stays defined when the range is empty (lo > hi): the middle of the two.
-double clampSicuro(double value, double lo, double hi);
-
 // The draggable frame's offset from its resting place, kept inside the screen: the centre
 // at least 60 px from either side, at most H - 220 up and 60 down.
 QPointF offsetPannelloFoto(QPointF offset, QSizeF screen);
-
-// "design.edita_luce" and the other labelled sliders; the value text is `valoreMostrato`
-// (or the value) with `decimali` decimals, or `testoValore`.
-class FotoSlider : public QWidget {
- public:
-  struct Props {
-    bool grande = false;
-    std::optional<QString> aiuto{};
-    QString etichetta{};
-    double valore = 0;
-    double min = 0;
-    double max = 1;
-    std::function<void(double)> alCambio{};
-    int decimali = 2;
-    std::optional<double> valoreMostrato{};
-    std::optional<QString> testoValore{};
-  };
-
-  explicit FotoSlider(Props props, QWidget* parent = nullptr);
-  // Shows new props without taking the slider from under a dragging finger.
-  void aggiorna(Props props);
-  QString testoDelValore() const;
-  QSlider* slider() const { return slider_; }
-
-  static constexpr int kPassi = 1000;
-
- private:
-  Props props_;
-  QLabel* label_ = nullptr;
-  QLabel* value_ = nullptr;
-  QLabel* help_ = nullptr;
-  QSlider* slider_ = nullptr;
-};
 
 // The edit and retouch tabs; the current one is bold and does nothing.
 class EditaSchede : public QWidget {
