@@ -32,6 +32,16 @@ TEST_F(AiUsageTrackerTest, CountsCostAndCreditsAreKeptInTheNamespacesPreferences
   EXPECT_EQ(prefs.getString(QStringLiteral("orv_canvas_meshy_credits_v1")).value, QStringLiteral("0"));
 }
 
+TEST(AiUsageCost, EveryOperationCostsItsCentsAndAnyOtherNameTwo) {
+  const std::vector<std::pair<const char*, int>> table = {
+      {"generate", 4},  {"stencil", 4}, {"mockup", 4},    {"remove_bg", 1},      {"instagram", 4},
+      {"estimate", 1},  {"variant", 4}, {"reference", 4}, {"region_variant", 4}, {"mesh_3d", 0},
+      {"mesh_text", 0}, {"nuovo", 2},   {"", 2},          {"Generate", 2},
+  };
+  for (const auto& [name, cents] : table)
+    EXPECT_EQ(AiUsageTracker::centsPerUse(QString::fromLatin1(name)), cents) << name;
+}
+
 TEST_F(AiUsageTrackerTest, UnreadableSavedCountsStartAgainFromEmpty) {
   for (const char* saved : {"not json", "[1]", R"({"generate": 1.5})"}) {
     ASSERT_TRUE(prefs.setString(QStringLiteral("orv_canvas_ai_usage_v1"), QString::fromLatin1(saved)).ok());

@@ -87,6 +87,19 @@ TEST(PhotoEditProcessor, SharpeningStartsAboveTwoHundredthsOnInnerPixels) {
   EXPECT_EQ(rgb(run(0.03), 1, 1)[0], 201);
   EXPECT_EQ(rgb(run(1), 0, 0)[0], 100);  // borders are left as they are
 
+  // The mean is the 3 x 3 block's sum over 9, centre included.
+  const struct {
+    int centre;
+    int expected;
+  } block[] = {{120, 138}, {80, 62}, {100, 100}};
+  for (const auto& c : block) {
+    QImage one = grey(3, 3, 100);
+    one.setPixelColor(1, 1, QColor(c.centre, c.centre, c.centre));
+    std::vector<std::uint8_t> px = straightRgba(one);
+    PhotoEditProcessor::_unsharpMask(px, 3, 3, 1);
+    EXPECT_EQ(px[(1 * 3 + 1) * 4], c.expected) << c.centre;
+  }
+
   QImage thin = grey(2, 5, 100);
   std::vector<std::uint8_t> bytes = straightRgba(thin);
   const std::vector<std::uint8_t> before = bytes;

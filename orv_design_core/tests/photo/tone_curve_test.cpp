@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
@@ -17,6 +19,14 @@ TEST(ToneCurve, NormalizeClampsSortsMergesCapsAndAddsEnds) {
   EXPECT_EQ(ToneCurve::normalize({QPointF(128, 128)}), identityToneCurve());
   EXPECT_EQ(ToneCurve::normalize({}), identityToneCurve());
   EXPECT_EQ(ToneCurve::normalize({QPointF(10, 10), QPointF(11, 200)}), identityToneCurve());
+  // Knots closer than 3 apart merge into the first one's x with the last one's y.
+  EXPECT_EQ(ToneCurve::normalize({QPointF(100, 100), QPointF(102.9, 150)}), identityToneCurve());
+  const ToneKnots apart = ToneCurve::normalize({QPointF(100, 100), QPointF(103, 150)});
+  EXPECT_NE(std::find(apart.begin(), apart.end(), QPointF(103, 150)), apart.end());
+  EXPECT_NE(std::find(apart.begin(), apart.end(), QPointF(100, 100)), apart.end());
+  const ToneKnots three = ToneCurve::normalize({QPointF(50, 10), QPointF(52, 20), QPointF(100, 90)});
+  EXPECT_NE(std::find(three.begin(), three.end(), QPointF(50, 20)), three.end());
+  EXPECT_EQ(std::find(three.begin(), three.end(), QPointF(52, 20)), three.end());
   EXPECT_EQ(ToneCurve::normalize({QPointF(128, 128), QPointF(-20, 300)}),
             (ToneKnots{QPointF(0, 255), QPointF(128, 128), QPointF(255, 128)}));
 

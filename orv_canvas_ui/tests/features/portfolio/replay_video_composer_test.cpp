@@ -152,6 +152,18 @@ TEST_F(ComposeAll, EachStoredFrameIsComposedOnceAndPathsFollowThePlan) {
   EXPECT_EQ(three.paths.back(), dir.path() / "work" / "v00002.png");
   EXPECT_EQ(progress.size(), 3u);
   EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+  // A blank name is no caption: no band, so the drawing sits as far from the bottom as from the top.
+  const QImage first(QString::fromStdString((dir.path() / "work" / "v00000.png").string()));
+  ASSERT_EQ(first.size(), QSize(1072, 1072));
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < first.height(); ++y) {
+    if (first.pixel(536, y) != 0xFFFF0000) continue;
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  ASSERT_GE(top, 0);
+  EXPECT_NEAR(top, first.height() - 1 - bottom, 1);
 }
 
 TEST_F(ComposeAll, AnUndecodableFrameEndsTheComposition) {

@@ -126,6 +126,16 @@ TEST_F(CloudIndexMergeTest, PileNamesAreDecidedByTheirStampsBeforeTheirTexts) {
       << "renamed remotely later: wins with the smaller text";
   EXPECT_EQ(parsed(CloudIndexMerge::mergeJson(localNames, remoteNames))["p"], "Zeta")
       << "no stamps: greater text";
+
+  // Two rows of one id in a list: the first row's instant decides, on either side.
+  const QString twiceLocal = QStringLiteral(R"([{"id":"p","updatedAt":"%1"},{"id":"p","updatedAt":"%2"}])")
+                                 .arg(daysAgo(3), daysAgo(0));
+  const QString twiceRemote = QStringLiteral(R"([{"id":"p","updatedAt":"%1"},{"id":"p","updatedAt":"%2"}])")
+                                  .arg(daysAgo(1), daysAgo(5));
+  const RigheAffiancate twice(twiceLocal, twiceRemote);
+  EXPECT_EQ(twice.istanteLocale("p"), CloudIndexMerge::istante(daysAgo(3)));
+  EXPECT_EQ(twice.istanteRemoto("p"), CloudIndexMerge::istante(daysAgo(1)));
+  EXPECT_EQ(parsed(CloudIndexMerge::mergeJson(localNames, remoteNames, false, &twice))["p"], "Alfa");
 }
 
 TEST_F(CloudIndexMergeTest, CanonicalTextsSortMembersAndIgnoreWhiteSpace) {

@@ -190,6 +190,16 @@ TEST_F(UpdateServiceTest, ACheckFindingTheReleaseAlreadyShownLeavesTheBannerAlon
   ASSERT_TRUE(waitTask(service.refreshUpdateState()));
   EXPECT_EQ(notified, 0);
   EXPECT_EQ(service.published().value()->downloadUrl, site("/downloads/x.zip"));
+
+  // The same version with a new build is a new release: published again with its own address and hash.
+  const QString otherHash = QString(64, QLatin1Char('b'));
+  publish(manifest("2.6.0", 302, {{"url", "/downloads/z.zip"}, {"sha256", otherHash.toStdString()}}));
+  ASSERT_TRUE(waitTask(service.refreshUpdateState()));
+  EXPECT_EQ(notified, 1);
+  ASSERT_TRUE(service.published().value());
+  EXPECT_EQ(service.published().value()->buildNumber, 302);
+  EXPECT_EQ(service.published().value()->downloadUrl, site("/downloads/z.zip"));
+  EXPECT_EQ(service.published().value()->sha256, otherHash);
 }
 
 TEST_F(UpdateServiceTest, AReleaseSetAsideStaysAsideAlsoAfterARestartButTheNextBuildIsOffered) {

@@ -52,8 +52,14 @@ double area(const QPolygonF& poly) {
   return std::abs(twice) / 2;
 }
 
+// Needle hits: the left and top edges inside, the right and bottom ones outside.
 bool contiene(const QRectF& r, QPointF p) {
   return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
+}
+
+// The measured fractions: every edge inside.
+bool dentroConIBordi(const QRectF& r, QPointF p) {
+  return p.x() >= r.left() && p.x() <= r.right() && p.y() >= r.top() && p.y() <= r.bottom();
 }
 
 bool presoIlTratto(const DrawStroke& stroke, const QRectF& rect) {
@@ -108,14 +114,20 @@ double frazioneLineaDentro(const std::vector<QPointF>& punti, const QRectF& rect
     tutta += lunghezza(punti[i - 1], punti[i]);
     dentro += dentroDelSegmento(punti[i - 1], punti[i], rect);
   }
-  if (!(tutta > 0)) return contiene(rect, punti.front()) ? 1.0 : 0.0;
+  if (!(tutta > 0)) return dentroConIBordi(rect, punti.front()) ? 1.0 : 0.0;
   return std::clamp(dentro / tutta, 0.0, 1.0);
 }
 
 double frazioneAreaDentro(const std::vector<QPointF>& angoli, const QRectF& rect) {
   const QPolygonF poly(QList<QPointF>(angoli.begin(), angoli.end()));
   const double tutta = area(poly);
-  if (!(tutta > 0)) return 0;
+  if (!(tutta > 1e-9)) {
+    // Too thin to measure: taken whole when every point is in.
+    return !angoli.empty() && std::all_of(angoli.begin(), angoli.end(),
+                                          [&](QPointF p) { return dentroConIBordi(rect, p); })
+               ? 1.0
+               : 0.0;
+  }
   return std::clamp(area(poly.intersected(QPolygonF(rect))) / tutta, 0.0, 1.0);
 }
 

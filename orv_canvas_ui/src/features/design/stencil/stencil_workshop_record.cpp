@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/stencil/stencil_workshop_record.h"
 
 #include "orv_canvas_ui/src/features/design/records/project_record_json.h"
+#include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -25,6 +26,12 @@ std::optional<StencilPlacementRecord> StencilPlacementRecord::fromJson(const Jso
   if (!id) return std::nullopt;
   r.id = *id;
   return r;
+}
+
+std::optional<QImage> StencilPlacementRecord::pixels() const {
+  if (!image.isNull()) return image;
+  if (pngBase64) return decodeWorkshopInlineImage(*pngBase64);
+  return std::nullopt;
 }
 
 Json StencilPlacementRecord::toJson() const {

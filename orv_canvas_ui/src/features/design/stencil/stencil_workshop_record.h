@@ -2,6 +2,7 @@
 
 // The stencil workshop's settings and placed stencils, saved with the project.
 
+#include <QImage>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -25,7 +26,13 @@ struct StencilPlacementRecord {
   double rotation = 0;
   // An image blend mode name, kept as stored.
   QString blendMode = QStringLiteral("multiply");
+  // The stencil raster, owned by the placement. Not written: a save writes `pngBase64`,
+  // which stays none for an image whose PNG is over the inline limit.
+  QImage image;
   std::optional<QString> pngBase64;
+
+  // The pixels the placement holds, else those of its saved PNG; none without either.
+  std::optional<QImage> pixels() const;
 
   static std::optional<StencilPlacementRecord> fromJson(const Json& object);
   Json toJson() const;

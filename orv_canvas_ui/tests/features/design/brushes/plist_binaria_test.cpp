@@ -21,6 +21,12 @@ QByteArray single(const QByteArray& object) {
 TEST(PlistBinaria, BytesThatAreNotAReadablePlistGiveNone) {
   QByteArray badOffsetSize = single(bytesOf({0x09}));
   badOffsetSize[badOffsetSize.size() - 26] = 0;
+  // The trailer's sizes: the offset size 26 bytes from the end, the reference size 25.
+  const auto withTrailerByte = [](int fromEnd, char value) {
+    QByteArray bytes = single(bytesOf({0x09}));
+    bytes[bytes.size() - fromEnd] = value;
+    return bytes;
+  };
   QByteArray topPastTheObjects = single(bytesOf({0x09}));
   topPastTheObjects[topPastTheObjects.size() - 9] = 1;
   QByteArray tableIntoTheTrailer = single(bytesOf({0x09}));
@@ -30,6 +36,9 @@ TEST(PlistBinaria, BytesThatAreNotAReadablePlistGiveNone) {
   const std::vector<std::pair<const char*, QByteArray>> cases{
       {"39 bytes", QByteArray("bplist00") + QByteArray(31, '\0')},
       {"offset size 0", badOffsetSize},
+      {"offset size 9", withTrailerByte(26, 9)},
+      {"reference size 0", withTrailerByte(25, 0)},
+      {"reference size 9", withTrailerByte(25, 9)},
       {"top index equal to the object count", topPastTheObjects},
       {"offset table running into the trailer", tableIntoTheTrailer},
       {"wrong magic", notBplist},

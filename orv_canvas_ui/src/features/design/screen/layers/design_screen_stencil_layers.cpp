@@ -32,12 +32,19 @@ std::optional<StencilWorkshopRecord> DesignScreenStencilLayers::_encodeStencilWo
   if (!s_._stencilWorkshop || s_._stencilWorkshop->placements.empty()) return std::nullopt;
   StencilWorkshopRecord r = *s_._stencilWorkshop;
   for (StencilPlacementRecord& p : r.placements) {
-    if (!p.pngBase64 || !isOverWorkshopInlineLimit(*p.pngBase64)) continue;
-    // One with an address comes back from it; only one without is lost.
-    if (leftOut && (!p.imageUrl || p.imageUrl->isEmpty())) {
-      leftOut->push_back({QStringLiteral("stencil:%1:%2").arg(p.id).arg(qHash(*p.pngBase64)), p.name});
+    const bool written = p.pngBase64 && !p.pngBase64->isEmpty() && !isOverWorkshopInlineLimit(*p.pngBase64);
+    if (!written) {
+      // Pixels the text cannot hold. One with an address comes back from it; only one
+      // without is lost, and the user hears of it.
+      const bool hadPixels = !p.image.isNull() || (p.pngBase64 && !p.pngBase64->isEmpty());
+      if (leftOut && hadPixels && (!p.imageUrl || p.imageUrl->isEmpty())) {
+        const QString pixelsKey =
+            p.pngBase64 ? QString::number(qHash(*p.pngBase64)) : QString::number(p.image.cacheKey());
+        leftOut->push_back({QStringLiteral("stencil:%1:%2").arg(p.id, pixelsKey), p.name});
+      }
+      p.pngBase64.reset();
     }
-    p.pngBase64.reset();
+    p.image = QImage();
   }
   return r;
 }
@@ -74,16 +81,17 @@ QCoro::Task<void> DesignScreenStencilLayers::_restoreStencilWorkshop(
   state._stencilWorkshop = record;
   std::vector<StencilPlacementRecord> placements;
   for (StencilPlacementRecord p : record->placements) {
-    const bool decodes = p.pngBase64 && decodeWorkshopInlineImage(*p.pngBase64);
-    if (!decodes) {
+    std::optional<QImage> decoded = p.pngBase64 ? decodeWorkshopInlineImage(*p.pngBase64) : std::nullopt;
+    if (!decoded || decoded->isNull()) {
       p.pngBase64.reset();
       if (!p.imageUrl || p.imageUrl->isEmpty()) continue;
-      const std::optional<QImage> image = co_await _loadNetworkImage(state, *p.imageUrl);
+      decoded = co_await _loadNetworkImage(state, *p.imageUrl);
       if (!alive.isAlive()) co_return;
-      if (!image) continue;
+      if (!decoded || decoded->isNull()) continue;
       // Kept inline when it fits; otherwise the next load fetches it again.
-      p.pngBase64 = encodeWorkshopInlineImage(*image).base64;
+      p.pngBase64 = encodeWorkshopInlineImage(*decoded).base64;
     }
+    p.image = *decoded;
     p.blendMode = knownBlendModeOr(p.blendMode);
     placements.push_back(std::move(p));
   }

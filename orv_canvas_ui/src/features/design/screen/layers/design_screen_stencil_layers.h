@@ -1,8 +1,8 @@
 #pragma once
 
 // The stencil workshop and the queue of finished stencils as the project keeps them. The
-// editor holds the workshop in its saved form (`_stencilWorkshop`): the placements with
-// their pixels as PNG, the print size, format and AI stencil settings.
+// editor holds the workshop (`_stencilWorkshop`): the placements with their images (and,
+// where it fits the project text, their PNG), the print size, format and AI stencil settings.
 
 #include <qcoro/qcorotask.h>
 

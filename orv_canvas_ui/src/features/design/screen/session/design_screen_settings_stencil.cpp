@@ -110,6 +110,7 @@ void DesignScreenSettingsStencil::_setStencilPlacementFromImage(const QImage& im
   p.offsetDx = (scene.width() / grid.columns - image.width() * scale) / 2;
   p.offsetDy = (scene.height() / grid.rows - image.height() * scale) / 2;
   p.scale = scale;
+  p.image = image;
   p.pngBase64 = encodeWorkshopInlineImage(image).base64;
   w.placements.push_back(std::move(p));
   w.selectedPlacement = static_cast<qint64>(w.placements.size()) - 1;

@@ -24,8 +24,7 @@ namespace {
 
 // The placement's stencil on white, as PNG; none when it has no readable image.
 std::optional<QByteArray> placementOnWhite(const StencilPlacementRecord& placement) {
-  if (!placement.pngBase64) return std::nullopt;
-  const std::optional<QImage> image = decodeWorkshopInlineImage(*placement.pngBase64);
+  const std::optional<QImage> image = placement.pixels();
   if (!image || image->isNull()) return std::nullopt;
   std::optional<QByteArray> png = uiImageToPngBytes(stencilSorgenteSuBianco(*image));
   if (!png || png->isEmpty()) return std::nullopt;
@@ -51,6 +50,7 @@ QCoro::Task<void> placeAiStencil(DesignScreenState* state, AliveToken alive, int
 StencilPlacementRecord stencilPlacementCopyWith(const StencilPlacementRecord& placement, const QImage& image,
                                                 const QString& imageUrl) {
   StencilPlacementRecord out = placement;
+  out.image = image;
   out.pngBase64 = encodeWorkshopInlineImage(image).base64;
   out.imageUrl = imageUrl;
   return out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRandomGenerator>
 
 #include "orv_canvas_ui/src/features/design/ai/stencil_ai_prompt.h"
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
@@ -99,6 +100,29 @@ TEST_F(StencilAiTest, TheSelectedPlacementGoesOutWithItsFieldsAndItsAiStencilTak
   EXPECT_EQ(done.offsetDx, 10.0);
   EXPECT_NE(done.pngBase64, workshop.placements[1].pngBase64);
   EXPECT_EQ(s->_stencilWorkshop->placements[0].imageUrl, std::nullopt) << "the other placement is left";
+}
+
+TEST_F(StencilAiTest, APlacementWhosePngIsOverTheInlineLimitStillGoesOutWithItsPixels) {
+  auto s = draftEditor(services(), kDraft);
+  // Noise does not compress: its PNG is over 2 MiB, too large for the project text.
+  QImage noisy(1200, 1200, QImage::Format_ARGB32);
+  QRandomGenerator random(11);
+  for (int y = 0; y < noisy.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(noisy.scanLine(y));
+    for (int x = 0; x < noisy.width(); ++x) row[x] = random.generate() | 0xFF000000u;
+  }
+  ASSERT_TRUE(encodeWorkshopInlineImage(noisy).tooLarge);
+  DesignScreenSettingsStencil(*s)._setStencilPlacementFromImage(noisy, QStringLiteral("Big"), 10, 10);
+  ASSERT_EQ(s->_stencilWorkshop->placements.size(), 1u);
+  EXPECT_EQ(s->_stencilWorkshop->placements[0].image.size(), noisy.size());
+
+  orv::testing::waitTask(DesignScreenSettingsStencil(*s)._applyStencilFromWorkspace());
+  ASSERT_EQ(backend.requestsTo("POST", "/canvas/v1/jobs").size(), 1u);
+  const Json payload = Json::parse(backend.requestsTo("POST", "/canvas/v1/jobs").at(0).body)["payload"];
+  const std::string sent = payload["reference_image_base64"].get<std::string>();
+  const QImage image =
+      QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(sent.substr(sent.find(',') + 1))));
+  EXPECT_EQ(image.size(), noisy.size()) << "the stencil on white, from the placement's own pixels";
 }
 
 TEST_F(StencilAiTest, WithoutPlacementsNothingIsSent) {

@@ -102,6 +102,10 @@ TEST(ImageImport, TheGpuUploadIsCappedAtOneAndAHalfNativeSides) {
   EXPECT_EQ(e.import()._memBudgetGpuUploadSize(30000, 10), QSize(3000, 1)) << "a side never below 1";
   e.s()._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(100, 100, 1.0);
   EXPECT_EQ(e.import()._memBudgetGpuUploadSize(2048, 1024), QSize(1024, 512)) << "the cap is at least 1024";
+  e.s()._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(1754, 1240, 1.0);
+  ASSERT_EQ(std::max(e.s()._metalGeometry->nativeWidth(), e.s()._metalGeometry->nativeHeight()), 3508);
+  EXPECT_EQ(e.import()._memBudgetGpuUploadSize(8192, 4096), QSize(4096, 2048)) << "the cap is at most 4096";
+  EXPECT_EQ(e.import()._memBudgetGpuUploadSize(4096, 3000), QSize(4096, 3000));
 }
 
 TEST(ImageImport, APhoneHoldingTwelveImagesRefusesOneMoreAndSharedPixelsCountOnce) {

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_stencil.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
@@ -68,6 +69,23 @@ StencilWorkshopRecord workshopOf(std::vector<StencilPlacementRecord> placements)
   w.placements = std::move(placements);
   return w;
 }
+
+// The notice of images a save left out, shown over the editor's screen in short English.
+struct LeftOutNotices {
+  explicit LeftOutNotices(DesignScreenState& s) {
+    S::makeCurrent(std::make_shared<S>(
+        QStringLiteral("en"),
+        Json{{"design", {{"images_not_saved_too_large", "Lost: {names}"}, {"mannequin_scan_photo", "Scan"}}}},
+        std::vector<Json>{}));
+    host.setChild(screen);
+    host.show();
+    s._screenWidget = screen;
+  }
+  ~LeftOutNotices() { S::makeCurrent(strings); }
+  const std::shared_ptr<const S> strings = S::current();
+  PortaAvvisi host;
+  QWidget* screen = new QWidget;
+};
 
 class WorkshopRecordsTest : public ::testing::Test, public testing::EditorStores {
  protected:
@@ -320,16 +338,9 @@ TEST_F(WorkshopRecordsTest, AnImageOverTheLimitComesBackFromItsAddressOrIsNamedT
   first->_stencilWorkshop =
       workshopOf({placement(QStringLiteral("with_url"), big, url), placement(QStringLiteral("no_url"), big)});
   first->_mannequinScanPhoto = big;
-  const std::shared_ptr<const S> strings = S::current();
-  S::makeCurrent(std::make_shared<S>(
-      QStringLiteral("en"),
-      Json{{"design", {{"images_not_saved_too_large", "Lost: {names}"}, {"mannequin_scan_photo", "Scan"}}}},
-      std::vector<Json>{}));
-  PortaAvvisi host;
-  auto* screen = new QWidget;
-  host.setChild(screen);
-  host.show();
-  first->_screenWidget = screen;
+  LeftOutNotices notices(*first);
+  PortaAvvisi& host = notices.host;
+  QWidget* screen = notices.screen;
   const Json saved = projectJson(*first);
   for (const Json& p : saved["stencilWorkshop"]["placements"]) EXPECT_FALSE(p.contains("pngBase64"));
   EXPECT_FALSE(saved["mannequinWorkshop"].contains("scanPhotoBase64"));
@@ -341,7 +352,6 @@ TEST_F(WorkshopRecordsTest, AnImageOverTheLimitComesBackFromItsAddressOrIsNamedT
   first->_mannequinScanPhoto = noise().mirrored();
   projectJson(*first);
   EXPECT_EQ(host.testo(), QStringLiteral("Lost: Scan"));  // a new photo is told again
-  S::makeCurrent(strings);
 
   DesignScreenDrafts(*first).scheduleDraftAutoSave();
   save(*first);
@@ -354,6 +364,20 @@ TEST_F(WorkshopRecordsTest, AnImageOverTheLimitComesBackFromItsAddressOrIsNamedT
   EXPECT_EQ(second->_stencilWorkshop->placements[0].id, QStringLiteral("with_url"));
   EXPECT_EQ(images.requests().size(), 1u);  // fetched again, and still too large to keep inline
   EXPECT_FALSE(second->_mannequinScanPhoto);
+}
+
+TEST_F(WorkshopRecordsTest, AStencilPlacedFromLayersOverTheLimitIsNamedToTheUserAtTheSave) {
+  auto first = editor();
+  const QImage big = noise();
+  DesignScreenSettingsStencil(*first)._setStencilPlacementFromImage(
+      big, QStringLiteral("Dal livello"), 10, 10, std::nullopt, QStringLiteral("layer-1"));
+  ASSERT_EQ(first->_stencilWorkshop->placements.size(), 1u);
+  EXPECT_FALSE(first->_stencilWorkshop->placements[0].image.isNull()) << "the placement holds its pixels";
+  LeftOutNotices notices(*first);
+  const Json saved = projectJson(*first);
+  ASSERT_EQ(saved["stencilWorkshop"]["placements"].size(), 1u);
+  EXPECT_FALSE(saved["stencilWorkshop"]["placements"][0].contains("pngBase64"));
+  EXPECT_EQ(notices.host.testo(), QStringLiteral("Lost: Dal livello"));
 }
 
 TEST_F(WorkshopRecordsTest, ASaveWhilePlacementsAreFetchedKeepsTheWorkshopAsLoaded) {

@@ -58,6 +58,8 @@ TEST(TrasformaMisure, OnlyARealChangeIsWrittenAndAnythingElsePutsTheCurrentValue
   r.type(r.row->larghezza(), QStringLiteral("10,04"));
   r.type(r.row->larghezza(), QStringLiteral("0"));
   r.type(r.row->larghezza(), QStringLiteral("-4"));
+  r.type(r.row->altezza(), QStringLiteral("0"));
+  r.type(r.row->altezza(), QStringLiteral("-3 cm"));
   r.type(r.row->altezza(), QStringLiteral("abc"));
   r.type(r.row->gradi(), QStringLiteral("12.4"));
   EXPECT_TRUE(r.written.empty());
