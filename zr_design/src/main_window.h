@@ -26,9 +26,6 @@ class MainWindow : public QMainWindow {
   static constexpr int kTop = 10;
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 720;
-  // Below this the editor's toolbars, sliders and sheet card would cover one another.
-  static constexpr int kMinWidth = 1024;
-  static constexpr int kMinHeight = 768;
 
   // The application's provider container, which must outlive the window.
   explicit MainWindow(orv::ProviderContainer& container, QWidget* parent = nullptr);
