@@ -6,6 +6,7 @@
 #include "orv_design_core/src/photo/photo_adjustments_cpu.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "orv_design_core/src/photo/photo_zona.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 
 namespace orv {
@@ -53,8 +54,15 @@ std::vector<FotoRegolazione> FotoPila::fromJson(const Json& value) {
   return out;
 }
 
-QImage FotoPila::_zona(const QImage& base, const QImage& adjusted, const std::optional<ZonaMaschera>& zona) {
+QImage FotoPila::_zona(const QImage& base, const QImage& adjusted, const std::optional<ZonaMaschera>& zona,
+                       MascheraDellaZona::Sfocatura sfocatura) {
   if (!zona) return adjusted;
+  if (sfocatura == MascheraDellaZona::Sfocatura::cpu) {
+    // Only the strokes' neighbourhood is blurred: the same pixels at a fraction of the work.
+    MascheraDellaZona mask(base.size(), sfocatura);
+    mask.aggiorna(*zona);
+    return PhotoZona::componi(base, adjusted, mask.maschera(), 1);
+  }
   const QImage mask = zona->rasterizza(base.width(), base.height());
   return PhotoZona::componi(base, adjusted, mask, 1);
 }
@@ -65,22 +73,36 @@ std::optional<QImage> FotoPila::passoGpu(const QImage& image, const FotoRegolazi
   return _zona(image, *adjusted, step.zona);
 }
 
-QCoro::Task<std::optional<QImage>> FotoPila::passo(QImage image, FotoRegolazione step, double scala) {
-  if (PhotoGpu::ready())
-    if (std::optional<QImage> gpu = passoGpu(image, step, scala)) co_return gpu;
+QCoro::Task<std::optional<QImage>> FotoPila::passo(QImage image, FotoRegolazione step, double scala,
+                                                   bool gpu) {
+  if (gpu && PhotoGpu::ready())
+    if (std::optional<QImage> done = passoGpu(image, step, scala)) co_return done;
   std::optional<QImage> adjusted =
       co_await PhotoAdjustmentsCpu::apply(image, step.adjustments.scaledFor(scala));
   if (!adjusted) co_return std::nullopt;
-  if (adjusted->cacheKey() == image.cacheKey()) adjusted = freshCopy(image);
-  co_return _zona(image, *adjusted, step.zona);
+  if (gpu) {
+    if (adjusted->cacheKey() == image.cacheKey()) adjusted = freshCopy(image);
+    co_return _zona(image, *adjusted, step.zona);
+  }
+  auto zone = [image, adjusted = std::move(*adjusted), zona = std::move(step.zona)] {
+    const QImage fresh = adjusted.cacheKey() == image.cacheKey() ? freshCopy(image) : adjusted;
+    return _zona(image, fresh, zona, MascheraDellaZona::Sfocatura::cpu);
+  };
+  co_return co_await runOnWorker(std::move(zone));
 }
 
 QCoro::Task<std::optional<QImage>> FotoPila::rendi(QImage image, std::vector<FotoRegolazione> stack,
-                                                   double scala) {
-  QImage current = freshCopy(image);
+                                                   double scala, bool gpu) {
+  QImage current;
+  if (gpu) {
+    current = freshCopy(image);
+  } else {
+    auto copy = [image] { return freshCopy(image); };
+    current = co_await runOnWorker(std::move(copy));
+  }
   for (const FotoRegolazione& step : stack) {
     if (!runs(step)) continue;
-    std::optional<QImage> next = co_await passo(current, step, scala);
+    std::optional<QImage> next = co_await passo(current, step, scala, gpu);
     if (!next) co_return std::nullopt;
     current = std::move(*next);
   }

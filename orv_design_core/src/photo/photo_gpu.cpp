@@ -167,6 +167,8 @@ class PhotoGl {
         auto& f = context_->gl();
         f.glGenVertexArrays(1, &vao_);
         f.glGenFramebuffers(1, &fbo_);
+        const auto* name = reinterpret_cast<const char*>(f.glGetString(GL_RENDERER));
+        software_ = PhotoGpu::_rendererSoftware(name ? QString::fromLatin1(name) : QString());
       }
       if (previous)
         previous->makeCurrent(previousSurface);
@@ -176,6 +178,8 @@ class PhotoGl {
     return context_.get();
   }
   QOpenGLExtraFunctions& f() { return context_->gl(); }
+  bool software() const { return software_; }
+  std::optional<bool> pretended;
   GLuint vao() const { return vao_; }
   GLuint fbo() const { return fbo_; }
 
@@ -235,6 +239,7 @@ class PhotoGl {
 
  private:
   bool tried_ = false;
+  bool software_ = false;
   std::unique_ptr<OffscreenGlContext> context_;
   GLuint vao_ = 0;
   GLuint fbo_ = 0;
@@ -736,6 +741,29 @@ bool PhotoGpu::ready() {
   return registered(QStringLiteral("photo_adjust"));
 }
 
+bool PhotoGpu::accelerated() {
+  if (!ready()) return false;
+  PhotoGl& gl = PhotoGl::instance();
+  return !gl.pretended.value_or(gl.software());
+}
+
+bool PhotoGpu::_rendererSoftware(const QString& renderer) {
+  static const char* const kSoftware[] = {"llvmpipe",
+                                          "softpipe",
+                                          "swrast",
+                                          "swiftshader",
+                                          "software rasterizer",
+                                          "gdi generic",
+                                          "microsoft basic render"};
+  const QString name = renderer.toLower();
+  return std::any_of(std::begin(kSoftware), std::end(kSoftware),
+                     [&](const char* s) { return name.contains(QLatin1String(s)); });
+}
+
+void PhotoGpu::_fingiRenderer(std::optional<bool> software) {
+  PhotoGl::instance().pretended = software;
+}
+
 bool PhotoGpu::stencilReady() {
   return registered(QStringLiteral("stencil_tone")) && registered(QStringLiteral("stencil_edges"));
 }
@@ -775,6 +803,10 @@ QImage PhotoGpu::filtered(const QImage& image, const FiltroImmagine& filter) {
   if (!current) return filterCpu(image, filter);
   const TexPtr in = upload(image);
   return readBack(*filterTex(in, filter));
+}
+
+QImage PhotoGpu::filteredCpu(const QImage& image, const FiltroImmagine& filter) {
+  return image.isNull() ? image : filterCpu(image, filter);
 }
 
 QImage PhotoGpu::downscaled(const QImage& image, int side) {

@@ -63,6 +63,15 @@ class PhotoGpu {
   // same (finished) future and load nothing.
   static QFuture<void> ensureLoaded();
   static bool ready();
+  // `ready`, and the context draws on a graphics processor: a software rasteriser
+  // (llvmpipe and its kin) runs a photo pass on the user-interface thread for as long as the
+  // CPU road takes on its workers, so callers that must stay responsive take that road.
+  static bool accelerated();
+  // Whether a renderer of this name draws in software.
+  static bool _rendererSoftware(const QString& renderer);
+  // Makes `accelerated` answer as for this kind of renderer (none: the context's own), so a
+  // test on a software rasteriser can take the GPU road.
+  static void _fingiRenderer(std::optional<bool> software);
   static bool stencilReady();
   static bool registered(const QString& name);
 
@@ -72,6 +81,8 @@ class PhotoGpu {
   static std::optional<QImage> drawShader(const FotoShader& shader, int width, int height);
   // On the GPU when there is one, else on the CPU (slower, same result).
   static QImage filtered(const QImage& image, const FiltroImmagine& filter);
+  // The same filter on the CPU only, on any thread.
+  static QImage filteredCpu(const QImage& image, const FiltroImmagine& filter);
   // At most `side` on the long side (halves away from zero, at least 1 px); always a new image.
   static QImage downscaled(const QImage& image, int side);
   // 256 x 1, opaque: column x is (table[x], table[256 + x], table[512 + x]).

@@ -1,10 +1,10 @@
 #include "orv_design_core/src/photo/zona_maschera.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
+#include "orv_design_core/src/photo/maschera_della_zona.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "platform/src/json.h"
 
@@ -22,36 +22,6 @@ double rounded(double v, double scale) {
 }
 
 const QColor kWhite(255, 255, 255);
-
-void strokeLine(QPainter& painter, QPointF from, QPointF to, double radius, double alpha) {
-  QColor c = kWhite;
-  c.setAlphaF(float(alpha));
-  painter.setPen(QPen(c, 2 * radius, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawLine(from, to);
-}
-
-void dot(QPainter& painter, QPointF at, double radius, double alpha) {
-  QColor c = kWhite;
-  c.setAlphaF(float(alpha));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(c);
-  painter.drawEllipse(at, radius, radius);
-}
-
-// The opacity follows the pen, the width does not; lighten keeps overlaps from stacking
-// colour.
-void _conPressione(QPainter& painter, const std::vector<QPointF>& points,
-                   const std::vector<double>& pressures, double radius) {
-  painter.setCompositionMode(QPainter::CompositionMode_Lighten);
-  const auto opacity = [](double p) { return std::clamp(p, 0.15, 1.0); };
-  if (points.size() == 1) {
-    dot(painter, points[0], radius, opacity(pressures[0]));
-    return;
-  }
-  for (std::size_t i = 1; i < points.size(); ++i)
-    strokeLine(painter, points[i - 1], points[i], radius, opacity((pressures[i - 1] + pressures[i]) / 2));
-}
 
 }  // namespace
 
@@ -140,33 +110,7 @@ QImage ZonaMaschera::rasterizza(int width, int height) const {
   {
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const ZonaTratto& s : tratti) {
-      const bool clears = invertita != (s.tipo == ZonaTipo::gomma);
-      painter.setCompositionMode(clears ? QPainter::CompositionMode_Clear
-                                        : QPainter::CompositionMode_SourceOver);
-      std::vector<QPointF> pts;
-      pts.reserve(s.punti.size());
-      for (const QPointF& p : s.punti) pts.emplace_back(p.x() * width, p.y() * height);
-      if (s.tipo == ZonaTipo::contorno) {
-        if (pts.size() < 3) continue;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kWhite);
-        painter.drawPolygon(pts.data(), int(pts.size()));
-        continue;
-      }
-      const double radius = std::max(s.raggio * width, 0.5);
-      if (!clears && s.pressioni && s.pressioni->size() == pts.size() && !pts.empty()) {
-        _conPressione(painter, pts, *s.pressioni, radius);
-      } else if (pts.size() >= 2) {
-        QPainterPath path(pts[0]);
-        for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
-        painter.setPen(QPen(kWhite, 2 * radius, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-      } else if (pts.size() == 1) {
-        dot(painter, pts[0], radius, 1);
-      }
-    }
+    for (const ZonaTratto& s : tratti) disegnaTrattoDellaZona(painter, s, mask.size(), invertita);
   }
   const double sigma = sigmaMorbidezza(width);
   if (sigma >= 0.3) return PhotoGpu::filtered(mask, FiltroImmagine::sfocatura(sigma));

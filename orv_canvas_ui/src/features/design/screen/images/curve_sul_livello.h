@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "orv_design_core/src/photo/anteprima_zona.h"
 #include "orv_design_core/src/photo/foto_regolazione.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
@@ -47,6 +48,14 @@ struct CurveSulLivello {
   std::optional<QString> fotoProImmagineId{};
   std::optional<QImage> fotoProSorgente{};
   std::optional<FotoProDisegno> fotoProDisegnato{};
+  // On the CPU road, the preview of the step whose zone is painted and what it was made for
+  // (the drawn key with the zone left out): a change of the zone alone recomposes only the
+  // box it changed, at the next frame. The render on its way for such a key, and whether a
+  // frame is already asked for.
+  std::shared_ptr<AnteprimaZona> anteprimaZona{};
+  std::optional<FotoProDisegno> anteprimaZonaPer{};
+  std::optional<FotoProDisegno> anteprimaZonaInArrivo{};
+  bool zonaAlFotogramma = false;
   ChangeNotifier::ListenerId fotoProAscolto = 0;
   // The pointer painting the zone, and whether it is a pen.
   std::optional<int> fotoZonaPuntatore{};

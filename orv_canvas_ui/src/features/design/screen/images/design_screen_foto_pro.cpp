@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_zona.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
@@ -54,6 +55,82 @@ std::optional<QImage> sorgenteFotoPro(const ImageElement& image) {
 QImage conZonaTinta(const QImage& image, const ZonaMaschera& zona) {
   const QImage mask = zona.rasterizza(image.width(), image.height());
   return PhotoZona::conZonaVisibile(image, mask);
+}
+
+bool corre(const FotoRegolazione& step) {
+  return step.attiva && !step.adjustments.isIdentity();
+}
+
+// Where the step being edited sits in the live stack; none while it adds no step.
+std::optional<std::size_t> passoVivo(const FotoProSession& session,
+                                     const std::vector<FotoRegolazione>& live) {
+  if (session.indice >= 0 && std::size_t(session.indice) < session.pila.size())
+    return std::size_t(session.indice);
+  if (live.size() > session.pila.size()) return live.size() - 1;
+  return std::nullopt;
+}
+
+// The key without the zone being painted: two keys that differ in that zone alone show
+// the same picture but for the zone.
+FotoProDisegno senzaZona(FotoProDisegno key, std::optional<std::size_t> live) {
+  const auto blank = [](std::optional<ZonaMaschera>& z) {
+    if (z) z = ZonaMaschera{};
+  };
+  if (live && *live < key.pila.size()) blank(key.pila[*live].zona);
+  blank(key.zona);
+  return key;
+}
+
+// The CPU road's whole preview, rendered on workers. With a zone on the last step that
+// runs, it keeps that step's parts so the zone can change later at the cost of its box.
+QCoro::Task<void> anteprimaSuCpu(DesignScreenState* s, AliveToken alive, QImage source, FotoProDisegno key,
+                                 double scale, std::optional<std::size_t> live) {
+  const std::vector<FotoRegolazione>& pila = key.pila;
+  const bool after = live && std::any_of(pila.begin() + std::ptrdiff_t(*live) + 1, pila.end(), corre);
+  if (!key.zona || key.mappa || after) {
+    std::optional<QImage> shown = co_await FotoPila::rendi(source, pila, scale, false);
+    if (!alive.isAlive() || !shown) co_return;
+    if (fotoProRecord(*s)->fotoProDisegnato != key) co_return;  // only the newest request is shown
+    *shown = DesignScreenFotoPro(*s)._fotoProMappa(std::move(*shown), key.mappa);
+    if (key.zonaMostrata && key.zona) {
+      auto tint = [image = *shown, zona = *key.zona] {
+        MascheraDellaZona mask(image.size(), MascheraDellaZona::Sfocatura::cpu);
+        mask.aggiorna(zona);
+        return PhotoZona::conZonaVisibile(image, mask.maschera());
+      };
+      *shown = co_await runOnWorker(std::move(tint));
+      if (!alive.isAlive() || fotoProRecord(*s)->fotoProDisegnato != key) co_return;
+    }
+    const std::shared_ptr<CurveSulLivello> r = fotoProRecord(*s);
+    if (r->fotoProImmagineId) s->_pixelPreview->show(*r->fotoProImmagineId, *shown);
+    co_return;
+  }
+  const std::vector<FotoRegolazione> before(pila.begin(),
+                                            live ? pila.begin() + std::ptrdiff_t(*live) : pila.end());
+  std::optional<QImage> ingresso = co_await FotoPila::rendi(source, before, scale, false);
+  if (!alive.isAlive() || !ingresso) co_return;
+  std::optional<QImage> regolata;
+  if (live && corre(pila[*live])) {
+    regolata = co_await PhotoAdjustmentsCpu::apply(*ingresso, pila[*live].adjustments.scaledFor(scale));
+    if (!alive.isAlive() || !regolata) co_return;
+  }
+  auto make = [ingresso = *ingresso, regolata, tinta = key.zonaMostrata, zona = *key.zona] {
+    auto made = std::make_shared<AnteprimaZona>(ingresso, regolata, tinta);
+    made->aggiorna(zona);
+    return made;
+  };
+  std::shared_ptr<AnteprimaZona> made = co_await runOnWorker(std::move(make));
+  if (!alive.isAlive()) co_return;
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(*s);
+  const FotoProDisegno base = senzaZona(key, live);
+  if (r->anteprimaZonaInArrivo == base) r->anteprimaZonaInArrivo.reset();
+  if (!r->fotoProImmagineId || !r->fotoProSorgente || r->fotoProSorgente->cacheKey() != source.cacheKey())
+    co_return;
+  // A newer picture than a new zone was asked for meanwhile: its own render shows it.
+  if (!r->fotoProDisegnato || senzaZona(*r->fotoProDisegnato, live) != base) co_return;
+  r->anteprimaZona = std::move(made);
+  r->anteprimaZonaPer = base;
+  DesignScreenFotoPro(*s).aggiornaZona();
 }
 
 }  // namespace
@@ -125,26 +202,51 @@ void DesignScreenFotoPro::_fotoProRidisegna() {
   const ImageElementPtr target = fotoProImmagine(s_, r->fotoProImmagineId);
   const std::optional<QImage> full = target ? sorgenteFotoPro(*target) : std::nullopt;
   const double scale = full && full->width() > 0 ? double(source.width()) / full->width() : 1;
-  if (PhotoGpu::ready()) {
+  // A software rasteriser would hold the user-interface thread for every point: it takes
+  // the CPU road.
+  if (PhotoGpu::accelerated()) {
     if (std::optional<QImage> shown = FotoPila::rendiGpu(source, key.pila, scale))
       mostra(std::move(*shown), key);
     return;
   }
-  r->timer.cancel();
+  ridisegnaSuCpu(key, source, scale);
+}
+
+void DesignScreenFotoPro::ridisegnaSuCpu(const FotoProDisegno& key, const QImage& source, double scale) {
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
+  const std::optional<std::size_t> live = passoVivo(s_._fotoProSession, key.pila);
+  const bool zoned = key.zona && !key.mappa;
+  const FotoProDisegno base = senzaZona(key, live);
   DesignScreenState* state = &s_;
-  r->timer = s_._timers().oneShot(
-      CurveSulLivello::kFotoCpuDelayMicros, [state, alive = s_._aliveToken(), source, key, scale]() {
-        if (!alive.isAlive()) return;
-        startUnawaited(u"ZR Design: ",
-                       [](DesignScreenState* s, AliveToken alive, QImage source, FotoProDisegno key,
-                          double scale) -> QCoro::Task<void> {
-                         std::optional<QImage> shown = co_await FotoPila::rendi(source, key.pila, scale);
-                         if (!alive.isAlive() || !shown) co_return;
-                         // Only the newest request is shown.
-                         if (fotoProRecord(*s)->fotoProDisegnato != key) co_return;
-                         DesignScreenFotoPro(*s).mostra(std::move(*shown), key);
-                       }(state, alive, source, key, scale));
+  if (zoned && r->anteprimaZona && r->anteprimaZonaPer == base) {
+    // Only the zone changed: its box is recomposed once a frame, the newest zone winning.
+    r->timer.cancel();
+    if (!std::exchange(r->zonaAlFotogramma, true))
+      dopoIlProssimoFotogramma(s_._frames(), [state, alive = s_._aliveToken()] {
+        if (alive.isAlive()) DesignScreenFotoPro(*state).aggiornaZona();
       });
+    return;
+  }
+  // The render on its way for this picture takes the newest zone when it lands.
+  if (zoned && r->anteprimaZonaInArrivo == base) return;
+  r->anteprimaZonaInArrivo = zoned ? std::optional<FotoProDisegno>(base) : std::nullopt;
+  r->timer.cancel();
+  r->timer = s_._timers().oneShot(
+      CurveSulLivello::kFotoCpuDelayMicros, [state, alive = s_._aliveToken(), source, key, scale, live]() {
+        if (!alive.isAlive()) return;
+        startUnawaited(u"ZR Design: ", anteprimaSuCpu(state, alive, source, key, scale, live));
+      });
+}
+
+void DesignScreenFotoPro::aggiornaZona() {
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
+  r->zonaAlFotogramma = false;
+  if (!r->fotoProImmagineId || !r->anteprimaZona || !r->fotoProDisegnato || !r->fotoProDisegnato->zona)
+    return;
+  const std::optional<std::size_t> live = passoVivo(s_._fotoProSession, r->fotoProDisegnato->pila);
+  if (senzaZona(*r->fotoProDisegnato, live) != r->anteprimaZonaPer) return;
+  r->anteprimaZona->aggiorna(*r->fotoProDisegnato->zona);
+  s_._pixelPreview->show(*r->fotoProImmagineId, r->anteprimaZona->immagine());
 }
 
 void DesignScreenFotoPro::_fotoProAggiornaLazo() {
@@ -183,6 +285,9 @@ void DesignScreenFotoPro::_fotoProChiudi() {
   chiudi(session);
   r->fotoProSorgente.reset();
   r->fotoProDisegnato.reset();
+  r->anteprimaZona.reset();
+  r->anteprimaZonaPer.reset();
+  r->anteprimaZonaInArrivo.reset();
   if (std::exchange(r->fotoProImmagineId, std::nullopt)) {
     r->timer.cancel();
     if (!s_._stencilManoSession.aperta) s_._pixelPreview->clear();
@@ -230,14 +335,25 @@ QCoro::Task<void> DesignScreenFotoPro::_fotoProApplica() {
   const bool wasLive = target->regolazioniVive();
   const std::vector<FotoRegolazione> stackBefore =
       wasLive ? *target->regolazioni : std::vector<FotoRegolazione>{};
-  const QImage base = wasLive ? *target->fotoBase : PhotoGpu::downscaled(before, CurveSulLivello::kLatoBase);
   const QString baseId =
       wasLive ? *target->fotoBaseId : QStringLiteral("foto_") + QString::number(s._timers().nowMicros());
   const AliveToken alive = s._aliveToken();
+  // On a software rasteriser the whole render stays off the user-interface thread.
+  const bool gpu = PhotoGpu::accelerated();
   setBusy(session, true);
+  QImage base;
+  if (wasLive) {
+    base = *target->fotoBase;
+  } else if (gpu) {
+    base = PhotoGpu::downscaled(before, CurveSulLivello::kLatoBase);
+  } else {
+    auto copy = [before] { return PhotoGpu::downscaled(before, CurveSulLivello::kLatoBase); };
+    base = co_await runOnWorker(std::move(copy));
+    if (!alive.isAlive()) co_return;
+  }
   std::optional<QImage> result;
   try {
-    result = co_await FotoPila::rendi(base, live, 1);
+    result = co_await FotoPila::rendi(base, live, 1, gpu);
   } catch (...) {
     if (alive.isAlive()) setBusy(session, false);
     throw;

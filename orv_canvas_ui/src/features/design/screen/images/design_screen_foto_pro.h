@@ -28,6 +28,8 @@ class DesignScreenFotoPro {
   QCoro::Task<void> _fotoProApri(std::optional<QString> imageId);
   // Redraws the preview when what it shows changed.
   void _fotoProRidisegna();
+  // The kept zone preview brought up to the newest zone, and shown.
+  void aggiornaZona();
   // Offers the panel the zone's lasso, or takes it away, when the outline changed.
   void _fotoProAggiornaLazo();
   // Closes the panel; its preview and its target go.
@@ -69,6 +71,9 @@ class DesignScreenFotoPro {
   void apriPannelloStencil();
   void chiudiPannello();
   void mostra(QImage image, const FotoProDisegno& key);
+  // The CPU road: the kept zone preview brought up to the newest zone at the next frame, or
+  // the whole preview rendered on workers after the quiet period.
+  void ridisegnaSuCpu(const FotoProDisegno& key, const QImage& source, double scale);
 
   DesignScreenState& s_;
 };

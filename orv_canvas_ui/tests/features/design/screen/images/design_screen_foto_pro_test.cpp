@@ -276,6 +276,32 @@ TEST(PhotoZoneBrush, APenPaintsInThePhotosOwnCoordinatesAndDropsPointsTooClose) 
   EXPECT_NEAR(e.strokes().back().punti[0].y(), plain.y(), 1e-9);
 }
 
+TEST(PhotoZoneBrush, EachPointShowsAtTheNextFrameAsTheWholeRenderWouldShowIt) {
+  ZoneEditor e;
+  setAdjustments(e.session(), withLight(0.5));
+  ASSERT_TRUE(e.previewShown());
+  ASSERT_TRUE(orv::testing::waitUntil([&] { return e.record()->anteprimaZona != nullptr; }));
+  const auto shown = [&] { return e.state._pixelPreview->imageFor(e.photo->id).value_or(QImage()); };
+  // As the brush paints: a stroke of one point, then a point at a time.
+  FotoProSession& session = e.session();
+  ZonaTratto stroke;
+  stroke.raggio = 0.08;
+  stroke.punti = {{0.15, 0.3}};
+  setZona(session, session.zona->conTratto(stroke));
+  // The timers stand still from here: no quiet period comes between a point and its picture.
+  for (const QPointF at : {QPointF(0.3, 0.4), QPointF(0.45, 0.5), QPointF(0.6, 0.55), QPointF(0.8, 0.45)}) {
+    const QImage before = shown();
+    setZona(session, session.zona->conUltimo(session.zona->tratti.back().conPunto(at)));
+    EXPECT_TRUE(orv::testing::waitUntil([&] { return shown() != before; })) << "the point at " << at.x();
+  }
+  const QImage source = *e.record()->fotoProSorgente;
+  const std::optional<QImage> whole = QCoro::waitFor(FotoPila::rendi(source, pilaViva(e.session()), 1));
+  ASSERT_TRUE(whole);
+  const QImage mask = e.session().zona->rasterizza(source.width(), source.height());
+  const QImage expected = PhotoZona::conZonaVisibile(*whole, mask);
+  EXPECT_EQ(shown().convertToFormat(expected.format()), expected);
+}
+
 TEST(PhotoZoneBrush, FingersGiveWayToThePenAndToNavigation) {
   ZoneEditor e;
   e.state._stylusSeen = true;
