@@ -82,6 +82,24 @@ QFuture<void> placePng(const AliveToken& alive, QByteArray png, std::function<vo
   return future;
 }
 
+// The picture imported as the gallery's photos are, answered through a future that ends
+// either way.
+QCoro::Task<> importAndFinish(DesignScreenState* state, AliveToken alive, QByteArray bytes,
+                              ImagePlacement placement, std::shared_ptr<QPromise<void>> done) {
+  if (alive.isAlive())
+    co_await DesignScreenImageImport(*state)._importaImmagine(std::move(bytes), std::move(placement));
+  done->finish();
+}
+
+QFuture<void> importPicture(DesignScreenState* state, const AliveToken& alive, QByteArray bytes,
+                            ImagePlacement placement) {
+  auto done = std::make_shared<QPromise<void>>();
+  done->start();
+  QFuture<void> future = done->future();
+  [[maybe_unused]] auto run = importAndFinish(state, alive, std::move(bytes), std::move(placement), done);
+  return future;
+}
+
 // The task's answer, none when it fails, handed to the promise.
 template <typename T>
 QCoro::Task<void> answerWith(QCoro::Task<T> task, std::shared_ptr<QPromise<T>> promise) {
@@ -183,9 +201,7 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->addDraftLayerFromPngBytes = [state, alive](const QByteArray& png,
                                                      const std::optional<QString>& name,
                                                      const std::optional<QString>& url) {
-    return placePng(alive, png, [state, name, url](const QImage& image) {
-      DesignScreenLayersTyped(*state)._addDraftLayerWithImage(image, {.name = name, .url = url});
-    });
+    return importPicture(state, alive, png, {.name = name, .url = url});
   };
   bridge->addImagesFromGallery = [state, alive] {
     if (!alive.isAlive()) return;

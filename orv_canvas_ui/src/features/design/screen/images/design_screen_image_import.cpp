@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/images/document_images.h"
+#include "orv_canvas_ui/src/features/design/screen/images/immagine_da_importare.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
@@ -70,7 +71,7 @@ QCoro::Task<void> DesignScreenImageImport::_addImagesFromGallery() {
       auto decode = [bytes = std::move(bytes), tier] {
         QElapsedTimer decoding;
         decoding.start();
-        QImage image = decodeImageForTier(bytes, tier);
+        QImage image = decodificaPerImportare(bytes, tier);
         return std::make_pair(std::move(image), decoding.nsecsElapsed() / 1000);
       };
       auto [decoded, decodeMicros] = co_await runOnWorker(std::move(decode));
@@ -95,6 +96,28 @@ QCoro::Task<void> DesignScreenImageImport::_addImagesFromGallery() {
   }
   if (!alive.isAlive()) co_return;
   for (const QString& id : placed) DesignScreenRaster(s)._invalidateImageOnlyLayer(id);
+}
+
+QCoro::Task<void> DesignScreenImageImport::_importaImmagine(QByteArray bytes, ImagePlacement placement) {
+  // Only `s` is used past the wait: this group object may be gone by then.
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  if (!DesignScreenLayersMgmt(s)._ensureRoomForOneMoreLayer()) co_return;
+  try {
+    auto decode = [bytes = std::move(bytes), tier = s._exportTierOrDefault()] {
+      return decodificaPerImportare(bytes, tier);
+    };
+    const QImage decoded = co_await runOnWorker(std::move(decode));
+    if (!alive.isAlive() ||
+        !DesignScreenImageImport(s)._ensureRoomForOneMoreImage(decoded.width(), decoded.height()))
+      co_return;
+    DesignScreenLayersTyped(s)._addDraftLayerWithImage(
+        decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied), std::move(placement));
+    if (const std::optional<QString> id = activeLayerId(s))
+      DesignScreenRaster(s)._invalidateImageOnlyLayer(*id);
+  } catch (const std::exception& error) {
+    if (alive.isAlive()) DesignScreenLayout(s)._snackApiError(error);
+  }
 }
 
 bool DesignScreenImageImport::_ensureRoomForOneMoreImage(int width, int height) {

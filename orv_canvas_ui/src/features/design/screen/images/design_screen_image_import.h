@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 
 namespace orv::ui {
 
@@ -29,6 +30,11 @@ class DesignScreenImageImport {
   // Places each picked photo on a new draft layer, in order, until one no longer fits the
   // layer cap or the image budget; a photo that cannot be read is reported and skipped.
   QCoro::Task<void> _addImagesFromGallery();
+  // One picture's bytes on a new draft layer, decoded as the gallery's photos are: capped
+  // to the device tier, within the layer cap and the image budget (each says so when it
+  // refuses); a picture that is empty, damaged, unreadable or too large shows the error
+  // notice with its reason and places nothing.
+  QCoro::Task<void> _importaImmagine(QByteArray bytes, ImagePlacement placement);
   // True when one more image of that decoded size fits; otherwise the user is told and
   // the memory ladder runs.
   bool _ensureRoomForOneMoreImage(int width, int height);

@@ -199,5 +199,88 @@ TEST(ImageImport, APendingAddressIsTakenOnceAfterTheFirstFrameAndPlacedAsADraftL
   HttpSession::closeIdleConnections();
 }
 
+std::uint32_t crc32Of(const QByteArray& data) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char ch : data) {
+    c ^= std::uint8_t(ch);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+QByteArray bigEndian(std::uint32_t v) {
+  QByteArray out(4, 0);
+  for (int i = 0; i < 4; ++i) out[i] = char((v >> (24 - 8 * i)) & 0xFF);
+  return out;
+}
+
+QByteArray chunk(const char* type, const QByteArray& data) {
+  const QByteArray typed = QByteArray(type) + data;
+  return bigEndian(std::uint32_t(data.size())) + typed + bigEndian(crc32Of(typed));
+}
+
+// A PNG that says it is width x height and holds no pixels: its header alone is read.
+QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray(16, 0)) +
+         chunk("IEND", {});
+}
+
+// An error notice that gives the reason: the code's text where the tables are loaded, the
+// reason in words otherwise.
+bool noticeGives(const PortaAvvisi& host, const char* code, const char* reason) {
+  const QString key = QStringLiteral("design.api_error_") + QLatin1String(code);
+  const QString text = S::current()->t(key);
+  return host.errore() &&
+         (text != key ? host.testo().endsWith(text) : host.testo().contains(QLatin1String(reason)));
+}
+
+TEST(ImageImport, APictureThatIsEmptyDamagedUnreadableOrTooLargeIsRefusedOnBothRoadsWithItsReason) {
+  const QByteArray jpeg = encoded(QSize(400, 300), "JPEG");
+  const QByteArray png = encoded(QSize(400, 300), "PNG");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* code;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"an empty file", QByteArray(), "image_empty", "empty"},
+      {"a JPEG cut short", jpeg.left(jpeg.size() * 2 / 3), "image_damaged", "cut short"},
+      {"a JPEG cut inside its headers", jpeg.left(40), "image_damaged", "cut short"},
+      {"a PNG cut short", png.left(png.size() - 20), "image_damaged", "cut short"},
+      {"text", QByteArray("not a picture at all"), "image_unreadable", "not a readable picture"},
+      {"a PNG too large for any memory", pngHeaderOnly(20000, 20000), "image_too_large", "too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportScreen e;
+    const std::size_t layers = e.a()._docLayers()->length();
+    QCoro::waitFor(e.import()._importaImmagine(c.bytes, {}));
+    EXPECT_EQ(e.a()._docLayers()->length(), layers) << "the toolbar's road places nothing";
+    EXPECT_TRUE(noticeGives(e.host, c.code, c.reason)) << e.host.testo().toStdString();
+    PortaAvvisi::nascondi();
+    e.picker.imageAnswers.push_back({e.onDisk(QStringLiteral("p.bin"), c.bytes)});
+    QCoro::waitFor(e.import()._addImagesFromGallery());
+    EXPECT_EQ(e.a()._docLayers()->length(), layers) << "nor does the gallery's";
+    EXPECT_TRUE(noticeGives(e.host, c.code, c.reason)) << e.host.testo().toStdString();
+  }
+}
+
+TEST(ImageImport, AToolbarPictureArrivesCappedToTheTierAndWithinTheBudget) {
+  ImportScreen e;
+  const int longSide = deviceTierLimits(DeviceExportTier::phone).longSidePx;
+  QCoro::waitFor(e.import()._importaImmagine(encoded(QSize(longSide * 2, longSide), "JPEG"),
+                                             {.name = QStringLiteral("foto")}));
+  ASSERT_EQ(e.imagesHeld(), 1) << e.host.testo().toStdString();
+  const DesignLayerPtr top = e.a()._docLayers()->items().back();
+  ASSERT_EQ(top->images.size(), 1u);
+  EXPECT_EQ(top->images[0]->image->size(), QSize(longSide, longSide / 2));
+  e.holdImages(11);
+  QCoro::waitFor(e.import()._importaImmagine(encoded(QSize(50, 50), "PNG"), {}));
+  EXPECT_EQ(e.imagesHeld(), 12) << "over the budget nothing is placed";
+  EXPECT_EQ(e.host.testo(), S::current()->t(QStringLiteral("design.image_budget_reached")));
+}
+
 }  // namespace
 }  // namespace orv::ui
