@@ -171,6 +171,7 @@ void DesignScreenRitocco::_ritoccoCarica(const QImage& pixels) {
                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   r->lavoroSerie = nuovaSerie();
   r->sorgente.reset();
+  r->inCorso.reset();
   s_._pixelPreview->show(*session.immagineId, r->lavoro->copy());
   startUnawaited(u"ZR Design: ", leggiSorgente(&s_, s_._aliveToken(), *r->lavoro, r->lavoroSerie));
 }
@@ -212,6 +213,7 @@ bool DesignScreenRitocco::_ritoccoGiu(const PointerEvent& event) {
   r->puntatore = event.pointer;
   r->penna = pen;
   r->tratto = std::move(stroke);
+  r->inCorso.reset();
   _ritoccoMostra();
   return true;
 }
@@ -220,6 +222,7 @@ void DesignScreenRitocco::annullaTratto() {
   const std::shared_ptr<RitoccoRecord> r = ritoccoRecord(s_);
   r->puntatore.reset();
   r->tratto.reset();
+  r->inCorso.reset();
   r->pennelloSfumino.reset();
   r->sfumino.reset();
   r->sfuminoSerie = 0;
@@ -254,6 +257,7 @@ bool DesignScreenRitocco::_ritoccoSu(const PointerEvent& event) {
   r->puntatore.reset();
   s_._pointerViewportPositions.erase(event.pointer);
   std::optional<ZonaTratto> stroke = std::exchange(r->tratto, std::nullopt);
+  r->inCorso.reset();
   r->pennelloSfumino.reset();
   r->sfumino.reset();
   r->sfuminoSerie = 0;
@@ -266,8 +270,10 @@ void DesignScreenRitocco::_ritoccoMostra() {
   const std::shared_ptr<RitoccoRecord> r = ritoccoRecord(s_);
   if (!session.immagineId || !r->lavoro || !r->tratto) return;
   if (session.strumento != RitoccoStrumento::sfumino) {
-    if (std::optional<QImage> shown = RitoccoGpu::applica(*r->lavoro, *r->tratto, session.gamma,
-                                                          session.strumento, session.forza, session.morbido))
+    if (!r->inCorso || !r->inCorso->per(session.gamma, session.strumento, session.forza, session.morbido))
+      r->inCorso = std::make_shared<RitoccoInCorso>(*r->lavoro, session.gamma, session.strumento,
+                                                    session.forza, session.morbido);
+    if (std::optional<QImage> shown = r->inCorso->aggiorna(*r->tratto))
       s_._pixelPreview->show(*session.immagineId, *shown);
     return;
   }
@@ -309,7 +315,8 @@ QCoro::Task<void> DesignScreenRitocco::_ritoccoApplica(ZonaTratto stroke) {
     }
     if (!alive.isAlive()) co_return;
   } else {
-    result = RitoccoGpu::applica(worked, stroke, session.gamma, tool, session.forza, session.morbido);
+    // The same pixels as the stroke drawn whole, its mask blurred only around the stroke.
+    result = RitoccoInCorso(worked, session.gamma, tool, session.forza, session.morbido).aggiorna(stroke);
   }
   setBusy(session, false);
   if (!result) co_return;

@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
 #include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/photo/ritocco_in_corso.h"
 #include "orv_design_core/src/photo/ritocco_sfumino.h"
 #include "orv_design_core/src/photo/zona_maschera.h"
 
@@ -31,6 +33,8 @@ struct RitoccoRecord {
   // Its bytes, once read on a worker.
   std::optional<RgbaBytes> sorgente{};
   std::optional<ZonaTratto> tratto{};
+  // The live picture of the stroke, kept from its first point so a move redraws its box.
+  std::shared_ptr<RitoccoInCorso> inCorso{};
   std::optional<int> puntatore{};
   bool penna = false;
   std::optional<RgbaBytes> sfumino{};
