@@ -84,7 +84,7 @@ QCoro::Task<> WorkspaceSelectController::_pickReferenceImage() {
     QFile file(qPath(*picked->path));
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
   }
-  if (bytes.isEmpty()) co_return;
+  // An empty file goes on too: the editor's import says why it places nothing.
   // The last segment of the name, whichever separator the platform wrote.
   QString fileName = picked->name.isEmpty() && picked->path ? qPath(*picked->path) : picked->name;
   fileName = fileName.mid(
