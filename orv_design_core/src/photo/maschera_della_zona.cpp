@@ -8,6 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ORV_MASCHERA_AVX2 1
+#endif
+
 #include "orv_design_core/src/photo/photo_filters_cpu.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "orv_design_core/src/photo/tone_curve.h"
@@ -103,6 +108,31 @@ bool onlyGrew(const ZonaTratto& before, const ZonaTratto& after) {
 
 // One band of output rows of the blur: the horizontal pass over the rows it reads, then the
 // vertical one, each sum taken tap by tap in the CPU blur's order so every value is the same.
+#ifdef ORV_MASCHERA_AVX2
+bool maschereConAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// Four lanes at a time, each a product then a sum as the plain loop does: the same values.
+__attribute__((target("avx2"))) void sommaPesataAvx2(double* acc, const double* in, double k, int n) {
+  const __m256d weight = _mm256_set1_pd(k);
+  int x = 0;
+  for (; x + 4 <= n; x += 4)
+    _mm256_storeu_pd(acc + x,
+                     _mm256_add_pd(_mm256_loadu_pd(acc + x), _mm256_mul_pd(weight, _mm256_loadu_pd(in + x))));
+  for (; x < n; ++x) acc[x] += k * in[x];
+}
+#endif
+
+// acc[x] += k * in[x] for x below n.
+void sommaPesata(double* acc, const double* in, double k, int n) {
+#ifdef ORV_MASCHERA_AVX2
+  if (maschereConAvx2()) return sommaPesataAvx2(acc, in, k, n);
+#endif
+  for (int x = 0; x < n; ++x) acc[x] += k * in[x];
+}
+
 // `result` is the first byte of the output rows, `stride` their length in bytes.
 void blurBand(const QImage& mask, const std::vector<double>& k, QRect out, int top, int bottom,
               std::uint8_t* result, qsizetype stride) {
@@ -128,11 +158,7 @@ void blurBand(const QImage& mask, const std::vector<double>& k, QRect out, int t
     if (!any) continue;
     zero[std::size_t(yy - first)] = 0;
     double* row = across.data() + std::size_t(yy - first) * std::size_t(cols);
-    for (int j = 0; j < 2 * r + 1; ++j) {
-      const double kj = k[std::size_t(j)];
-      const double* in = pad.data() + j;
-      for (int x = 0; x < cols; ++x) row[x] += kj * in[x];
-    }
+    for (int j = 0; j < 2 * r + 1; ++j) sommaPesata(row, pad.data() + j, k[std::size_t(j)], cols);
   }
   std::vector<double> acc(static_cast<std::size_t>(cols));
   for (int y = top; y <= bottom; ++y) {
@@ -140,9 +166,8 @@ void blurBand(const QImage& mask, const std::vector<double>& k, QRect out, int t
     for (int i = -r; i <= r; ++i) {
       const int yy = std::clamp(y + i, 0, h - 1);
       if (zero[std::size_t(yy - first)]) continue;  // adds nothing but zeros
-      const double kj = k[std::size_t(i + r)];
-      const double* in = across.data() + std::size_t(yy - first) * std::size_t(cols);
-      for (int x = 0; x < cols; ++x) acc[std::size_t(x)] += kj * in[x];
+      sommaPesata(acc.data(), across.data() + std::size_t(yy - first) * std::size_t(cols),
+                  k[std::size_t(i + r)], cols);
     }
     auto* dst = reinterpret_cast<std::uint32_t*>(result + stride * (y - out.top()));
     for (int x = 0; x < cols; ++x) {
