@@ -96,7 +96,7 @@ QFuture<void> importPicture(DesignScreenState* state, const AliveToken& alive, Q
   auto done = std::make_shared<QPromise<void>>();
   done->start();
   QFuture<void> future = done->future();
-  [[maybe_unused]] auto run = importAndFinish(state, alive, std::move(bytes), std::move(placement), done);
+  startUnawaited(u"ZR Design: ", importAndFinish(state, alive, std::move(bytes), std::move(placement), done));
   return future;
 }
 
