@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"
+#include "tools/backend_standin/standin_claims.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 
 namespace zr {
@@ -37,7 +38,11 @@ TEST_F(ApiClientStorageTest, TheDeviceOwnsTheLibraryUntilAnAccountSignsIn) {
   waitTask(client->init());
   const auto device = waitTask(CanvasStorageBootstrap::resolve(client));
   ASSERT_EQ(device.stage, CanvasStorageStage::pronto);
-  EXPECT_EQ(PortfolioNamespace::current(), "dev." + client->deviceToken.value());
+  // The stand-in names a device by an id of its own, never by its token.
+  const std::string principal = standin::devicePrincipal(client->deviceToken.value().toStdString());
+  EXPECT_EQ(PortfolioNamespace::current(),
+            QStringLiteral("dev.") + QString::fromStdString(principal.substr(4)));
+  EXPECT_FALSE(PortfolioNamespace::current().contains(client->deviceToken.value()));
 
   server.addAccount("a@b.it", "pw", "studio-1", "dash-1");
   waitTask(client->setDashSession("studio-1", "dash-1", QStringLiteral("a@b.it")));
