@@ -348,19 +348,9 @@ QCoro::Task<> PortfolioPreparaPage::_cambi() {
 }
 
 void PortfolioPreparaPage::_salvaEsito(EsitoProposta esito) {
-  const bool approved = esito.tipo == TipoEsito::approvato;
-  Proposta next = proposta_.copia({.esito = std::move(esito)});
-  const QString current = _corrente();
-  if (approved) {
-    if (const std::optional<MisuraCm> seen = proposta_.misuraAdesso(current)) {
-      std::map<QString, PosizionePelle> placed = next.posizioni;
-      placed[current] = next.posizione(current).copia({.scala = 1});
-      next = next.copia({.larghezzaCm = double(seen->larghezza),
-                         .altezzaCm = double(seen->altezza),
-                         .posizioni = std::move(placed)});
-    }
-  }
-  _aggiorna(std::move(next));
+  // Only the answer is recorded: the placement and the sizes stay as the client saw and signed
+  // them, so the design neither grows on the skin nor on the shared card.
+  _aggiorna(proposta_.copia({.esito = std::move(esito)}));
   if (alive_.isAlive()) _avvisa(QStringLiteral("portfolio.prepara_grazie"));
 }
 

@@ -159,9 +159,9 @@ TEST_F(ProposalPage, APhotoPathThatIsNoFileIsNotReadAndShowsTheLimb) {
 }
 #endif
 
-TEST_F(ProposalPage, ApprovingNeedsASignatureAndStoresTheSizeTheClientSaw) {
-  rows(R"([{"id":"w1","proposta":{"larghezzaCm":10,"altezzaCm":20,
-           "posizioni":{"w1":{"dx":0.3,"dy":0.6,"scala":1.5,"rotazione":0.25}}}}])");
+TEST_F(ProposalPage, ApprovingNeedsASignatureAndLeavesTheDesignAsTheClientSawIt) {
+  rows(R"([{"id":"w1","proposta":{"larghezzaCm":12,"altezzaCm":15,
+           "posizioni":{"w1":{"dx":0.3,"dy":0.6,"scala":0.65,"rotazione":0.25}}}}])");
   open();
   page->_gira();
   QTest::mouseClick(find<QPushButton>("prepara_approvo"), Qt::LeftButton);
@@ -169,11 +169,28 @@ TEST_F(ProposalPage, ApprovingNeedsASignatureAndStoresTheSizeTheClientSaw) {
   EXPECT_FALSE(stored().contains("esito"));
 
   sign();
+  const DatiPelle seen = page->pelle()->dati();
+  ASSERT_TRUE(seen.misura);
+  EXPECT_EQ(seen.misura->larghezza, 8);
+  EXPECT_EQ(seen.misura->altezza, 10);
+  const std::optional<QImage> shownBefore = page->pelle()->cattura();
   QTest::mouseClick(find<QPushButton>("prepara_approvo"), Qt::LeftButton);
   const Json saved = stored();
-  EXPECT_EQ(saved["larghezzaCm"], 15.0);
-  EXPECT_EQ(saved["altezzaCm"], 30.0);
-  EXPECT_EQ(dumpJson(saved["posizioni"]["w1"]), R"({"dx":0.3,"dy":0.6,"scala":1.0,"rotazione":0.25})");
+  EXPECT_EQ(saved["larghezzaCm"], 12.0);
+  EXPECT_EQ(saved["altezzaCm"], 15.0);
+  EXPECT_EQ(dumpJson(saved["posizioni"]["w1"]), R"({"dx":0.3,"dy":0.6,"scala":0.65,"rotazione":0.25})");
+  // The skin view, which the shared card is drawn from, shows the design where it was, with
+  // the same size labels.
+  const DatiPelle after = page->pelle()->dati();
+  const QSizeF view = page->pelle()->size();
+  EXPECT_EQ(corniceDisegno(view, std::nullopt, after.posizione),
+            corniceDisegno(view, std::nullopt, seen.posizione));
+  ASSERT_TRUE(after.misura);
+  EXPECT_EQ(after.misura->larghezza, 8);
+  EXPECT_EQ(after.misura->altezza, 10);
+  const std::optional<QImage> shownAfter = page->pelle()->cattura();
+  ASSERT_TRUE(shownBefore && shownAfter);
+  EXPECT_EQ(*shownBefore, *shownAfter);
   EXPECT_EQ(saved["esito"]["tipo"], "approvato");
   const QString signature = saved["esito"]["firma"].get<QString>();
   EXPECT_TRUE(signature.endsWith(
