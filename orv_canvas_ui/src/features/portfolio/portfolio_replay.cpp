@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,42 @@ QToolButton* roundButton(const QString& glyph, const QString& tooltip, QWidget* 
                      "padding:6px}QToolButton:disabled{color:#6b6f78}"));
   return button;
 }
+
+// A press in the groove puts the handle under the pointer and goes on as a drag of it, as a
+// player's timeline does, instead of stepping a page towards the pointer.
+class ReplaySlider final : public QSlider {
+ public:
+  using QSlider::QSlider;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+      QStyleOptionSlider option;
+      initStyleOption(&option);
+      const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+      const QPoint at = event->position().toPoint();
+      if (!handle.contains(at)) {
+        const QRect groove =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        const int span = groove.width() - handle.width();
+        const int value = QStyle::sliderValueFromPosition(
+            minimum(), maximum(), at.x() - groove.x() - handle.width() / 2, span, option.upsideDown);
+        setSliderPosition(value);
+        triggerAction(SliderMove);
+        // The press goes on as one on the handle where it now stands.
+        initStyleOption(&option);
+        const QPointF on =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this).center();
+        QMouseEvent held(event->type(), on, mapToGlobal(on), event->button(), event->buttons(),
+                         event->modifiers());
+        QSlider::mousePressEvent(&held);
+        event->setAccepted(held.isAccepted());
+        return;
+      }
+    }
+    QSlider::mousePressEvent(event);
+  }
+};
 
 }  // namespace
 
@@ -120,9 +159,11 @@ ReplayPlayerPage::ReplayPlayerPage(QString draftId, QString title, Servizi servi
   play_ = roundButton(QStringLiteral("▶"), testoChiave("portfolio.replay_play"), bar_);
   play_->setObjectName(QStringLiteral("replay_play"));
   connect(play_, &QToolButton::clicked, this, [this] { _togglePlay(); });
-  slider_ = new QSlider(Qt::Horizontal, bar_);
+  slider_ = new ReplaySlider(Qt::Horizontal, bar_);
   slider_->setObjectName(QStringLiteral("replay_slider"));
   connect(slider_, &QSlider::sliderMoved, this, [this](int value) { _scrub(value); });
+  // A press in the groove and the keys move the slider by actions, not by a drag.
+  connect(slider_, &QSlider::actionTriggered, this, [this](int) { _scrub(slider_->sliderPosition()); });
   time_ = new QLabel(bar_);
   time_->setObjectName(QStringLiteral("replay_tempo"));
   time_->setStyleSheet(QStringLiteral("color:white;font-family:monospace"));

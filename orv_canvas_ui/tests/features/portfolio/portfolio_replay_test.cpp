@@ -6,8 +6,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPromise>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -166,6 +168,36 @@ TEST_F(PlayerTest, PlaysAtOnceStopsOnTheLastFrameAndRestartsFromTheFirst) {
   EXPECT_EQ(timeText(), QStringLiteral("0:03 / 0:05"));
   timers.advance(2'000'000);
   EXPECT_EQ(page->index(), 6);
+}
+
+// A click in the slider's groove scrubs as a drag does: the frame under the pointer, its
+// time, and playback stopped; a drag from there goes on from that frame.
+TEST_F(PlayerTest, AClickInTheSlidersGrooveShowsThatFrameAndStopsPlaying) {
+  open(10);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  auto* slider = page->findChild<QSlider*>("replay_slider");
+  ASSERT_TRUE(slider && page->playing());
+  const QPoint end(slider->width() - 2, slider->height() / 2);
+  QTest::mouseClick(slider, Qt::LeftButton, {}, end);
+  EXPECT_FALSE(page->playing());
+  EXPECT_EQ(page->index(), 9);
+  EXPECT_EQ(slider->value(), 9);
+  EXPECT_EQ(timeText(), QStringLiteral("0:05 / 0:05"));
+  timers.advance(2'000'000);
+  EXPECT_EQ(page->index(), 9) << "stopped";
+
+  const QPoint middle(slider->width() / 2, slider->height() / 2);
+  QTest::mousePress(slider, Qt::LeftButton, {}, middle);
+  const int pressedAt = page->index();
+  EXPECT_TRUE(slider->isSliderDown()) << "the handle is held";
+  EXPECT_GE(pressedAt, 3);
+  EXPECT_LE(pressedAt, 6);
+  EXPECT_EQ(timeText(), ReplayPlayerPage::tempoReplay(pressedAt, 2, 1) + QStringLiteral(" / 0:05"));
+  QMouseEvent drag(QEvent::MouseMove, end, slider->mapToGlobal(end), Qt::LeftButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(slider, &drag);
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, end);
+  EXPECT_EQ(page->index(), 9) << "the press went on as a drag of the handle";
 }
 
 TEST_F(PlayerTest, ADismissedSheetExportsNothingAndLeavesThePlayerPaused) {
