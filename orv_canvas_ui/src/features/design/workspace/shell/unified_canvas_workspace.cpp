@@ -79,6 +79,9 @@ void UnifiedCanvasWorkspace::showEvent(QShowEvent* event) {
   languageScope_ = scope;
   languageListener_ = scope->changes().addListener([this, alive = state_->_aliveToken()] {
     if (!alive.isAlive()) return;
+    // The toolbars live on across the remount: their tooltips are set again here.
+    static_cast<UnifiedLeftToolbar*>(layer(WorkspaceStackLayer::leftToolbar))->_rinnovaTesti();
+    static_cast<UnifiedSideToolbar*>(layer(WorkspaceStackLayer::sideToolbar))->_rinnovaTesti();
     startUnawaited(u"ZR Design: ", inNewLanguage());
   });
 }

@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/velo_popup.h"
 
@@ -118,6 +119,14 @@ ToolbarButton* UnifiedLeftToolbar::button(const QString& objectName) const {
   for (ToolbarButton* b : buttons_)
     if (b->objectName() == objectName) return b;
   return findChild<ToolbarButton*>(objectName);
+}
+
+void UnifiedLeftToolbar::_rinnovaTesti() {
+  const std::shared_ptr<const S> strings = AppLocalizationsScope::of(this);
+  for (const Row& row : kLeftRows) {
+    if (ToolbarButton* b = button(QString::fromLatin1(row.name)))
+      b->setToolTip(strings->t(QString::fromLatin1(row.tooltipKey)));
+  }
 }
 
 bool UnifiedLeftToolbar::tapWindowsIdle() const {

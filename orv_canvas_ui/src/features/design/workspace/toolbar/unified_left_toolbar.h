@@ -44,6 +44,8 @@ class UnifiedLeftToolbar : public WorkspaceChromeLayer {
 
   // Reads the bridge again and shows it.
   void refresh();
+  // The buttons' tooltips in the language of the nearest string table (after a new language).
+  void _rinnovaTesti();
 
   _LeftExpandSlot expanded() const { return _expanded; }
   double dragOffset() const { return _dragOffset; }

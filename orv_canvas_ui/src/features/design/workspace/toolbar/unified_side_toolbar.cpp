@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
@@ -67,8 +68,7 @@ constexpr MeasureShape kMeasureShapes[] = {
     {MeasureShapeMode::arc, "misura-arco", "\u25E0", "design.measure_shape_arc"},
 };
 
-QString tooltipOf(const SideRow& row) {
-  const std::shared_ptr<const S> strings = S::current();
+QString tooltipOf(const SideRow& row, const std::shared_ptr<const S>& strings = S::current()) {
   const QString label = strings->t(QString::fromLatin1(row.labelKey));
   if (!row.explanationKey) return label;
   return QStringLiteral("<div style='max-width:280px'><b>%1</b><br>%2</div>")
@@ -176,6 +176,13 @@ void UnifiedSideToolbar::buildColumn() {
   simulationKey_.attach(button(QStringLiteral("side_simulazione")));
   shapeAnalysisKey_.attach(button(QStringLiteral("side_analizza_forme")));
   wire();
+}
+
+void UnifiedSideToolbar::_rinnovaTesti() {
+  const std::shared_ptr<const S> strings = AppLocalizationsScope::of(this);
+  for (const SideRow& row : kSideRows) {
+    if (ToolbarButton* b = button(QString::fromLatin1(row.name))) b->setToolTip(tooltipOf(row, strings));
+  }
 }
 
 void UnifiedSideToolbar::wire() {

@@ -53,6 +53,8 @@ class UnifiedSideToolbar : public WorkspaceChromeLayer {
   ~UnifiedSideToolbar() override;
 
   void refresh();
+  // The buttons' tooltips in the language of the nearest string table (after a new language).
+  void _rinnovaTesti();
   double top() const;
   double dragOffset() const { return _dragOffset; }
   ToolbarButton* button(const QString& objectName) const;

@@ -566,6 +566,29 @@ TEST(UnifiedCanvasWorkspace, ANewLanguageBringsTheProjectBackWithItsToolbarsStil
   EXPECT_TRUE(bridge->panViewportToScenePoint) << "with the editor's commands on it";
 }
 
+TEST(UnifiedCanvasWorkspace, ANewLanguageReachesTheToolbarsTooltips) {
+  testing::AssetRootScope assets{testing::sourceAssets()};
+  Studio studio;
+  newProjectInItalian(studio, false);
+  if (HasFatalFailure()) return;
+  const std::shared_ptr<const S> english = QCoro::waitFor(S::read(QStringLiteral("en")));
+  speak(studio, "en");
+  const auto* left =
+      static_cast<UnifiedLeftToolbar*>(studio.workspace->layer(WorkspaceStackLayer::leftToolbar));
+  const auto* side =
+      static_cast<UnifiedSideToolbar*>(studio.workspace->layer(WorkspaceStackLayer::sideToolbar));
+  struct Case {
+    ToolbarButton* button;
+    const char* key;
+  };
+  for (const Case& c : {Case{left->button(QStringLiteral("barra_pennello")), "workspace.side_pen"},
+                        Case{left->button(QStringLiteral("barra_gomma")), "workspace.tool_eraser"},
+                        Case{side->button(QStringLiteral("side_testo")), "workspace.unified_cat_text"}}) {
+    ASSERT_NE(c.button, nullptr) << c.key;
+    EXPECT_TRUE(c.button->toolTip().contains(english->t(QString::fromLatin1(c.key)))) << c.key;
+  }
+}
+
 // A new project nothing was drawn on has no draft on disk yet: a new language brings it
 // back as the new project it is, not as a draft that cannot be read with autosave stopped.
 TEST(UnifiedCanvasWorkspace, ANewLanguageOnAnUntouchedNewProjectBringsItBackReadyToDrawAndSave) {
