@@ -44,4 +44,32 @@ QString workspaceSectionLabelKey(WorkspaceMegaSection section) {
   return {};
 }
 
+QString workspaceSectionIcon(WorkspaceMegaSection section) {
+  switch (section) {
+    case WorkspaceMegaSection::editor:
+      return QStringLiteral("\u270E");
+    case WorkspaceMegaSection::stencil:
+      return QStringLiteral("\u2702");
+    case WorkspaceMegaSection::genera:
+      return QStringLiteral("\u2726");
+    case WorkspaceMegaSection::testo:
+      return QStringLiteral("T");
+    case WorkspaceMegaSection::simulazione:
+      return QStringLiteral("\u26A1");
+    case WorkspaceMegaSection::scuola:
+      return QStringLiteral("\U0001F393");
+    case WorkspaceMegaSection::portfolio:
+      return QStringLiteral("\U0001F5BC");
+    case WorkspaceMegaSection::manichino:
+      return QStringLiteral("\U0001F6B6");
+    case WorkspaceMegaSection::fotoInstagram:
+      return QStringLiteral("\U0001F4F7");
+    case WorkspaceMegaSection::stima:
+      return QStringLiteral("\u2211");
+    case WorkspaceMegaSection::clientPhotos:
+      return QStringLiteral("\U0001F4F8");
+  }
+  return {};
+}
+
 }  // namespace orv::ui

@@ -28,5 +28,7 @@ std::vector<WorkspaceMegaSection> sidebarNavSectionsExcluding(WorkspaceMegaSecti
 bool sezioneCopreLEditor(WorkspaceMegaSection section);
 // The string-table key of a section's label.
 QString workspaceSectionLabelKey(WorkspaceMegaSection section);
+// The glyph of a section's icon, from the fonts the studio ships.
+QString workspaceSectionIcon(WorkspaceMegaSection section);
 
 }  // namespace orv::ui

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QTest>
+#include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 
@@ -44,6 +47,31 @@ TEST(WorkspaceSectionNav, ChipsLeaveOutTheirSectionAndMarkOnlyTheCurrentOne) {
   QTest::mouseClick(scuola, Qt::LeftButton, {}, scuola->rect().center());
   EXPECT_EQ(picked, std::vector<S>{S::scuola});
   EXPECT_EQ(haptics.ticks, 1);
+}
+
+// Each chip shows its section's whole label under the icon, not the label's first letters.
+TEST(WorkspaceSectionNav, AChipShowsItsSectionsWholeLabel) {
+  CountingHaptics haptics;
+  WorkspaceSectionNavChips chips(WorkspaceMegaSection::editor, {}, WorkspaceMegaSection::portfolio, haptics);
+  chips.show();
+  QFont bold = chips.font();
+  bold.setPixelSize(10);
+  bold.setWeight(QFont::DemiBold);
+  for (ToolbarButton* chip : chips.findChildren<ToolbarButton*>()) {
+    const QString label = chip->toolTip();
+    const int wanted = QFontMetrics(bold).horizontalAdvance(label);
+    EXPECT_GE(chip->width(), wanted) << label.toStdString();
+    // The label's row, under the icon: its ink spans nearly the whole label.
+    const QImage face = chip->grab().toImage();
+    int left = face.width(), right = -1;
+    for (int y = 26; y < face.height() - 1; ++y)
+      for (int x = 0; x < face.width(); ++x)
+        if (qAlpha(face.pixel(x, y)) > 0 && qGray(face.pixel(x, y)) < 160) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    EXPECT_GE(right - left + 1, wanted * 8 / 10) << label.toStdString();
+  }
 }
 
 }  // namespace
