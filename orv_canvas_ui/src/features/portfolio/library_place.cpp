@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
+#include "platform/src/entry_name.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 
@@ -39,10 +40,7 @@ Status changeLiveRow(CloudIndexPrefs& index, const QString& key, const QString& 
 }
 
 std::optional<std::filesystem::path> deletableFolder(const std::filesystem::path& root, const QString& id) {
-  if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..")) return std::nullopt;
-  for (const QChar c : id) {
-    if (c == '/' || c == '\\' || c == ':' || c.isNull()) return std::nullopt;
-  }
+  if (!isPlainEntryName(id)) return std::nullopt;
   const std::filesystem::path folder = root / id.toStdU16String();
   std::error_code error;
   const std::filesystem::path realRoot = std::filesystem::weakly_canonical(root, error);
@@ -55,7 +53,7 @@ std::optional<std::filesystem::path> deletableFolder(const std::filesystem::path
 std::filesystem::path projectFolderUnder(const std::filesystem::path& root, const QString& id) {
   if (std::optional<std::filesystem::path> folder = deletableFolder(root, id)) return *folder;
   logLine(u"LibraryStores: ", QStringLiteral("the id \"%1\" names no folder of its own").arg(id));
-  return root / ".refused-id";
+  return root / kRefusedEntryName;
 }
 
 QCoro::Task<Status> removeProjectRowAndFolder(CloudIndexPrefs index, QString key, std::filesystem::path root,

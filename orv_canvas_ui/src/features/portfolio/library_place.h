@@ -47,8 +47,9 @@ Status changeLiveRow(CloudIndexPrefs& index, const QString& key, const QString& 
                      const std::function<void(Json&)>& change);
 
 // The project folder `id` names under `root`, when deleting it cannot reach anything but
-// that folder: none for "", ".", "..", ids holding a separator or ":", and folders whose
-// real parent is not the root. Index rows come from other devices, so an id is outside input.
+// that folder: none for an id that is no plain entry name on every platform
+// (isPlainEntryName: separators, ":", device names, trailing dots, overlong ids), and
+// folders whose real parent is not the root. Index rows come from other devices, so an id is outside input.
 std::optional<std::filesystem::path> deletableFolder(const std::filesystem::path& root, const QString& id);
 
 // The project folder `id` names under `root`. An id that could lead anywhere else (one

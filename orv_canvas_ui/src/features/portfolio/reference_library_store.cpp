@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "platform/src/atomic_file.h"
+#include "platform/src/entry_name.h"
 #include "platform/src/json.h"
 #include "platform/src/path_text.h"
 
@@ -24,13 +25,6 @@ const QString kReferenceKey = QString::fromLatin1(CloudIndexPrefs::kReferenceLib
 std::vector<std::pair<QString, QByteArray>>& bytesCache() {
   static auto* const cache = new std::vector<std::pair<QString, QByteArray>>();
   return *cache;
-}
-
-// An id from a replicated row names a file of its own: no separators, no "." or "..".
-bool isPlainName(const QString& id) {
-  if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..")) return false;
-  return std::none_of(id.begin(), id.end(),
-                      [](QChar c) { return c == '/' || c == '\\' || c == ':' || c.isNull(); });
 }
 
 QString newId() {
@@ -52,6 +46,9 @@ QString ReferenceLibraryStore::styleFolderName(const QString& style) {
   QString name = QString(style).replace(others, QStringLiteral("_"));
   // "." and ".." would name the library root or the folder above it.
   if (name == QLatin1String(".") || name == QLatin1String("..")) name = QStringLiteral("_");
+  // A style that no folder of its own can hold on every platform (a device name, a trailing
+  // dot, one too long) shares the folder of refused names.
+  if (!isPlainEntryName(name)) name = QString::fromLatin1(kRefusedEntryName);
   return name;
 }
 
@@ -147,7 +144,8 @@ std::optional<std::filesystem::path> ReferenceLibraryStore::_fileAtPath(const QS
 
 std::optional<std::filesystem::path> ReferenceLibraryStore::_fileInStyleDir(const QString& style,
                                                                             const QString& id) const {
-  if (!isPlainName(id)) return std::nullopt;
+  // An id from a replicated row names a file of its own only when it is a plain name.
+  if (!isPlainEntryName(id)) return std::nullopt;
   try {
     const std::filesystem::path file = styleDirectory(style) / fsPath(id + QStringLiteral(".png"));
     std::error_code error;

@@ -28,7 +28,8 @@ class ReferenceLibraryStore {
   // Made when missing.
   std::filesystem::path libraryRoot() const;
   // The style's folder (made when missing): runs of characters other than letters, digits,
-  // "_", "-" and "." become one "_", and "." or ".." is "_".
+  // "_", "-" and "." become one "_", "." or ".." is "_", and a name that is still no plain
+  // entry name (isPlainEntryName) is ".refused-id".
   std::filesystem::path styleDirectory(const QString& style) const;
   static QString styleFolderName(const QString& style);
   // Live rows, in stored order.

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/storage/library_revision.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/atomic_file.h"
+#include "platform/src/entry_name.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "platform/src/path_text.h"
@@ -164,6 +165,12 @@ fs::path NamespaceMigration::sorgentePer(const fs::path& root, const QString& ca
 
 QCoro::Task<NamespaceMigrationEsito> NamespaceMigration::esegui(QString from, QString to) {
   if (from == to) co_return NamespaceMigrationEsito::saltato(from, to, QStringLiteral("stessa_destinazione"));
+  for (const QString& name : {from, to}) {
+    if (!isPlainEntryName(name)) {
+      throw NamespaceMigrationError(QStringLiteral("ns_migration_nome_rifiutato: «") + name +
+                                    QStringLiteral("» non è il nome di uno spazio della libreria."));
+    }
+  }
   WaitForMigrationTurn wait;
   co_await wait;
   std::optional<NamespaceMigrationEsito> result;
@@ -194,6 +201,12 @@ NamespaceMigrationJournal NamespaceMigration::_plan(const QString& from, const Q
       const QString name = qPath(entry.path().filename());
       if (isIgnoredNamespaceEntry(name)) continue;
       if (legacy && name == QLatin1String("namespaces")) continue;
+      if (!isPlainEntryName(name)) {
+        // No such folder can be made here, nor moved on every platform: it stays where it is.
+        logLine(u"[ns_migration] ",
+                QStringLiteral("voce lasciata al suo posto, nome non semplice: ") + qPath(entry.path()));
+        continue;
+      }
       journal.plan.voci.push_back({kind, name});
     }
   }
@@ -242,10 +255,54 @@ std::optional<NamespaceMigrationJournal> NamespaceMigration::giornale() {
   if (!text || text->isEmpty()) return std::nullopt;
   const std::optional<Json> parsed = parseJson(text->toStdString());
   if (!parsed || !parsed->is_object()) return std::nullopt;
+  std::optional<NamespaceMigrationJournal> journal;
   try {
-    return NamespaceMigrationJournal::fromJson(*parsed);
+    journal = NamespaceMigrationJournal::fromJson(*parsed);
   } catch (const std::exception& error) {
     logLine(u"[ns_migration] ", QStringLiteral("giornale illeggibile: ") + QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
+  const std::optional<QString> refused = _rifiutoDelGiornale(*journal);
+  if (!refused) return journal;
+  // Kept for whoever looks into it, never resumed.
+  logLine(u"[ns_migration] ", QStringLiteral("giornale messo da parte, non si riprende: ") + *refused);
+  const Status kept = preferenze().setString(QString::fromLatin1(kNamespaceJournalSetAsideKey), *text);
+  if (!kept) throw std::runtime_error(kept.error().toStdString());
+  _cancellaGiornale();
+  return std::nullopt;
+}
+
+std::optional<QString> NamespaceMigration::_rifiutoDelGiornale(const NamespaceMigrationJournal& journal) {
+  const auto named = [](const char* field, const QString& value) {
+    return QStringLiteral("%1 «%2» non è un nome semplice").arg(QLatin1String(field), value);
+  };
+  if (!isPlainEntryName(journal.from)) return named("from", journal.from);
+  if (!isPlainEntryName(journal.to)) return named("to", journal.to);
+  if (journal.from == journal.to) return QStringLiteral("from e to coincidono");
+  const auto isKind = [](const QString& folder) {
+    return std::find(namespaceKindFolders().begin(), namespaceKindFolders().end(), folder) !=
+           namespaceKindFolders().end();
+  };
+  for (const NamespacePlanVoce& item : journal.plan.voci) {
+    if (!isKind(item.cartella)) return QStringLiteral("cartella «%1» sconosciuta").arg(item.cartella);
+    if (!isPlainEntryName(item.id)) return named("id", item.id);
+  }
+  for (const QString& key : journal.plan.indici) {
+    if (std::find(namespaceIndexKeys().begin(), namespaceIndexKeys().end(), key) ==
+        namespaceIndexKeys().end())
+      return QStringLiteral("indice «%1» sconosciuto").arg(key);
+  }
+  const QString suffix = QStringLiteral("::") + journal.from;
+  for (const QString& key : journal.plan.prefs) {
+    if (!key.endsWith(suffix) || key.size() == suffix.size())
+      return QStringLiteral("preferenza «%1» non di %2").arg(key, journal.from);
+  }
+  for (const NamespaceRename& record : journal.rinomine) {
+    if (record.cartella && !isKind(*record.cartella) && !isNamespaceOutboxFolder(*record.cartella))
+      return QStringLiteral("cartella «%1» sconosciuta").arg(*record.cartella);
+    if (record.idVecchio && !isPlainEntryName(*record.idVecchio))
+      return named("idVecchio", *record.idVecchio);
+    if (record.idNuovo && !isPlainEntryName(*record.idNuovo)) return named("idNuovo", *record.idNuovo);
   }
   return std::nullopt;
 }
@@ -264,6 +321,8 @@ fs::path NamespaceMigration::_radiceVerificata(const NamespaceMigrationJournal& 
 }
 
 QCoro::Task<NamespaceMigrationJournal> NamespaceMigration::_avanza(NamespaceMigrationJournal journal) {
+  if (const std::optional<QString> refused = _rifiutoDelGiornale(journal))
+    throw NamespaceMigrationError(QStringLiteral("ns_migration_giornale_rifiutato: ") + *refused);
   while (journal.state != NamespaceMigrationState::done) {
     switch (journal.state) {
       case NamespaceMigrationState::plan:

@@ -64,7 +64,14 @@ class NamespaceMigration {
   // The journal.
   static NamespaceMigrationJournal _plan(const QString& from, const QString& to);
   static void _scrivi(const NamespaceMigrationJournal& journal);
+  // The stored journal; one that fails _rifiutoDelGiornale is set aside under
+  // kNamespaceJournalSetAsideKey with a log line, and none is answered.
   static std::optional<NamespaceMigrationJournal> giornale();
+  // Why the journal cannot be run, none when it can. Its names become paths, and it comes
+  // from the preferences: a namespace, kind folder or id that is no plain entry name
+  // (isPlainEntryName), a folder the library does not have, an index key or a preference
+  // the plan cannot hold, or from equal to to.
+  static std::optional<QString> _rifiutoDelGiornale(const NamespaceMigrationJournal& journal);
   static void _cancellaGiornale();
   static std::filesystem::path _radiceVerificata(const NamespaceMigrationJournal& journal);
   // Called after every journal write, when set: where a test stops a run as a crash would.
@@ -112,6 +119,7 @@ class NamespaceMigration {
   static bool possessoRegistrato(const QString& ns);
 };
 
+inline constexpr const char* kNamespaceJournalSetAsideKey = "orv_canvas_ns_migration_v2_scartato";
 inline constexpr const char* kNamespaceSealsKey = "orv_canvas_ns_sealed_v1";
 inline constexpr const char* kNamespacePossessionsKey = "orv_canvas_ns_possessi_v1";
 

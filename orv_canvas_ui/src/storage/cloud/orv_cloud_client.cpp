@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
+#include "platform/src/entry_name.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -276,7 +277,7 @@ QCoro::Task<QStringList> OrvCloudClient::batchCheck(QStringList hashes) {
 
 bool OrvCloudClient::idAccettabile(const QString& id) {
   static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9._-]{1,100}$"));
-  return allowed.match(id).hasMatch() && id.count('.') != id.size();
+  return allowed.match(id).hasMatch() && isPlainEntryName(id);
 }
 
 QString OrvCloudClient::normalizzaRel(const QString& rel) {

@@ -178,7 +178,8 @@ class OrvCloudClient {
   // The hashes the server lacks, asked 1,000 at a time in order; none asked for none.
   QCoro::Task<QStringList> batchCheck(QStringList hashes);
 
-  // "^[A-Za-z0-9._-]{1,100}$" and not dots only.
+  // "^[A-Za-z0-9._-]{1,100}$" and a plain entry name (isPlainEntryName): no device name of
+  // Windows, no trailing dot.
   static bool idAccettabile(const QString& id);
   // Trimmed, "\" as "/", no doubled "/", no leading "./" or "/".
   static QString normalizzaRel(const QString& rel);

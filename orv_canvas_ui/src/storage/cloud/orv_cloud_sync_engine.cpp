@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/atomic_file_writer.h"
+#include "platform/src/entry_name.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "platform/src/path_text.h"
@@ -324,8 +325,10 @@ const ReplicaKind* OrvCloudSyncEngine::genere(const QString& kind) {
 std::filesystem::path OrvCloudSyncEngine::cartellaProgetto(const QString& kind, const QString& id) {
   const ReplicaKind* k = genere(kind);
   if (!k) throw std::invalid_argument("kind: genere sconosciuto");
+  // Ids come from other devices' rows: one that could lead elsewhere names the folder kept
+  // for refused ids, as the stores do.
   return PortfolioNamespace::namespaceSubdir(Cloud::instance().dataRoot(), QString::fromLatin1(k->folder)) /
-         id.toStdU16String();
+         fsPath(isPlainEntryName(id) ? id : QString::fromLatin1(kRefusedEntryName));
 }
 
 std::optional<ReplicaProject> OrvCloudSyncEngine::classifica(const QString& path) {

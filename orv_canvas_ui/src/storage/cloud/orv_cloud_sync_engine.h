@@ -142,8 +142,9 @@ class OrvCloudSyncEngine {
   // The kind's row, or none.
   static const ReplicaKind* genere(const QString& kind);
 
-  // "<data root>/<kind folder>/namespaces/<namespace>/<id>"; an unknown kind throws
-  // std::invalid_argument "genere sconosciuto".
+  // "<data root>/<kind folder>/namespaces/<namespace>/<id>", with ".refused-id" in place of
+  // an id that is no plain entry name; an unknown kind throws std::invalid_argument
+  // "genere sconosciuto".
   static std::filesystem::path cartellaProgetto(const QString& kind, const QString& id);
   // The kind and id of a folder ".../<kind folder>/namespaces/<ns>/<id>" with either
   // separator; none for any other path.

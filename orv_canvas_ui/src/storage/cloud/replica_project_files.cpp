@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/src/entry_name.h"
+
 namespace orv::ui {
 
 namespace fs = std::filesystem;
@@ -17,8 +19,7 @@ bool ReplicaProjectFiles::escluso(const QString& relative) {
 }
 
 bool ReplicaProjectFiles::nomeRemotoSicuro(const QString& name) {
-  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+  return isPlainEntryName(name);
 }
 
 void ReplicaProjectFiles::copiaCartella(const fs::path& source, const fs::path& destination,

@@ -18,7 +18,7 @@ class ReplicaProjectFiles {
   // A "/"-separated path inside the project folder that is not copied: "history" and all
   // below it, and any path with a part beginning with "." or holding ".tmp-".
   static bool escluso(const QString& relative);
-  // Not empty, not "." or "..", no "/" or "\" and no NUL.
+  // A name that stays one entry inside the project folder on every platform (isPlainEntryName).
   static bool nomeRemotoSicuro(const QString& name);
   // Copies the folder's files (links not followed, the excluded ones left out) into a
   // temporary "<destination>.tmp-<micros>" folder renamed to the destination at the end;

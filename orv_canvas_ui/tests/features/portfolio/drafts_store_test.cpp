@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "platform/src/json.h"
+#include "platform/src/path_text.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
@@ -164,6 +165,26 @@ TEST_F(DraftsStoreTest, AnIdFromAnotherDeviceNeverReadsOrWritesOutsideItsOwnFold
     EXPECT_TRUE(!read || read->toStdString() != before) << id;
     save(id, R"({"v":3,"n":"elsewhere"})");
     EXPECT_EQ(orv::testing::readFileBytes(outside / "manifest.json"), before) << id;
+  }
+}
+
+// Ids that Windows reads as a device, a drive or a hidden stream, or that no file system
+// takes as one folder name: each saves into the folder kept for refused ids, and no folder
+// of that name is made.
+TEST_F(DraftsStoreTest, AnIdNoFolderCanHoldOnEveryPlatformSavesIntoTheRefusedIdsFolder) {
+  save("keep");
+  const std::filesystem::path draftsRoot = drafts.draftDirectory(QStringLiteral("keep")).parent_path();
+  const std::string longId(300, 'a');
+  const std::string hugeId(5000, 'b');
+  for (const std::string& id : std::vector<std::string>{"con", "NUL.txt", "com1", "lpt9.log", "C:evil.dll",
+                                                        "a:b", "fine.", "fine ", longId, hugeId}) {
+    const QString unsafe = QString::fromStdString(id);
+    EXPECT_EQ(drafts.draftDirectory(unsafe), draftsRoot / ".refused-id") << id.substr(0, 20);
+    save(id.c_str(), R"({"v":3,"n":"refused"})");
+  }
+  for (const std::filesystem::directory_entry& item : std::filesystem::directory_iterator(draftsRoot)) {
+    const QString name = qPath(item.path().filename());
+    EXPECT_TRUE(name == "keep" || name == ".refused-id") << name.toStdString();
   }
 }
 

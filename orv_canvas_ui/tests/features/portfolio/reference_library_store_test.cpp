@@ -72,6 +72,18 @@ TEST_F(ReferenceLibraryStoreTest, StyleFolderNames) {
   EXPECT_EQ(references.styleDirectory(".."), references.libraryRoot() / "_");
 }
 
+// A style names a folder: one Windows cannot hold (a device name, a trailing dot) or no
+// file system takes shares the folder of refused names, and adding to it still works.
+TEST_F(ReferenceLibraryStoreTest, AStyleNoFolderCanHoldOnEveryPlatformSharesTheRefusedFolder) {
+  for (const QString& style : {QStringLiteral("con"), QStringLiteral("Aux"), QStringLiteral("nul.png"),
+                               QStringLiteral("linea."), QString(300, QLatin1Char('s'))}) {
+    EXPECT_EQ(ReferenceLibraryStore::styleFolderName(style), ".refused-id") << style.left(20).toStdString();
+    ASSERT_TRUE(references.addReference("png", style, std::nullopt).ok()) << style.left(20).toStdString();
+    EXPECT_EQ(references.pathsForStyle(style).size(), 1u) << style.left(20).toStdString();
+  }
+  EXPECT_EQ(ReferenceLibraryStore::styleFolderName("con fiori"), "con_fiori");
+}
+
 TEST_F(ReferenceLibraryStoreTest, APathFromAnotherDeviceIsFoundInTheStylesFolder) {
   setRows(Json::array({rowFromElsewhere("100", "blackwork", "bw")}));
   const Json row = references.loadEntries().at(0);

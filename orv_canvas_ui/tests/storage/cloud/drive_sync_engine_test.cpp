@@ -395,5 +395,25 @@ TEST_F(DriveForkTest, DriveNamesThatAreNoPlainNameNeverBecomeLocalPaths) {
   EXPECT_EQ(files, 4u) << "manifest, two blobs and the thumbnail, nothing else";
 }
 
+// Names that Linux takes but Windows reads as a drive, a hidden stream or a device, or
+// cuts short, and names too long for any file system.
+TEST_F(DriveForkTest, DriveNamesThatWindowsWouldReadAsADriveOrADeviceAreNotDownloaded) {
+  progetto("f4");
+  waitTask(engine->segnalaSalvataggio(draft("f4")));
+  passa();
+  for (const std::string& bad :
+       {std::string("C:evil.dll"), std::string("a:b"), std::string("con"), std::string("NUL.txt"),
+        std::string("com1.png"), std::string("x."), std::string("x "), std::string(300, 'n')}) {
+    drive.rinomina(drive.scriviA(kDrafts + "f4/images/placeholder", "x"), bad);
+    drive.rinomina(drive.scriviA(kDrafts + "f4/placeholder", "x"), bad);
+  }
+  const fs::path target = root() / "elsewhere";
+  EXPECT_GT(waitTask(engine->scaricaProgetto("draft", "f4", target)), 0);
+  std::size_t files = 0;
+  for (const fs::directory_entry& item : fs::recursive_directory_iterator(target))
+    files += item.is_regular_file();
+  EXPECT_EQ(files, 4u) << "manifest, two blobs and the thumbnail, nothing else";
+}
+
 }  // namespace
 }  // namespace orv::ui

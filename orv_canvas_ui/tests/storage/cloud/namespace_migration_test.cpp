@@ -182,6 +182,96 @@ TEST_F(NamespaceMigrationTest, AStoredJournalIsNoneUnlessItIsAReadableObject) {
   EXPECT_THROW(NamespaceMigration::_radiceVerificata(rootless), NamespaceMigrationRootDrift);
 }
 
+// Every entry under the folder with its size and modification time, by relative path.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> listingOf(const fs::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> out;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const std::uintmax_t size = entry.is_regular_file() ? entry.file_size() : 0;
+    out[qPath(fs::relative(entry.path(), folder)).toStdString()] = {size, entry.last_write_time()};
+  }
+  return out;
+}
+
+// The library lives in "library", with a scratch folder "outside" beside it that a journal
+// planted in the preferences names through its fields.
+class NamespaceMigrationPlantedJournalTest : public NamespaceMigrationTest {
+ protected:
+  NamespaceMigrationPlantedJournalTest() {
+    CloudProvider::setCartellaDocumenti(library());
+    writeFile(library() / kDraftFolder.toStdU16String() / "namespaces" / "dev.a" / "1" / "p.json", "mine");
+    writeFile(outside() / "victim" / "v.json", "theirs");
+    writeFile(outside() / "note.txt", "keep");
+  }
+  fs::path library() const { return root() / "library"; }
+  fs::path outside() const { return root() / "outside"; }
+};
+
+TEST_F(NamespaceMigrationPlantedJournalTest, AJournalWhoseNamesLeaveTheLibraryIsSetAsideAndNothingMoves) {
+  struct Planted {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* cartella;
+    const char* id;
+    const char* rinomine;
+  };
+  const Planted cases[] = {
+      {"to", "dev.a", "../../../outside/stolen", "orv_canvas_drafts", "1", "[]"},
+      {"id", "dev.a", "usr.b", "orv_canvas_drafts", "../../../../outside/victim", "[]"},
+      {"from", "../../../outside", "usr.b", "orv_canvas_drafts", "victim", "[]"},
+      {"cartella", "legacy", "usr.b", "../outside", "victim", "[]"},
+      {"device id", "dev.a", "usr.b", "orv_canvas_drafts", "nul.txt", "[]"},
+      {"drive letter", "dev.a", "C:evil", "orv_canvas_drafts", "1", "[]"},
+      {"renamed id", "dev.a", "usr.b", "orv_canvas_drafts", "1",
+       R"([{"da":"x","a":"y","cartella":"orv_canvas_drafts","idVecchio":"1","idNuovo":"../../../outside/victim"}])"},
+  };
+  const fs::path draft = library() / kDraftFolder.toStdU16String() / "namespaces" / "dev.a" / "1";
+  for (const Planted& c : cases) {
+    const auto before = listingOf(outside());
+    const auto libraryBefore = listingOf(library());
+    const QString text = QString::fromStdString(
+        R"({"from":")" + std::string(c.from) + R"(","to":")" + c.to + R"(","root":")" +
+        qPath(library()).toStdString() + R"(","state":"MOVE_DIRS","plan":{"voci":[{"cartella":")" +
+        c.cartella + R"(","id":")" + c.id +
+        R"("}],"indici":[],"prefs":[],"outbox":false},"done":[],"gia":[],"rinomine":)" + c.rinomine +
+        R"(,"prima":{},"startedAt":""})");
+    ASSERT_TRUE(prefs->setString(kJournal, text).ok());
+    ASSERT_TRUE(parseJson(text.toStdString())) << c.what;
+    const NamespaceMigrationJournal planted =
+        NamespaceMigrationJournal::fromJson(*parseJson(text.toStdString()));
+
+    testing::LogCapture log;
+    EXPECT_FALSE(NamespaceMigration::giornale()) << c.what << ": never resumed";
+    EXPECT_FALSE(prefs->containsKey(kJournal)) << c.what;
+    EXPECT_EQ(stored(kNamespaceJournalSetAsideKey), text) << c.what << ": kept aside as it was";
+    EXPECT_TRUE(log.lines.join('\n').contains("giornale messo da parte")) << c.what;
+    EXPECT_THROW(waitTask(NamespaceMigration::_avanza(planted)), NamespaceMigrationError) << c.what;
+
+    EXPECT_EQ(listingOf(outside()), before) << c.what << ": nothing outside the library changes";
+    EXPECT_EQ(listingOf(library()), libraryBefore) << c.what;
+    EXPECT_EQ(readFile(draft / "p.json"), "mine") << c.what;
+    EXPECT_FALSE(fs::exists(root() / "stolen")) << c.what;
+  }
+  EXPECT_THROW(run("dev.a", "../../../outside/stolen"), NamespaceMigrationError);
+  EXPECT_THROW(run("../../../outside", "usr.b"), NamespaceMigrationError);
+  EXPECT_EQ(readFile(draft / "p.json"), "mine");
+  EXPECT_EQ(readFile(outside() / "victim" / "v.json"), "theirs");
+}
+
+TEST_F(NamespaceMigrationPlantedJournalTest, ASoundJournalStillResumes) {
+  const QString text = QString::fromStdString(
+      R"({"from":"dev.a","to":"usr.b","root":")" + qPath(library()).toStdString() +
+      R"(","state":"MOVE_DIRS","plan":{"voci":[{"cartella":"orv_canvas_drafts","id":"1"}],)"
+      R"("indici":["orv_canvas_drafts_entries_v1"],"prefs":["orv_canvas_video_formato_v1::dev.a"],"outbox":false},)"
+      R"("done":[],"gia":[],"rinomine":[],"prima":{},"startedAt":""})");
+  ASSERT_TRUE(prefs->setString(kJournal, text).ok());
+  ASSERT_TRUE(NamespaceMigration::giornale());
+  run("dev.a", "usr.b");
+  EXPECT_EQ(readFile(library() / kDraftFolder.toStdU16String() / "namespaces" / "usr.b" / "1" / "p.json"),
+            "mine");
+  EXPECT_FALSE(prefs->containsKey(kNamespaceJournalSetAsideKey));
+}
+
 TEST_F(NamespaceMigrationTest, ALegacyPlanTakesTheLooseItemsAllIndexesAndNoPreferenceOrOutbox) {
   writeFile(root() / kDraftFolder.toStdU16String() / "12" / "p.json", "x");
   draft("dev.a", "99");

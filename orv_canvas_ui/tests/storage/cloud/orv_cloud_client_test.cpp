@@ -128,6 +128,9 @@ TEST(OrvCloudClientChecks, IdsAndRelativePathsThatCouldLeaveTheFolderAreRefused)
   for (const QString& id : {QStringLiteral("..."), QStringLiteral(".."), QString(), QString(101, 'a'),
                             QStringLiteral("a b"), QStringLiteral("a/b"), QStringLiteral("a\\b")})
     EXPECT_FALSE(OrvCloudClient::idAccettabile(id)) << id.toStdString();
+  // Names Windows reads as devices, or cuts short at a trailing dot.
+  for (const char* id : {"con", "NUL", "nul.txt", "Com1", "LPT3.x", "a.", "a..", " .."})
+    EXPECT_FALSE(OrvCloudClient::idAccettabile(QString::fromLatin1(id))) << id;
 
   EXPECT_EQ(OrvCloudClient::normalizzaRel(" ./a\\b//c "), "a/b/c");
   EXPECT_EQ(OrvCloudClient::normalizzaRel("././/images/x.png"), "images/x.png");
