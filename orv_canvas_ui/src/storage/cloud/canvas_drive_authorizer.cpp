@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
+#include <algorithm>
+#include <deque>
 
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -22,8 +24,14 @@ const char kPagina[] =
     "<body style=\"font-family: system-ui, sans-serif; text-align: center; padding: 40px;\">"
     "<h1>Fatto.</h1><p>Puoi chiudere questa finestra e tornare a Velmora Design.</p></body></html>";
 
+const char kPaginaRifiutata[] =
+    "<!DOCTYPE html><html lang=\"it\"><head><meta charset=\"utf-8\"><title>Velmora Design</title></head>"
+    "<body style=\"font-family: system-ui, sans-serif; text-align: center; padding: 40px;\">"
+    "<h1>Risposta non valida.</h1><p>Questa pagina non chiude l'accesso: torna a Velmora Design e "
+    "riprova da lì.</p></body></html>";
+
 QByteArray loopbackRisposta(int status, const QByteArray& type, const QByteArray& body) {
-  const QByteArray reason = status == 200 ? "OK" : "Not Found";
+  const QByteArray reason = status == 200 ? "OK" : status == 400 ? "Bad Request" : "Not Found";
   return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " + type +
          "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
@@ -35,14 +43,23 @@ std::optional<QString> loopbackBersaglio(const QByteArray& head) {
   return QString::fromLatin1(parts[1]);
 }
 
-// Whether the request is the browser coming back: the redirect path with the sign-in's
-// answer on it. Anything else (a favicon, say) is answered 404 and the wait goes on.
-bool eRitorno(const QString& target) {
+enum class Richiesta { altro, rifiutata, ritorno };
+
+// What a request to the loopback is: the browser coming back (the redirect path, the
+// sign-in's own state once, code and error at most once), a request that looks like one but
+// is not (a wrong, missing or repeated state: another local program, or a stale tab), or
+// anything else (a favicon, say). Only the first ends the wait.
+Richiesta classifica(const QString& target, const QString& expectedState) {
   const QUrl url(QStringLiteral("http://127.0.0.1") + target);
   const QUrlQuery query(url);
-  return url.path() == QLatin1String("/") &&
-         (query.hasQueryItem(QStringLiteral("state")) || query.hasQueryItem(QStringLiteral("code")) ||
-          query.hasQueryItem(QStringLiteral("error")));
+  const auto count = [&query](const char* key) {
+    return query.allQueryItemValues(QString::fromLatin1(key)).size();
+  };
+  if (url.path() != QLatin1String("/") || count("state") + count("code") + count("error") == 0)
+    return Richiesta::altro;
+  if (count("state") != 1 || count("code") > 1 || count("error") > 1) return Richiesta::rifiutata;
+  const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+  return !expectedState.isEmpty() && state == expectedState ? Richiesta::ritorno : Richiesta::rifiutata;
 }
 
 std::int64_t loopbackAdessoMs() {
@@ -53,19 +70,22 @@ std::int64_t loopbackAdessoMs() {
 // event loop, and nothing here is hot.
 constexpr std::chrono::milliseconds kPasso{10};
 
-// Reads the request head within the time left; none when the socket ends or time runs out.
-QCoro::Task<std::optional<QByteArray>> loopbackTesta(QTcpSocket* socket, std::int64_t deadlineMs) {
+// Connections served at once; a newer one pushes out the oldest, so connections that never
+// send anything cannot keep the browser's return out.
+constexpr std::size_t kConnessioniAlMassimo = 16;
+
+// One connection being read: its socket, what came so far, and until when it may take.
+struct Connessione {
+  QTcpSocket* socket;
   QByteArray head;
-  while (!head.contains("\r\n\r\n") && head.size() < kHeadLimit) {
-    if (loopbackAdessoMs() >= deadlineMs) co_return std::nullopt;
-    if (socket->bytesAvailable() > 0) {
-      head += socket->readAll();
-      continue;
-    }
-    if (socket->state() != QAbstractSocket::ConnectedState) co_return std::nullopt;
-    co_await QCoro::sleepFor(kPasso);
-  }
-  co_return head;
+  std::int64_t deadlineMs;
+};
+
+// Answers and closes once the reply is written; the socket goes with the server at the latest.
+void rispondiEChiudi(QTcpSocket* socket, const QByteArray& reply) {
+  QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+  socket->write(reply);
+  socket->disconnectFromHost();
 }
 
 QCoro::Task<void> loopbackRispondi(QTcpSocket* socket, QByteArray reply) {
@@ -75,7 +95,6 @@ QCoro::Task<void> loopbackRispondi(QTcpSocket* socket, QByteArray reply) {
          loopbackAdessoMs() < until)
     co_await QCoro::sleepFor(kPasso);
   socket->disconnectFromHost();
-  socket->deleteLater();
 }
 
 }  // namespace
@@ -155,32 +174,63 @@ QCoro::Task<CanvasOAuthEsito> CanvasDriveAuthorizer::_loopback(CanvasOAuthRichie
     esito.errore = QStringLiteral("browser_non_apribile");
     co_return esito;
   }
+  const QString expectedState =
+      QUrlQuery(*request.url).queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
   const std::int64_t deadline = loopbackAdessoMs() + attesa_.count();
+  std::deque<Connessione> open;
   for (;;) {
-    const std::int64_t left = deadline - loopbackAdessoMs();
-    if (left > 0 && !server->hasPendingConnections()) {
-      co_await QCoro::sleepFor(kPasso);
-      continue;
-    }
-    QTcpSocket* socket = left > 0 ? server->nextPendingConnection() : nullptr;
-    if (!socket) {
+    const std::int64_t now = loopbackAdessoMs();
+    if (now >= deadline) {
       server->close();
       esito.errore = QStringLiteral("timeout");
       co_return esito;
     }
-    const std::optional<QByteArray> head = co_await loopbackTesta(socket, deadline);
-    const std::optional<QString> target = head ? loopbackBersaglio(*head) : std::nullopt;
-    if (!target || !eRitorno(*target)) {
-      const QByteArray notFound = loopbackRisposta(404, "text/plain; charset=utf-8", "Not Found");
-      co_await loopbackRispondi(socket, notFound);
-      continue;
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+      if (open.size() >= kConnessioniAlMassimo) {
+        open.front().socket->abort();
+        open.pop_front();
+      }
+      open.push_back({socket, {}, std::min(deadline, now + limiteConnessione_.count())});
     }
-    const QByteArray done = loopbackRisposta(200, "text/html; charset=utf-8", QByteArray(kPagina));
-    co_await loopbackRispondi(socket, done);
-    server->close();
-    esito.ritorno = QStringLiteral("http://127.0.0.1:%1").arg(port) + *target;
-    esito.redirect = redirect;
-    co_return esito;
+    std::optional<QString> returned;
+    for (auto it = open.begin(); it != open.end() && !returned;) {
+      if (it->socket->bytesAvailable() > 0) it->head += it->socket->read(kHeadLimit - it->head.size() + 1);
+      const bool complete = it->head.contains("\r\n\r\n");
+      if (!complete && it->head.size() <= kHeadLimit &&
+          it->socket->state() == QAbstractSocket::ConnectedState && now < it->deadlineMs) {
+        ++it;
+        continue;
+      }
+      QTcpSocket* socket = it->socket;
+      const std::optional<QString> target = complete ? loopbackBersaglio(it->head) : std::nullopt;
+      it = open.erase(it);
+      if (!complete) {
+        socket->abort();
+        continue;
+      }
+      switch (target ? classifica(*target, expectedState) : Richiesta::altro) {
+        case Richiesta::ritorno:
+          co_await loopbackRispondi(socket, loopbackRisposta(200, "text/html; charset=utf-8", kPagina));
+          returned = target;
+          break;
+        case Richiesta::rifiutata:
+          logLine(u"CanvasDriveAuthorizer: ",
+                  QStringLiteral("ritorno con uno state sbagliato, l'attesa continua"));
+          rispondiEChiudi(socket, loopbackRisposta(400, "text/html; charset=utf-8", kPaginaRifiutata));
+          break;
+        case Richiesta::altro:
+          rispondiEChiudi(socket, loopbackRisposta(404, "text/plain; charset=utf-8", "Not Found"));
+          break;
+      }
+    }
+    if (returned) {
+      for (Connessione& other : open) other.socket->abort();
+      server->close();
+      esito.ritorno = QStringLiteral("http://127.0.0.1:%1").arg(port) + *returned;
+      esito.redirect = redirect;
+      co_return esito;
+    }
+    co_await QCoro::sleepFor(kPasso);
   }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// The desktop half of the Google Drive sign-in: a one-request HTTP server on 127.0.0.1
-// that the browser comes back to, the system browser opened on the authorisation page,
-// and the refresh token kept in the secure key store. The editor reaches it through one
-// hook (`gancio`) with a request and gets an answer back; it never sees the browser, the
-// server or the store.
+// The desktop half of the Google Drive sign-in: an HTTP server on 127.0.0.1 that the
+// browser comes back to (the wait ends only at a return carrying the sign-in's own state;
+// several connections are read at once, each within a short time of its own), the system browser opened on
+// the authorisation page, and the refresh token kept in the secure key store. The editor reaches it through
+// one hook (`gancio`) with a request and gets an answer back; it never sees the browser, the server or the
+// store.
 
 #include <qcoro/qcorotask.h>
 
@@ -23,6 +24,8 @@ namespace orv::ui {
 class CanvasDriveAuthorizer : public std::enable_shared_from_this<CanvasDriveAuthorizer> {
  public:
   static constexpr std::chrono::seconds attesaRitorno{120};
+  // How long one connection to the loopback may take to send its request.
+  static constexpr std::chrono::seconds attesaConnessione{10};
 
   explicit CanvasDriveAuthorizer(std::shared_ptr<SecureStore> store) : store_(std::move(store)) {}
 
@@ -41,6 +44,7 @@ class CanvasDriveAuthorizer : public std::enable_shared_from_this<CanvasDriveAut
 
   // A shorter wait for the browser (tests).
   void setAttesaPerTest(std::chrono::milliseconds wait) { attesa_ = wait; }
+  void setAttesaConnessionePerTest(std::chrono::milliseconds wait) { limiteConnessione_ = wait; }
 
  private:
   QCoro::Task<CanvasOAuthEsito> _loopback(CanvasOAuthRichiesta request);
@@ -49,6 +53,7 @@ class CanvasDriveAuthorizer : public std::enable_shared_from_this<CanvasDriveAut
 
   std::shared_ptr<SecureStore> store_;
   std::chrono::milliseconds attesa_ = attesaRitorno;
+  std::chrono::milliseconds limiteConnessione_ = attesaConnessione;
 };
 
 }  // namespace orv::ui

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <thread>
 
@@ -221,7 +223,7 @@ TEST_F(CanvasDriveAuthorizerTest, TheLoopbackPageSaysDoneInItalian) {
     const QString redirect = QUrlQuery(url).queryItemValue("redirect_uri", QUrl::FullyDecoded);
     const std::string origin = redirect.chopped(1).toStdString();
     browser.threads.emplace_back([origin, &body] {
-      const httplib::Result reply = httplib::Client(origin).Get("/?state=x&code=y");
+      const httplib::Result reply = httplib::Client(origin).Get("/?state=the-state&code=y");
       if (reply) body = reply->body;
     });
     return true;
@@ -234,6 +236,65 @@ TEST_F(CanvasDriveAuthorizerTest, TheLoopbackPageSaysDoneInItalian) {
   EXPECT_NE(body.find("lang=\"it\""), std::string::npos);
   EXPECT_NE(body.find("Fatto."), std::string::npos);
   EXPECT_NE(body.find("Puoi chiudere questa finestra e tornare a Velmora Design."), std::string::npos);
+}
+
+// Other local programs beside the browser: connections that never send anything (more of
+// them than are served at once), and requests that look like the return but carry another
+// state, none, or two. Each stray request gets an error page and the wait goes on.
+TEST_F(CanvasDriveAuthorizerTest, StrayLocalRequestsAndIdleConnectionsNeitherEndNorBlockTheSignIn) {
+  authorizer->setAttesaPerTest(std::chrono::seconds(20));
+  std::vector<int> strays;
+  BrowserFake browser([&](const QUrl& url) {
+    const QUrl redirect(QUrlQuery(url).queryItemValue("redirect_uri", QUrl::FullyDecoded));
+    const quint16 port = static_cast<quint16>(redirect.port());
+    browser.threads.emplace_back([port, &strays] {
+      std::vector<std::unique_ptr<QTcpSocket>> idle;
+      for (int i = 0; i < 20; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, port);
+        idle.back()->waitForConnected(2000);
+      }
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(5, 0);
+      for (const char* stray : {"/?state=wrong&code=evil", "/?code=evil", "/?error=access_denied",
+                                "/?state=the-state&state=the-state&code=x"}) {
+        const httplib::Result reply = client.Get(stray);
+        strays.push_back(reply ? reply->status : -1);
+      }
+      client.Get("/?state=the-state&code=real");
+    });
+    return true;
+  });
+  const CanvasOAuthEsito esito = CanvasOAuthEsito::fromJson(ask(signIn()));
+  for (std::thread& t : browser.threads) t.join();
+  browser.threads.clear();
+  ASSERT_FALSE(esito.errore) << esito.errore->toStdString();
+  EXPECT_EQ(strays, (std::vector<int>{400, 400, 400, 400}));
+  EXPECT_EQ(DriveOAuth::leggiRitorno(esito.ritorno, esito.redirect, "the-state").code,
+            std::optional<QString>("real"));
+}
+
+TEST_F(CanvasDriveAuthorizerTest, AConnectionThatSendsNothingIsClosedAfterATimeOfItsOwn) {
+  authorizer->setAttesaPerTest(std::chrono::seconds(20));
+  authorizer->setAttesaConnessionePerTest(std::chrono::milliseconds(300));
+  bool closedByTheLoopback = false;
+  BrowserFake browser([&](const QUrl& url) {
+    const QUrl redirect(QUrlQuery(url).queryItemValue("redirect_uri", QUrl::FullyDecoded));
+    const quint16 port = static_cast<quint16>(redirect.port());
+    browser.threads.emplace_back([port, &closedByTheLoopback] {
+      QTcpSocket idle;
+      idle.connectToHost(QHostAddress::LocalHost, port);
+      if (idle.waitForConnected(2000)) closedByTheLoopback = idle.waitForDisconnected(5000);
+      httplib::Client("127.0.0.1", port).Get("/?state=the-state&code=c");
+    });
+    return true;
+  });
+  const CanvasOAuthEsito esito = CanvasOAuthEsito::fromJson(ask(signIn()));
+  for (std::thread& t : browser.threads) t.join();
+  browser.threads.clear();
+  EXPECT_TRUE(closedByTheLoopback);
+  EXPECT_FALSE(esito.errore);
+  EXPECT_EQ(CanvasDriveAuthorizer::attesaConnessione, std::chrono::seconds(10));
 }
 
 TEST_F(CanvasDriveAuthorizerTest, NoBrowserOrNoReturnAnswersItsCode) {
