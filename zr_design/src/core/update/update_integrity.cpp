@@ -27,10 +27,12 @@ std::optional<QString> parseSha256(const orv::Json& value) {
   return text;
 }
 
-bool isAllowedUpdateUrl(const QString& address, const QString& downloadSiteHost) {
+bool isAllowedUpdateUrl(const QString& address, const QString& downloadSite) {
   const QUrl url(address, QUrl::StrictMode);
+  const QUrl site(downloadSite);
+  constexpr int kHttpsPort = 443;
   return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() &&
-         url.host().toLower() == downloadSiteHost.toLower();
+         url.host().toLower() == site.host().toLower() && url.port(kHttpsPort) == site.port(kHttpsPort);
 }
 
 std::optional<QString> sha256OfFile(const QString& path) {

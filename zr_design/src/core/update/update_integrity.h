@@ -14,8 +14,9 @@ namespace zr {
 
 // A text of 64 hexadecimal digits, blanks around it and capitals allowed, lower-cased.
 std::optional<QString> parseSha256(const orv::Json& value);
-// https on the download site's host only.
-bool isAllowedUpdateUrl(const QString& address, const QString& downloadSiteHost);
+// https on the download site's host and port only (the site is an origin, "https://" and
+// its host, a port when it is not 443).
+bool isAllowedUpdateUrl(const QString& address, const QString& downloadSite);
 // The file's SHA-256 read as a stream; none when it cannot be read.
 std::optional<QString> sha256OfFile(const QString& path);
 bool fileMatchesSha256(const QString& path, const QString& expected);

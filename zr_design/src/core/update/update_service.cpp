@@ -119,10 +119,6 @@ void UpdateService::setDownloadSite(QString origin, std::optional<QSslConfigurat
   ssl_ = std::move(ssl);
 }
 
-QString UpdateService::downloadSiteHost() const {
-  return QUrl(site_).host();
-}
-
 QString UpdateService::tempFolder() const {
   return temp_.isEmpty() ? QDir::tempPath() : temp_;
 }
@@ -206,8 +202,7 @@ std::optional<AppUpdate> UpdateService::updateFromManifest(const orv::Json& mani
 }
 
 std::optional<QString> UpdateService::preflightFailure(const AppUpdate& update) const {
-  if (!update.downloadUrl || !isAllowedUpdateUrl(*update.downloadUrl, downloadSiteHost()))
-    return kRefusedAddress;
+  if (!update.downloadUrl || !isAllowedUpdateUrl(*update.downloadUrl, site_)) return kRefusedAddress;
   if (!update.sha256) return kNoHash;
   return std::nullopt;
 }

@@ -59,7 +59,6 @@ class UpdateService {
   // stand-in of the back end), with the TLS trust its requests use.
   void setDownloadSite(QString origin, std::optional<QSslConfiguration> ssl = std::nullopt);
   const QString& downloadSite() const { return site_; }
-  QString downloadSiteHost() const;
   // For tests: the temporary folder, the detached start and the running program.
   void setTempFolder(QString folder) { temp_ = std::move(folder); }
   QString tempFolder() const;

@@ -125,6 +125,12 @@ class UpdateServiceTest : public ::testing::Test {
     return QString::fromStdString(server.baseUrl()) + QLatin1String(path);
   }
   std::string tempFile(const char* name) const { return (temp / name).string(); }
+  // The address on the same host with another port (-1: none, so https's default).
+  static QString otherPort(const QString& address, int port = 0) {
+    QUrl url(address);
+    url.setPort(port == 0 ? url.port() + 1 : port);
+    return url.toString();
+  }
 
   standin::BackendStandin server;
   std::shared_ptr<orv::MemoryPreferences> prefs = std::make_shared<orv::MemoryPreferences>();
@@ -243,6 +249,10 @@ TEST_F(UpdateServiceTest, AnInstallIsRefusedBeforeDownloadingWithoutAnAddressOnT
        "Indirizzo di aggiornamento non accettato"},
       {"another host", QStringLiteral("https://downloads.example/x.zip"), QString::fromStdString(kHash64),
        "Indirizzo di aggiornamento non accettato"},
+      {"another port of the same host", otherPort(site("/downloads/x.zip")), QString::fromStdString(kHash64),
+       "Indirizzo di aggiornamento non accettato"},
+      {"the default port instead of the site's", otherPort(site("/downloads/x.zip"), -1),
+       QString::fromStdString(kHash64), "Indirizzo di aggiornamento non accettato"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
