@@ -98,11 +98,17 @@ class PhaseTimer {
   QTimer timer_;
 };
 
+// What the network side may hold of a body that was not read yet. Without a bound it reads
+// on as fast as the server sends, whatever the reader keeps: a body that never ends (no
+// declared length) then grows in those buffers far past the body's own limit.
+constexpr qint64 kReplyReadBuffer = 1024 * 1024;
+
 // Takes the body as it arrives, so the reply keeps no copy of it, and stops the reply
 // once it declares or brings more than its limit.
 class BodyReader {
  public:
   BodyReader(QNetworkReply* reply, qint64 limit) : reply_(reply), limit_(limit) {
+    reply->setReadBufferSize(kReplyReadBuffer);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { takeDeclaredLength(); });
     QObject::connect(reply, &QIODevice::readyRead, reply, [this] { take(); });
   }

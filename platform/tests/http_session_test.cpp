@@ -259,6 +259,44 @@ TEST(HttpSessionBodies, ARepliesBodyStaysWithinItsLimit) {
   }
 }
 
+// A chunked reply that never ends stops at the call's limit with the same failure as a
+// declared length over it, on either thread. The server gives up after 30 s or 256 MiB (eight
+// times the default limit) at the latest, so a client that takes it all still ends.
+TEST(HttpSessionBodies, AChunkedReplyThatNeverEndsStopsAtItsLimit) {
+  const auto started = std::chrono::steady_clock::now();
+  LocalServer server([started](httplib::Server& routes) {
+    routes.Get("/endless", [started](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(
+          "application/octet-stream", [started](size_t offset, httplib::DataSink& sink) {
+            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(30) ||
+                offset > 8 * std::size_t(kHttpReplyBodyLimit))
+              return false;
+            const std::string piece(64 * 1024, 'x');
+            return sink.write(piece.data(), piece.size());
+          });
+    });
+  });
+  HttpSession session;
+  HttpSessionOptions own;
+  own.ownThread = true;
+  HttpSession onItsOwnThread(own);
+  for (const std::optional<qint64> limit : {std::optional<qint64>(1024 * 1024), std::optional<qint64>()}) {
+    for (HttpSession* sender : {&session, &onItsOwnThread}) {
+      HttpRequest request = httpRequest("GET", server.url("/endless"));
+      request.maxBodyBytes = limit;
+      request.receiveTimeoutMs = 20'000;
+      try {
+        waitTask(sender->send(request));
+        ADD_FAILURE() << "an endless body was taken";
+      } catch (const HttpFailure& failure) {
+        EXPECT_EQ(failure.kind(), HttpFailureKind::badResponse) << failure.what();
+        EXPECT_TRUE(QString::fromUtf8(failure.what()).contains("reply body over its limit"))
+            << failure.what();
+      }
+    }
+  }
+}
+
 TEST(HttpSessionBodies, AReplyCutShortOfItsDeclaredLengthFails) {
   LocalServer server(sizedRoutes);
   HttpSession session;
