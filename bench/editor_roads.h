@@ -70,9 +70,18 @@ class EngineRoadHost {
 
 constexpr int kRoadLayers = 20;
 // The brush a drag is drawn with, by the benchmark's argument: the needle pen the editor
-// starts with (0) or a stamp brush (1).
+// starts with (0) or a stamp brush: the inker (1), the pencil (2) or the charcoal (3).
 inline QString roadBrush(std::int64_t arg) {
-  return arg == 1 ? QStringLiteral("stamp.inker") : QString();
+  switch (arg) {
+    case 1:
+      return QStringLiteral("stamp.inker");
+    case 2:
+      return QStringLiteral("stamp.pencil6b");
+    case 3:
+      return QStringLiteral("stamp.charcoal");
+    default:
+      return QString();
+  }
 }
 constexpr int kRoadStrokesPerLayer = 60;
 

@@ -7,7 +7,8 @@
 // layers: 8 tablet moves sent to the canvas area, then the frame, until the engine view has
 // presented a new picture of its samples (and the engine has finished drawing it), beside
 // the CPU road's same frame (until the area has painted it), both editors drawing the same
-// hand, with the needle pen or a stamp brush (the argument), in every iteration; mean and
+// hand, with the needle pen or a stamp brush (the argument: the inker, and the grainy pencil
+// and charcoal beside the needle), in every iteration; mean and
 // 95th percentile of each road's frame, and the mean of a stroke's first frame. Run under a
 // display (xvfb-run).
 
@@ -222,6 +223,8 @@ void BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad(benchmark::State& state)
 BENCHMARK(BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120);

@@ -79,8 +79,16 @@ void extra(K kind, const ConfigPennello& c, const Timbro& s, std::array<float, 3
       u[22] = c.grainAnchored ? 1 : 0;
       break;
     case K::frusta:
+      u[19] = float(s.distanza);
+      break;
+    // The grainy kinds lay specks of the stroke's own over the paper's grain.
+    case K::pencil:
+    case K::carboncino:
+      u[19] = float(s.seme);
+      break;
     case K::inchiostroSecco:
       u[19] = float(s.distanza);
+      u[20] = float(s.seme);
       break;
     case K::sumi:
     case K::bagnato:

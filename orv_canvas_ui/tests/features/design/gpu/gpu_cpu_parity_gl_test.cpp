@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/sampler_live_stroke.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
@@ -277,6 +278,100 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
     s->agoPx = c.agoPx;
     s->penSpeedOpacity = c.speedOpacity;
     rispetta(confronta(dalMotore({s}), dallaCpu({s})), c.regola, c.nome);
+  }
+}
+
+// The texture of a straight line: over its middle, row by row across the line's core, how
+// much the coverage (alpha, 0..1) varies along the line within short runs, and the mean
+// coverage there. A smooth line varies by nothing along itself, whatever its edge.
+struct Tessitura {
+  double varianza = 0;  // the mean variance of the coverage within runs of 8 pixels along the line
+  double media = 0;     // the mean coverage over the same pixels
+};
+
+Tessitura tessituraLungoLaRiga(const QImage& img, int y0, int y1, int x0, int x1) {
+  constexpr int kRun = 8;
+  Tessitura t;
+  int runs = 0, pixels = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x + kRun <= x1; x += kRun) {
+      double somma = 0, quadrati = 0;
+      for (int i = 0; i < kRun; ++i) {
+        const double a = qAlpha(img.pixel(x + i, y)) / 255.0;
+        somma += a;
+        quadrati += a * a;
+      }
+      const double m = somma / kRun;
+      t.varianza += quadrati / kRun - m * m;
+      t.media += somma;
+      ++runs;
+      pixels += kRun;
+    }
+  if (runs) t.varianza /= runs;
+  if (pixels) t.media /= pixels;
+  return t;
+}
+
+// The line's body on both pictures over its body on either: the pixels whose coverage is
+// above `soglia`/255 (a scattered rim's faint pixels, where one road reaches and the other
+// does not, are left out by a quarter of the ink).
+double sovrapposizione(const QImage& a, const QImage& b, int soglia) {
+  int entrambi = 0, unoDei = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const bool ia = qAlpha(a.pixel(x, y)) > soglia, ib = qAlpha(b.pixel(x, y)) > soglia;
+      entrambi += ia && ib ? 1 : 0;
+      unoDei += ia || ib ? 1 : 0;
+    }
+  return unoDei ? double(entrambi) / unoDei : 1;
+}
+
+// A recorded straight stroke across the sheet at one pressure and tilt.
+DrawStrokePtr trattoDritto(const QString& brushId, quint32 colore, double larghezza, double y = 30) {
+  auto s = std::make_shared<DrawStroke>();
+  s->brushId = brushId;
+  s->color = colore;
+  s->width = larghezza;
+  s->seed = 4242;
+  for (double x = 12; x <= 88; x += 1) s->points.push_back(StrokePoint(QPointF(x, y), 0.6, 0.3, 0.3));
+  return s;
+}
+
+// The grainy kinds show their grain on both roads: along a straight line the engine's
+// coverage varies about as much as the CPU's (within a factor of 2 where both owe it to the
+// paper's grain), at the same mean, over a line whose body covers the same pixels; and the
+// engine lays the same grain on every replay of the stroke.
+TEST_F(GpuCpuParity, TheGrainyKindsShowTheirGrainOnBothRoads) {
+  struct Caso {
+    const char* nome;
+    QString brushId;
+    double larghezza;
+    double varianzaMin;  // the engine's variance over the CPU's, at least (at most 2)
+    double corpo;        // the line's body on both over on either, at least
+  } casi[] = {
+      // The CPU's pencil is a little wider than the mean of its stamps across its body.
+      {"pencil", QStringLiteral("stamp.pencil6b"), 6, 0.5, 0.85},
+      {"charcoal", QStringLiteral("stamp.charcoal"), 8, 0.5, 0.9},
+      // Most of the CPU's dry-ink texture is its stamps scattered and jittered by their own
+      // draws, which the kind's engine stamps, unscattered, do not have.
+      {"dry ink", QStringLiteral("stamp.dryink"), 5, 0.35, 0.9},
+  };
+  for (const Caso& c : casi) {
+    const DrawStrokePtr s = trattoDritto(c.brushId, 0xFF202020, c.larghezza);
+    const QImage gpu = dalMotore({s}), cpu = dallaCpu({s});
+    // The core of the line, a third of its width each side of its middle, away from its ends.
+    const int meta = std::max(1, int(c.larghezza * kScale / 6));
+    const int y0 = 30 * kScale - meta, y1 = 30 * kScale + meta;
+    const Tessitura g = tessituraLungoLaRiga(gpu, y0, y1, 25 * kScale, 75 * kScale);
+    const Tessitura k = tessituraLungoLaRiga(cpu, y0, y1, 25 * kScale, 75 * kScale);
+    ASSERT_GT(k.varianza, 0) << c.nome;
+    EXPECT_GE(g.varianza / k.varianza, c.varianzaMin)
+        << c.nome << ": " << g.varianza << " against " << k.varianza;
+    EXPECT_LE(g.varianza / k.varianza, 2.0) << c.nome << ": " << g.varianza << " against " << k.varianza;
+    EXPECT_NEAR(g.media / k.media, 1.0, 0.15) << c.nome;
+    EXPECT_GE(sovrapposizione(gpu, cpu, 64), c.corpo) << c.nome;
+    const QImage ancora = dalMotore({DesignScreenStroke::_cloneStroke(*s)});
+    EXPECT_EQ(ancora, gpu) << c.nome << ": a replay of the stroke lays other pixels";
   }
 }
 
