@@ -14,13 +14,13 @@
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/pillola_attesa_ai.h"
-#include "orv_canvas_ui/src/features/design/workspace/striscia_risultati_ai.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/ai_loading_bar.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/pillola_attesa_ai.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/striscia_risultati_ai.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace {
 

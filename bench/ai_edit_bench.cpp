@@ -13,7 +13,7 @@
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/workspace/dipingi_zona_sezione.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/dipingi_zona_sezione.h"
 #include "orv_design_core/src/photo/riempi_buco.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/secure_store.h"
 #include "platform/testing/wait_task.h"

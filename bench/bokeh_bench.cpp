@@ -41,8 +41,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/stencil_photo_ai_gallery_sheet.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
-#include "platform/src/timer_service.h"
 
 #ifdef ORV_HAVE_OPENCV
 #include <opencv2/core.hpp>

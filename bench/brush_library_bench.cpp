@@ -19,9 +19,9 @@
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
+#include "platform/src/json/json.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/widgets/design_brush_catalog_view.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_brush_catalog_view.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/json.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/json/json.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/model/design_layer.h"
 
 namespace {
 

@@ -32,11 +32,11 @@
 #include "orv_canvas_ui/src/features/design/stencil/stencil_print_tiles.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/flat_export_inputs.h"
-#include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/file/png_dpi.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/async.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 #ifdef ORV_HAVE_OPENCV
 #include <opencv2/imgproc.hpp>

@@ -21,13 +21,13 @@
 #include "orv_canvas_ui/src/features/design/gpu/vista_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/src/metal_canvas_view.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::bench {
 

@@ -20,13 +20,13 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/atomic_write_queue.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/bench_work_check.h"
-#include "orv_design_core/src/flood_fill_mask.h"
+#include "orv_design_core/src/painter_rules/flood_fill_mask.h"
 
 #ifdef ORV_HAVE_OPENCV
 #include <opencv2/imgproc.hpp>

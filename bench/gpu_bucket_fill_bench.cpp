@@ -19,10 +19,10 @@
 #include "bench/bench_work_check.h"
 #include "bench/gpu_bench_context.h"
 #include "bench/side_by_side.h"
-#include "orv_design_core/src/flood_fill_mask.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
-#include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
+#include "orv_design_core/src/gpu/motore/stamps/riempimento_gpu.h"
+#include "orv_design_core/src/painter_rules/flood_fill_mask.h"
 
 namespace {
 

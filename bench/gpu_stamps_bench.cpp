@@ -19,8 +19,8 @@
 #include "bench/soft_round_stroke.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
-#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/stamps/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 

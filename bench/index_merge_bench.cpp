@@ -15,7 +15,7 @@
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_usage_walk.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "bench/bench_work_check.h"
-#include "orv_design_core/src/tattoo_machine_sampler.h"
+#include "orv_design_core/src/painter_rules/tattoo_machine_sampler.h"
 
 namespace {
 

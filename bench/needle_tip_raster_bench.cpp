@@ -11,9 +11,9 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
+#include "orv_design_core/src/brushes/needle_footprint.h"
+#include "orv_design_core/src/brushes/needle_tip_raster.h"
 #include "orv_design_core/src/canvas/canvas_render_needles.h"
-#include "orv_design_core/src/needle_footprint.h"
-#include "orv_design_core/src/needle_tip_raster.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace {

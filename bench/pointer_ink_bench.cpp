@@ -24,12 +24,12 @@
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_down_session.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_move_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_sessions/pointer_down_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_sessions/pointer_move_session.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
-#include "platform/src/timer_service.h"
 
 namespace {
 

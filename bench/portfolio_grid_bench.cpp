@@ -22,10 +22,10 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_lista.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_voci.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 
 namespace {

@@ -22,12 +22,12 @@
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/portfolio/downscale_png_bytes.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
-#include "orv_design_core/src/design_raster_tools.h"
-#include "platform/src/atomic_write_queue.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
+#include "platform/src/files/atomic_write_queue.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 
 namespace {

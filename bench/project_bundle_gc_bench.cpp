@@ -14,7 +14,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
 #include "orv_canvas_ui/src/features/design/selection/contour_piece.h"
 #include "orv_canvas_ui/src/features/design/technique/design_tattoo_technique.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace {
 

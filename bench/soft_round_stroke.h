@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/stamp_brush.h"
+#include "orv_design_core/src/brushes/stamp_brush.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 
 namespace orv::bench {
 

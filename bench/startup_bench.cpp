@@ -25,7 +25,7 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/secure_store.h"
 #include "platform/testing/wait_task.h"

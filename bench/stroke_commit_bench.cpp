@@ -18,7 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
 #include "orv_design_core/src/forma_rapida/riconosci.h"
 #include "orv_design_core/src/forma_rapida/tratto_pulito.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace {
 

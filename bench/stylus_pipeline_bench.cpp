@@ -9,9 +9,9 @@
 #include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/input/correzione_linea.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
-#include "orv_design_core/src/canvas/symmetry_variants.h"
-#include "orv_design_core/src/palm_rejection_policy.h"
-#include "orv_design_core/src/stylus_input_profile.h"
+#include "orv_design_core/src/canvas/geometry/symmetry_variants.h"
+#include "orv_design_core/src/pen_input/palm_rejection_policy.h"
+#include "orv_design_core/src/pen_input/stylus_input_profile.h"
 
 namespace {
 

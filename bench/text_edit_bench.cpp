@@ -24,17 +24,17 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_in_immagine.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_testo_in_immagine.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
-#include "orv_design_core/src/text_paragraph.h"
+#include "orv_design_core/src/text/text_paragraph.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
-#include "platform/src/timer_service.h"
 
 namespace {
 

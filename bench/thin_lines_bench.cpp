@@ -29,8 +29,8 @@
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/stencil/linee_sottili.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_controllo_linee.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil_panels/stencil_controllo_linee.h"
 
 #ifdef ORV_HAVE_OPENCV
 #include <opencv2/imgproc.hpp>

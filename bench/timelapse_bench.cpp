@@ -24,8 +24,8 @@
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/portfolio/replay_gif_encoder.h"
 #include "orv_canvas_ui/src/features/portfolio/replay_video_composer.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace {

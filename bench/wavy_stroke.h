@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 
 namespace orv::bench {
 

@@ -11,7 +11,7 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/unified_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/ink_puck_on_canvas.h"
@@ -20,7 +20,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/asset_store.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace {
 

@@ -21,8 +21,8 @@ add_executable(format_sanitizer_tests
   orv_design_core/tests/file/file_a_livelli_scrittura_test.cpp
   orv_design_core/src/file/png_dpi.cpp
   orv_design_core/tests/file/png_dpi_test.cpp
-  platform/src/zip_archive.cpp
-  platform/tests/zip_archive_test.cpp
+  platform/src/files/zip_archive.cpp
+  platform/tests/files/zip_archive_test.cpp
   orv_canvas_ui/src/features/design/brushes/plist_binaria.cpp
   orv_canvas_ui/tests/features/design/brushes/plist_binaria_test.cpp
   platform/testing/test_main.cpp

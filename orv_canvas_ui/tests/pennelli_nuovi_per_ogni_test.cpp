@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/design_brush_factory.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
 #include "platform/testing/wait_until.h"
 
 namespace orv::ui {

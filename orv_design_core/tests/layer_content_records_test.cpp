@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "orv_design_core/src/arto_cono_cm.h"
-#include "orv_design_core/src/design_layer_kind.h"
-#include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/id_unico.h"
-#include "orv_design_core/src/image_element.h"
-#include "orv_design_core/src/machine_stroke.h"
-#include "orv_design_core/src/maschera_livello.h"
+#include "orv_design_core/src/model/arto_cono_cm.h"
+#include "orv_design_core/src/model/design_layer_kind.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/src/model/machine_stroke.h"
+#include "orv_design_core/src/model/maschera_livello.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 #include "orv_design_core/src/pixel_su_disco.h"
 

@@ -1,6 +1,6 @@
 #include "orv_impronta/src/chiave_impronta.h"
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::impronta {
 namespace {

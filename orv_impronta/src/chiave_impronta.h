@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::impronta {
 

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::impronta {
 

@@ -12,10 +12,10 @@
 #include <optional>
 
 #include "orv_impronta/src/sblocco_di_sistema.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::impronta {
 

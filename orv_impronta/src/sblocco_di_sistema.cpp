@@ -6,7 +6,7 @@
 #include <QPromise>
 #include <exception>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::impronta {
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "orv_impronta/src/autenticazione_locale.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::impronta {
 

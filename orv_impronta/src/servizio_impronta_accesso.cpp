@@ -5,8 +5,8 @@
 
 #include "orv_impronta/src/errore_impronta.h"
 #include "orv_impronta/src/firma_ed25519.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::impronta {
 namespace {

@@ -16,9 +16,9 @@
 #include "orv_impronta/src/archivio_chiave_impronta.h"
 #include "orv_impronta/src/chiave_impronta.h"
 #include "orv_impronta/src/porta_impronta.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/json_fwd.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::impronta {
 

@@ -9,7 +9,7 @@
 
 #include "orv_impronta/src/errore_impronta.h"
 #include "orv_impronta/src/firma_ed25519.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "orv_metal_canvas/src/binary_messenger_json.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::metal {
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "orv_metal_canvas/src/binary_messenger.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::metal {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "orv_metal_canvas/src/binary_messenger.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::metal {
 

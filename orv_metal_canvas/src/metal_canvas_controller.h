@@ -21,7 +21,7 @@
 #include "orv_metal_canvas/src/metal_canvas_types.h"
 #include "orv_metal_canvas/src/metal_gpu_debug_info.h"
 #include "orv_metal_canvas/src/method_channel.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::metal {
 

@@ -11,7 +11,7 @@
 #include "orv_metal_canvas/src/metal_canvas_capability_set.h"
 #include "orv_metal_canvas/src/metal_doc_batch.h"
 #include "orv_metal_canvas/src/metal_document_records.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::metal {
 

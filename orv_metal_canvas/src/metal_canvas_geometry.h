@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 #include "orv_metal_canvas/src/metal_canvas_types.h"
 
 namespace orv::metal {

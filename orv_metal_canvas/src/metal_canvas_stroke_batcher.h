@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
-#include "platform/src/alive_token.h"
 #include "platform/src/async.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/frame_scheduler.h"
 
 namespace orv::metal {

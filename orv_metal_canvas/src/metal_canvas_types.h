@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
-#include "orv_design_core/src/gpu_brush_kind.h"
+#include "orv_design_core/src/brushes/gpu_brush_kind.h"
+#include "orv_design_core/src/gpu/motore/stamps/timbri_del_tratto.h"
 
 namespace orv::metal {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "orv_metal_canvas/src/metal_document_records.h"
-#include "platform/src/json_box.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_box.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::metal {
 

@@ -1,6 +1,6 @@
 #include "orv_metal_canvas/src/metal_document_records.h"
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::metal {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::metal {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::metal {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::metal {
 

@@ -2,7 +2,7 @@
 
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_error.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::metal {
 

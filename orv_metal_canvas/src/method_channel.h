@@ -7,7 +7,7 @@
 #include <string>
 
 #include "orv_metal_canvas/src/binary_messenger.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::metal {
 

@@ -6,7 +6,7 @@
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_error.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::metal {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "orv_metal_canvas/src/metal_canvas_error.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::metal {

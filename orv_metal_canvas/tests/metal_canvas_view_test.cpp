@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_metal_canvas/tests/recording_messenger.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::metal {
 namespace {

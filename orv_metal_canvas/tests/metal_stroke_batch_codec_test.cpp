@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
 
 namespace orv::metal {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "orv_metal_canvas/src/binary_messenger.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::metal::testing {
 

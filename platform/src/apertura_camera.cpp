@@ -20,8 +20,8 @@
 #include <coroutine>
 
 #include "platform/src/apertura_camera_di_prova.h"
-#include "platform/src/json.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 

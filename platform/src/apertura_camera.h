@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
 
 namespace orv {

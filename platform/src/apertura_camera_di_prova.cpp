@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "platform/src/async.h"
-#include "platform/src/json.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #include "platform/src/asset_store.h"
 
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -35,9 +35,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
 
 namespace orv {
 

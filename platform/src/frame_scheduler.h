@@ -20,8 +20,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 

@@ -13,8 +13,8 @@
 #include <QUrlQuery>
 #include <algorithm>
 
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 namespace {

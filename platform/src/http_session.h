@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <variant>
 
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/src/guarded_call.h"
+#include "platform/src/base/guarded_call.h"
 
 namespace orv {
 

@@ -41,9 +41,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/state_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/state_notifier.h"
 
 namespace orv {
 

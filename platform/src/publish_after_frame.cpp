@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "platform/src/guarded_call.h"
+#include "platform/src/base/guarded_call.h"
 
 namespace orv {
 

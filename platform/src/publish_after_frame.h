@@ -10,7 +10,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/frame_scheduler.h"
 
 namespace orv {

@@ -1,7 +1,7 @@
 #include "platform/src/string_table.h"
 
 #include "platform/src/asset_store.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <utility>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 

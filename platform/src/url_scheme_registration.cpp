@@ -6,8 +6,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "platform/src/atomic_file.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::testing {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/testing/living_copies.h"
 #include "platform/testing/log_capture.h"

@@ -5,8 +5,8 @@
 #include <QPromise>
 #include <QStringList>
 
-#include "platform/src/atomic_write_queue.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_write_queue.h"
 #include "platform/testing/test_support.h"
 
 namespace orv {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"
 #include "tools/backend_standin/backend_standin.h"

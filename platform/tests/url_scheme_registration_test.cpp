@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/src/atomic_file.h"
+#include "platform/src/files/atomic_file.h"
 #include "platform/testing/test_support.h"
 
 namespace orv {

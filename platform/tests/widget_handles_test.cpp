@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/src/focus_node.h"
+#include "platform/src/base/focus_node.h"
+#include "platform/src/base/widget_key.h"
 #include "platform/src/text_edit_controller.h"
-#include "platform/src/widget_key.h"
 
 namespace orv {
 namespace {

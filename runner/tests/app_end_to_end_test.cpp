@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 #include "runner/tests/desktop_driver.h"
 #include "tools/backend_standin/backend_standin.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 #include "platform/testing/test_support.h"
 #include "tools/backend_standin/backend_standin.h"
 

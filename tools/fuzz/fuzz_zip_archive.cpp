@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/src/zip_archive.h"
+#include "platform/src/files/zip_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr orv::ZipLimits limits{1 << 20, 4 << 20};

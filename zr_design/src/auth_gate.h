@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/provider_container.h"
 #include "zr_design/src/core/auth/canvas_auth_state.h"
 #include "zr_design/src/storage_gate.h"

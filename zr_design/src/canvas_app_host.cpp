@@ -3,14 +3,14 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/telemetry/error_hooks.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
 
 namespace zr {

@@ -9,8 +9,8 @@
 
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/src/url_launcher.h"
 #include "zr_design/src/core/api/api_client_provider.h"

@@ -6,13 +6,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/preferences_provider.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/storage/canvas_storage_state.h"
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/provider_container.h"
 
 class QVBoxLayout;

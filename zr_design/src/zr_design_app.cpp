@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/testo_di_sistema_con_tetto.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "zr_design/src/auth_gate.h"

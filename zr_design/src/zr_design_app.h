@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 namespace zr {
 

@@ -9,12 +9,12 @@
 #include <QTest>
 #include <memory>
 
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/http_session.h"
-#include "platform/src/logger.h"
 #include "platform/src/preferences.h"
 #include "platform/src/secure_store.h"
 #include "platform/testing/test_support.h"

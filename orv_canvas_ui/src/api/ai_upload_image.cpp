@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "orv_design_core/src/photo/foto_instagram_pipeline.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

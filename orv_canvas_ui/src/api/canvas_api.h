@@ -11,8 +11,8 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json_box.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_box.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

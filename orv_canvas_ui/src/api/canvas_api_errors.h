@@ -6,7 +6,7 @@
 #include <exception>
 #include <functional>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/api/stroke_tuning_preset.h"
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/storage/drive_hosts.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
 
 class QWidget;

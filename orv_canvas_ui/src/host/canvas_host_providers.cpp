@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 const Provider<std::shared_ptr<CanvasApi>> canvasApiProvider([](ProviderRef& ref) {

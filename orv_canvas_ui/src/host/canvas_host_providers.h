@@ -10,9 +10,9 @@
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/storage/canvas_tenancy.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/base/state_notifier.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

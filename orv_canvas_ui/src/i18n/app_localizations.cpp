@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "platform/src/async.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/src/json_box.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_box.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/string_table.h"
 
 namespace orv::ui {

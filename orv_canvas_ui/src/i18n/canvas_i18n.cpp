@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 
 #include "platform/src/async.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/string_table.h"
 
 namespace orv::ui {

@@ -8,9 +8,9 @@
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

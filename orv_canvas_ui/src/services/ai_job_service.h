@@ -19,7 +19,7 @@
 
 #include "orv_canvas_ui/src/services/ai_job_state.h"
 #include "orv_canvas_ui/src/services/macchina_poll.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 class TimerService;

@@ -11,10 +11,10 @@
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
 #include "orv_canvas_ui/src/services/file_della_maglia.h"
 #include "platform/src/async.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "orv_canvas_ui/src/services/macchina_poll.h"
 #include "orv_canvas_ui/src/services/maniglia_lavoro.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 class TimerService;

@@ -18,8 +18,8 @@
 
 #include "orv_canvas_ui/src/services/ai_mesh_generation_service.h"
 #include "orv_canvas_ui/src/services/maniglia_lavoro.h"
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 #include "platform/src/string_table.h"
 
 namespace orv::ui {

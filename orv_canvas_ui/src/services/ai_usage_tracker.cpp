@@ -3,7 +3,7 @@
 #include <array>
 
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/services/ai_job_state.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/base/state_notifier.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv {
 class TimerService;

@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/storage/canvas_principal.h"
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

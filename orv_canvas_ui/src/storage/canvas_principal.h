@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/storage/canvas_tenancy.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -5,9 +5,9 @@
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

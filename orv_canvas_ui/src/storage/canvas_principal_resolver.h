@@ -14,7 +14,7 @@
 
 #include "orv_canvas_ui/src/storage/canvas_principal.h"
 #include "orv_canvas_ui/src/storage/canvas_principal_failure.h"
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
 
 namespace orv {
 class Preferences;

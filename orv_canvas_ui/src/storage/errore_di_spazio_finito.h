@@ -5,7 +5,7 @@
 #include <exception>
 #include <system_error>
 
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
 
 namespace orv::ui {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
 
 namespace orv::ui {
 

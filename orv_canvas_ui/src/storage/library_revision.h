@@ -4,7 +4,7 @@
 // index save of the finished works, the drafts and the draft group names, and after a
 // library moved in from another namespace.
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

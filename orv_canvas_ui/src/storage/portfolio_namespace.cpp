@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

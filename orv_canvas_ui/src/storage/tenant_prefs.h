@@ -13,8 +13,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/src/base/status.h"
 #include "platform/src/preferences.h"
-#include "platform/src/status.h"
 
 namespace orv::ui {
 

@@ -4,10 +4,10 @@
 #include <deque>
 #include <exception>
 
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

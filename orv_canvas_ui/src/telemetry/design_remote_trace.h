@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 class HttpSession;

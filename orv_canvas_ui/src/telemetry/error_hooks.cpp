@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

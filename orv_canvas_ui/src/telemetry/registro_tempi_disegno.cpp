@@ -18,9 +18,9 @@
 
 #include "orv_canvas_ui/src/telemetry/design_remote_trace.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 #ifdef Q_OS_LINUX
 #include <unistd.h>

@@ -14,10 +14,10 @@
 
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "platform/src/async.h"
-#include "platform/src/atomic_file.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 
 #include "platform/src/asset_store.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 
 namespace orv::ui {
 

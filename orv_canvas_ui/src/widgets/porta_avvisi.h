@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 class QGraphicsOpacityEffect;
 class QLabel;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/src/async.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <random>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

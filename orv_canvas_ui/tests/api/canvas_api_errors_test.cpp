@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

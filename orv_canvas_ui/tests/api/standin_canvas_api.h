@@ -10,8 +10,8 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/tests/api/local_canvas_api.h"
-#include "platform/src/json.h"
-#include "platform/src/json_box.h"
+#include "platform/src/json/json.h"
+#include "platform/src/json/json_box.h"
 #include "tools/backend_standin/backend_standin.h"
 
 namespace orv::ui::testing {

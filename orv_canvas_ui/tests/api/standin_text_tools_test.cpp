@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 #include "tools/backend_standin/standin_ssl.h"

@@ -5,7 +5,7 @@
 
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 
 namespace orv::ui {

@@ -10,8 +10,8 @@
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
-#include "platform/src/json.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 

@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include "platform/src/base/timer_service.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/json/json.h"
 #include "tools/backend_standin/backend_standin.h"
 #include "tools/backend_standin/standin_ssl.h"
 

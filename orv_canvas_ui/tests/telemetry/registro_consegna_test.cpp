@@ -7,8 +7,8 @@
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
-#include "platform/src/json.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

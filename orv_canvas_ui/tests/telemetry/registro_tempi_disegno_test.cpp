@@ -7,7 +7,7 @@
 
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "orv_canvas_ui/src/theme/app_theme.h"
 #include "platform/src/asset_store.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

@@ -6,7 +6,7 @@
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/url_launcher.h"
 
 namespace orv::ui {

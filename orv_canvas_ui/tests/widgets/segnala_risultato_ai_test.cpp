@@ -12,7 +12,7 @@
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 

@@ -8,9 +8,9 @@
 
 #include "orv_design_core/src/canvas/canvas_render_images.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/griglia_deformazione_disegno.h"
+#include "orv_design_core/src/canvas/geometry/griglia_deformazione_disegno.h"
 #include "orv_design_core/src/forma_rapida/shape_recognizer.h"
-#include "orv_design_core/src/text_paragraph.h"
+#include "orv_design_core/src/text/text_paragraph.h"
 
 namespace orv {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/misure_maniglie.h"
-#include "orv_design_core/src/image_element.h"
-#include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/canvas/geometry/misure_maniglie.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {

@@ -18,22 +18,22 @@
 #include <set>
 #include <vector>
 
-#include "orv_design_core/src/canvas/cerchio_modella.h"
-#include "orv_design_core/src/canvas/griglia_deformazione.h"
-#include "orv_design_core/src/canvas/image_warp_quad.h"
-#include "orv_design_core/src/canvas_symmetry_config.h"
-#include "orv_design_core/src/canvas_wet_mix_sampler.h"
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/layer_raster_bake.h"
-#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/canvas/geometry/cerchio_modella.h"
+#include "orv_design_core/src/canvas/geometry/griglia_deformazione.h"
+#include "orv_design_core/src/canvas/geometry/image_warp_quad.h"
+#include "orv_design_core/src/model/canvas_symmetry_config.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/machine_stroke.h"
+#include "orv_design_core/src/painter_rules/canvas_wet_mix_sampler.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake.h"
+#include "orv_design_core/src/painter_rules/tratto_vivo_fuori.h"
+#include "orv_design_core/src/painter_rules/wet_stroke_flow_buffer.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
 #include "orv_design_core/src/photo/image_pixel_preview.h"
-#include "orv_design_core/src/quick_shape_geometry.h"
 #include "orv_design_core/src/scala_dello_schermo.h"
 #include "orv_design_core/src/surface/canvas_paint.h"
-#include "orv_design_core/src/tratto_vivo_fuori.h"
-#include "orv_design_core/src/wet_stroke_flow_buffer.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 

@@ -7,11 +7,11 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "orv_design_core/src/canvas/ancora_fuori.h"
 #include "orv_design_core/src/canvas/canvas_render_chrome.h"
 #include "orv_design_core/src/canvas/canvas_render_images.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/geometry/ancora_fuori.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/griglia_deformazione_disegno.h"
+#include "orv_design_core/src/canvas/geometry/griglia_deformazione_disegno.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/model/image_element.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {

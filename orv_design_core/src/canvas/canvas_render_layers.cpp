@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/canvas_layer_geometry.h"
 #include "orv_design_core/src/canvas/canvas_render_chrome.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_images.h"
 #include "orv_design_core/src/canvas/canvas_render_sfumino.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/elements/canvas_paper_element.h"
-#include "orv_design_core/src/canvas/graphics_pipeline_optimizer.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/symmetry_variants.h"
+#include "orv_design_core/src/canvas/geometry/canvas_layer_geometry.h"
+#include "orv_design_core/src/canvas/geometry/graphics_pipeline_optimizer.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/geometry/symmetry_variants.h"
 #include "orv_design_core/src/media_dell_immagine.h"
-#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {

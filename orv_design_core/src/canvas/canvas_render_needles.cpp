@@ -4,16 +4,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_design_core/src/barra_del_polso.h"
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/needle_footprint.h"
+#include "orv_design_core/src/brushes/needle_prints.h"
+#include "orv_design_core/src/brushes/needle_tip_images.h"
+#include "orv_design_core/src/brushes/pennello_shader.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/stamp_tint.h"
-#include "orv_design_core/src/needle_footprint.h"
-#include "orv_design_core/src/needle_prints.h"
-#include "orv_design_core/src/needle_tip_images.h"
-#include "orv_design_core/src/pennello_shader.h"
-#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/geometry/stamp_tint.h"
+#include "orv_design_core/src/painter_rules/barra_del_polso.h"
+#include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
 
 namespace orv {
 

@@ -8,10 +8,10 @@
 #include <QRectF>
 #include <optional>
 
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/stamp_brush.h"
+#include "orv_design_core/src/brushes/stamp_brush.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_design_core/src/surface/canvas.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 

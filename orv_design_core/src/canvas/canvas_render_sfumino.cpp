@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/ricolora.h"
-#include "orv_design_core/src/sfumino_come_gpu.h"
-#include "orv_design_core/src/sfumino_per_il_painter.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/painter_rules/ricolora.h"
+#include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
+#include "orv_design_core/src/painter_rules/sfumino_per_il_painter.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {

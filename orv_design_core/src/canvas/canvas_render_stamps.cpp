@@ -5,13 +5,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "orv_design_core/src/brushes/needle_footprint.h"
+#include "orv_design_core/src/brushes/stamp_brush_grain.h"
 #include "orv_design_core/src/canvas/canvas_render_needles.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
-#include "orv_design_core/src/canvas/stamp_tint.h"
-#include "orv_design_core/src/needle_footprint.h"
-#include "orv_design_core/src/stamp_brush_grain.h"
-#include "orv_design_core/src/stamp_rules.h"
+#include "orv_design_core/src/canvas/geometry/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/geometry/stamp_tint.h"
+#include "orv_design_core/src/painter_rules/stamp_rules.h"
 
 namespace orv {
 

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/tattoo_needle_preset.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
-#include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
-#include "orv_design_core/src/canvas/disegna_misura.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/stamp_tint.h"
-#include "orv_design_core/src/sfumino_come_gpu.h"
-#include "orv_design_core/src/stamp_rules.h"
-#include "orv_design_core/src/tattoo_needle_preset.h"
+#include "orv_design_core/src/canvas/geometry/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/geometry/disegna_misura.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/geometry/stamp_tint.h"
+#include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
+#include "orv_design_core/src/painter_rules/stamp_rules.h"
 
 namespace orv {
 

@@ -4,8 +4,8 @@
 // bucket fill, measurement, stamp brush, dot, vector pen) and the machine-stroke renderer.
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/machine_stroke.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {

@@ -5,10 +5,10 @@
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/layer_raster_bake_metrics.h"
-#include "orv_design_core/src/machine_stroke_compact.h"
-#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/model/machine_stroke_compact.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake_metrics.h"
+#include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {

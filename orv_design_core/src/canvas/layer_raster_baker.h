@@ -8,8 +8,8 @@
 #include <QSizeF>
 #include <optional>
 
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/layer_raster_bake.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake.h"
 
 namespace orv {
 

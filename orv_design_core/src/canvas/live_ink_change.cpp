@@ -7,16 +7,16 @@
 #include <numbers>
 #include <tuple>
 
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/needle_footprint.h"
 #include "orv_design_core/src/canvas/canvas_render_needles.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
-#include "orv_design_core/src/canvas/rect_union.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/needle_footprint.h"
-#include "orv_design_core/src/sfumino_come_gpu.h"
-#include "orv_design_core/src/stamp_rules.h"
+#include "orv_design_core/src/canvas/geometry/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/geometry/rect_union.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
+#include "orv_design_core/src/painter_rules/stamp_rules.h"
 
 namespace orv {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "orv_design_core/src/brushes/stamp_brush.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/stamp_brush.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 
 namespace orv {
 

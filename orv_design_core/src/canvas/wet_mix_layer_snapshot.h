@@ -6,8 +6,8 @@
 #include <QSizeF>
 #include <optional>
 
-#include "orv_design_core/src/canvas_wet_mix_sampler.h"
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/painter_rules/canvas_wet_mix_sampler.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 

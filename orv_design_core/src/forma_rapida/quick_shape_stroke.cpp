@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "orv_design_core/src/brushes/tattoo_needle_preset.h"
 #include "orv_design_core/src/forma_rapida/shape_recognizer.h"
-#include "orv_design_core/src/tattoo_needle_preset.h"
 
 namespace orv {
 

@@ -6,10 +6,10 @@
 #include <QString>
 #include <cstdint>
 
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/quick_shape_geometry.h"
-#include "orv_design_core/src/tattoo_machine_sampler.h"
-#include "orv_design_core/src/tattoo_machine_settings.h"
+#include "orv_design_core/src/brushes/tattoo_machine_settings.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/painter_rules/tattoo_machine_sampler.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
 
 namespace orv {
 

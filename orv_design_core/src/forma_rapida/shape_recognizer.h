@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
 
 namespace orv {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/quick_shape_geometry.h"
-#include "orv_design_core/src/stroke_point.h"
+#include "orv_design_core/src/model/stroke_point.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
 
 namespace orv {
 

@@ -7,8 +7,8 @@
 #include <QPointF>
 #include <vector>
 
-#include "orv_design_core/src/canvas_symmetry_config.h"
-#include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/model/canvas_symmetry_config.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "orv_design_core/src/mannequin/mannequin_rig.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 namespace {

@@ -10,7 +10,7 @@
 #include "orv_design_core/src/mannequin/mannequin_body_shape.h"
 #include "orv_design_core/src/mannequin/mannequin_camera.h"
 #include "orv_design_core/src/mannequin/mannequin_pose.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 

@@ -7,7 +7,7 @@
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "orv_design_core/src/photo/photo_zona.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 

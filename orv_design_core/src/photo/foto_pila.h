@@ -13,7 +13,7 @@
 
 #include "orv_design_core/src/photo/foto_regolazione.h"
 #include "orv_design_core/src/photo/maschera_della_zona.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #include "orv_design_core/src/photo/foto_regolazione.h"
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 

@@ -8,7 +8,7 @@
 
 #include "orv_design_core/src/photo/photo_adjustments.h"
 #include "orv_design_core/src/photo/zona_maschera.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 

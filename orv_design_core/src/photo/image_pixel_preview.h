@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "orv_design_core/src/photo/tone_curve.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 

@@ -13,8 +13,8 @@
 #include "orv_design_core/src/photo/photo_filters_cpu.h"
 #include "orv_design_core/src/photo/tone_curve.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/gl_context.h"
-#include "platform/src/logger.h"
 
 namespace orv {
 

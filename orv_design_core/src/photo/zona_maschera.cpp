@@ -6,7 +6,7 @@
 
 #include "orv_design_core/src/photo/maschera_della_zona.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "orv_design_core/tests/canvas/canvas_test_support.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "orv_design_core/src/canvas/ancora_fuori.h"
 #include "orv_design_core/src/canvas/canvas_render_chrome.h"
+#include "orv_design_core/src/canvas/geometry/ancora_fuori.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/tests/canvas/canvas_test_support.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_design_core/src/needle_footprint.h"
-#include "orv_design_core/src/needle_tip_images.h"
+#include "orv_design_core/src/brushes/needle_footprint.h"
+#include "orv_design_core/src/brushes/needle_tip_images.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"

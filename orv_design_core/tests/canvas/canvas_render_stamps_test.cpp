@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/stamp_rules.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/canvas/geometry/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/painter_rules/stamp_rules.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 

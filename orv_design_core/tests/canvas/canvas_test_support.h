@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {

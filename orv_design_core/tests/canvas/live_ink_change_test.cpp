@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
 
 namespace orv {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_design_core/src/colore/sfumature.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 namespace {

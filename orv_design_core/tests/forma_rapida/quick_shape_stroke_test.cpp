@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_design_core/src/pezzi_fuori_dal_foglio.h"
+#include "orv_design_core/src/model/pezzi_fuori_dal_foglio.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "orv_design_core/src/photo/photo_zona.h"
 #include "orv_design_core/tests/photo/photo_pixels.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
-#include "orv_design_core/src/canvas/stamp_tint.h"
+#include "orv_design_core/src/canvas/geometry/stamp_tint.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {

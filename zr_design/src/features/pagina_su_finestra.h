@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
+#include "orv_canvas_ui/src/widgets/popups/copre_la_finestra.h"
 
 namespace zr {
 

@@ -9,7 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "platform/src/frame_scheduler.h"
 
 namespace orv::ui {

@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/base/state_notifier.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

@@ -13,7 +13,7 @@
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/preferences_provider.h"
 
 namespace orv::ui {

@@ -16,8 +16,8 @@
 
 #include "orv_canvas_ui/src/storage/canvas_storage_state.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_recupero.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

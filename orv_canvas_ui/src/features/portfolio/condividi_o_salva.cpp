@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/atomic_file.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
 #include "platform/src/share_sheet.h"
 
 namespace orv::ui {

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 

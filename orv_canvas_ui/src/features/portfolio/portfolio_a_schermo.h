@@ -3,7 +3,7 @@
 // How many portfolio full-screen views are open, application-wide; the editor defers its
 // save thumbnail while one covers it.
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/pagine_scorrevoli.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_image.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
-#include "orv_canvas_ui/src/features/portfolio/titolo_recuperato.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/titolo_recuperato.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

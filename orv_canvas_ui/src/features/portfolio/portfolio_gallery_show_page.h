@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/portfolio/portfolio_tattoo_analysis_service.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 class QHBoxLayout;
 class QLabel;

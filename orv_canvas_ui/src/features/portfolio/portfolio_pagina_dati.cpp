@@ -4,7 +4,7 @@
 #include <map>
 
 #include "orv_canvas_ui/src/features/design/state/tattoo_style_catalog.h"
-#include "orv_canvas_ui/src/features/portfolio/titolo_recuperato.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/titolo_recuperato.h"
 
 namespace orv::ui {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
-#include "platform/src/json.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -12,8 +12,8 @@
 #include "orv_canvas_ui/src/features/portfolio/pinch_zoom_area.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
-#include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
-#include "platform/src/json.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/reference_library_store.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

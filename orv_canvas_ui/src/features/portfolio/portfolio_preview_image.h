@@ -16,8 +16,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/change_notifier.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -11,9 +11,9 @@
 #include <set>
 
 #include "orv_canvas_ui/src/features/portfolio/portfolio_project_preview.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
-#include "platform/src/json.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

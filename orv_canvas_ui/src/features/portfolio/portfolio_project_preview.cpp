@@ -4,14 +4,14 @@
 #include <cmath>
 #include <map>
 
+#include "orv_design_core/src/brushes/design_brush_factory.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/flat_export_inputs.h"
-#include "orv_design_core/src/canvas/layer_content_bounds.h"
+#include "orv_design_core/src/canvas/geometry/layer_content_bounds.h"
 #include "orv_design_core/src/canvas/layer_raster_baker.h"
 #include "orv_design_core/src/canvas_metrics.h"
-#include "orv_design_core/src/design_brush_factory.h"
-#include "orv_design_core/src/design_raster_tools.h"
-#include "orv_design_core/src/layer_raster_bake_metrics.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake_metrics.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "orv_design_core/src/layer_raster_bake.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake.h"
 
 namespace orv::ui {
 

@@ -14,14 +14,14 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/state/tattoo_style_catalog.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/pagine_scorrevoli.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_image.h"
-#include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/reference_library_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "platform/src/file_picker.h"
 
 namespace orv::ui {

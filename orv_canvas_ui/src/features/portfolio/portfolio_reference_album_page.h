@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv {
 struct PickedFile;

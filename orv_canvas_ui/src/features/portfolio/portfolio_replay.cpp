@@ -20,13 +20,13 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/features/portfolio/condividi_o_salva.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/file_save_dialog.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

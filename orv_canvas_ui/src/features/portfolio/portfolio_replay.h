@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/portfolio/replay_crea_video_sheet.h"
-#include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
 #include "orv_canvas_ui/src/features/portfolio/replay_video_exporter.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/timer_service.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/replay_timeline_store.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/timer_service.h"
 
 class QLabel;
 class QProgressBar;

@@ -7,7 +7,7 @@
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

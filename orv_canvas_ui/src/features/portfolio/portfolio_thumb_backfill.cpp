@@ -6,8 +6,8 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_project_preview.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "platform/src/async.h"
-#include "platform/src/atomic_write_queue.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_write_queue.h"
 
 namespace orv::ui {
 namespace {

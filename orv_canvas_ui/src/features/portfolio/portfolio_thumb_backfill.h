@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/change_notifier.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

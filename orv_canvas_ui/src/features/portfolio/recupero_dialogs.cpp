@@ -9,7 +9,7 @@
 
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 
 namespace orv::ui {
 namespace {

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/portfolio/replay_video_composer.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 
 class QLineEdit;
 class QCheckBox;

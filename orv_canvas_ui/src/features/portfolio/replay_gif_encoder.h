@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/gif_writer.h"
+#include "platform/src/files/gif_writer.h"
 
 namespace orv::ui {
 

@@ -16,8 +16,8 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/photo/foto_instagram_pipeline.h"
 #include "platform/src/async.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace fs = std::filesystem;

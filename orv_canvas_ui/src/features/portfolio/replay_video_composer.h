@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/replay_timeline_store.h"
 
 namespace orv::ui {
 

@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "platform/src/async.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include "orv_canvas_ui/src/storage/cloud/namespace_migration_journal.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_client.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

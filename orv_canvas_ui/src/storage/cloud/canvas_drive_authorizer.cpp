@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/url_launcher.h"
 
 namespace orv::ui {

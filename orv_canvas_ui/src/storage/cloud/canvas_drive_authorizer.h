@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/storage/cloud/drive_oauth.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/secure_store.h"
 
 namespace orv::ui {

@@ -16,7 +16,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/canvas_claim.h"
 #include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

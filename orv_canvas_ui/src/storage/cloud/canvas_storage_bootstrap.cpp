@@ -15,8 +15,8 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 namespace {

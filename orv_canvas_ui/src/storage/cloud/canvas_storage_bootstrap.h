@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/storage/canvas_storage_state.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 class Preferences;

@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
 
 namespace orv {
 class Preferences;

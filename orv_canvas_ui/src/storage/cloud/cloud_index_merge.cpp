@@ -8,9 +8,9 @@
 #include <set>
 #include <unordered_map>
 
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

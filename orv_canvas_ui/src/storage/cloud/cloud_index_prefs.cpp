@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

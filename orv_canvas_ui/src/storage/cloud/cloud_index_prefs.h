@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/atomic_write_queue.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/files/atomic_write_queue.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

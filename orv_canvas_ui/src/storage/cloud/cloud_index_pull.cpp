@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 

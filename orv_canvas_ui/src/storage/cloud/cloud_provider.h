@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/change_notifier.h"
-#include "platform/src/status.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/status.h"
 
 namespace orv::ui {
 

@@ -7,9 +7,9 @@
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
 #include "orv_canvas_ui/src/storage/cloud/drive_cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_cloud_provider.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 

@@ -22,7 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 class Preferences;

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <algorithm>
 
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

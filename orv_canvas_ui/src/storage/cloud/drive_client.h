@@ -19,7 +19,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/drive_oauth.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -19,11 +19,11 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 namespace {

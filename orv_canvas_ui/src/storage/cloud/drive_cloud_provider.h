@@ -21,7 +21,7 @@
 #include "orv_canvas_ui/src/storage/cloud/drive_oauth.h"
 #include "orv_canvas_ui/src/storage/cloud/drive_sync_engine.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 class Preferences;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/storage/drive_hosts.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -27,7 +27,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/drive_client.h"
 #include "orv_canvas_ui/src/storage/cloud/replica_outbox.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 class Preferences;

@@ -11,12 +11,12 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/library_revision.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/entry_name.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
-#include "platform/src/rename_no_replace.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/entry_name.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/files/rename_no_replace.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

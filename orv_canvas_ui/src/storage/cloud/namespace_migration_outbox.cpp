@@ -4,10 +4,10 @@
 #include <QRegularExpression>
 
 #include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -6,8 +6,8 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

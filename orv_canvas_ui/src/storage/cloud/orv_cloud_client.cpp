@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
-#include "platform/src/entry_name.h"
-#include "platform/src/json.h"
+#include "platform/src/files/entry_name.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "orv_canvas_ui/src/storage/cloud/replica_outbox.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/async.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

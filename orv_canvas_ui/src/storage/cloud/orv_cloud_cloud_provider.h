@@ -18,7 +18,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv {
 class Preferences;

@@ -12,10 +12,10 @@
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/cloud/replica_project_files.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/atomic_file_writer.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file_writer.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

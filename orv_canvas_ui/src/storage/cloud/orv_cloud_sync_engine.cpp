@@ -17,11 +17,11 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/atomic_file_writer.h"
-#include "platform/src/entry_name.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file_writer.h"
+#include "platform/src/files/entry_name.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

@@ -32,11 +32,11 @@
 
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_client.h"
 #include "orv_canvas_ui/src/storage/cloud/replica_outbox.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/json_box.h"
-#include "platform/src/json_fwd.h"
-#include "platform/src/single_flight.h"
-#include "platform/src/status.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/single_flight.h"
+#include "platform/src/base/status.h"
+#include "platform/src/json/json_box.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 class Preferences;

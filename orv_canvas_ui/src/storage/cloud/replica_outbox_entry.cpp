@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/src/entry_name.h"
+#include "platform/src/files/entry_name.h"
 
 namespace orv::ui {
 

@@ -7,8 +7,8 @@
 #include <QSet>
 #include <vector>
 
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/design_brush_factory.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
 
 namespace orv::ui {
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui::testing {
 

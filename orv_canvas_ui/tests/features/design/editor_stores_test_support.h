@@ -18,10 +18,10 @@
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/atomic_write_queue.h"
+#include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
 

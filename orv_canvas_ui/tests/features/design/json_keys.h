@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui::testing {
 

@@ -9,7 +9,7 @@
 
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui::testing {
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <string>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui::testing {
 

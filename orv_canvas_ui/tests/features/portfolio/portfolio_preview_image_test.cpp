@@ -8,12 +8,12 @@
 #include "orv_canvas_ui/src/features/portfolio/pinch_zoom_area.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
-#include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/reference_library_store.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/portfolio/test_fingers.h"
-#include "orv_design_core/src/design_raster_tools.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

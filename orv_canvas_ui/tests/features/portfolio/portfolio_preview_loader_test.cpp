@@ -9,8 +9,8 @@
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/portfolio/drawn_project.h"
-#include "orv_design_core/src/design_raster_tools.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

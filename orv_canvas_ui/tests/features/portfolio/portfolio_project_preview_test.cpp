@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include "orv_design_core/src/canvas/graphics_pipeline_optimizer.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/canvas/geometry/graphics_pipeline_optimizer.h"
+#include "orv_design_core/src/text/text_element.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

@@ -15,11 +15,11 @@
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "platform/src/atomic_file.h"
+#include "platform/src/files/atomic_file.h"
 #include "platform/src/share_sheet.h"
 #include "platform/testing/test_support.h"
 

@@ -7,8 +7,8 @@
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/tests/api/local_canvas_api.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
-#include "orv_design_core/src/design_raster_tools.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 

@@ -8,7 +8,7 @@
 
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "platform/src/atomic_file.h"
+#include "platform/src/files/atomic_file.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
 

@@ -10,8 +10,8 @@
 #include <climits>
 
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

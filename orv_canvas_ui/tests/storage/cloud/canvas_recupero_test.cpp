@@ -10,8 +10,8 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/tests/api/fake_canvas_api.h"
-#include "platform/src/json.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

@@ -21,9 +21,9 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/api/fake_canvas_api.h"
-#include "platform/src/json.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 #include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"
 

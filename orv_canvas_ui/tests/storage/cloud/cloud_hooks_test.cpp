@@ -13,7 +13,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_usage_walk.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/storage/cloud/test_replica_provider.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"

@@ -12,9 +12,9 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_pull.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/tests/storage/cloud/test_replica_provider.h"
-#include "platform/src/json.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
-#include "platform/src/json.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/drive_fake/fake_drive.h"
 

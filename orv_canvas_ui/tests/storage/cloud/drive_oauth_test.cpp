@@ -11,7 +11,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/canvas_drive_authorizer.h"
 #include "orv_canvas_ui/tests/storage/cloud/drive_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/secure_store.h"
 #include "platform/src/url_launcher.h"
 #include "platform/testing/wait_task.h"

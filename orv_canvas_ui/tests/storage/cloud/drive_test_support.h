@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui::drivetest {
 

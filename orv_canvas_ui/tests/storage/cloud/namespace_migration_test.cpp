@@ -14,9 +14,9 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/library_revision.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "platform/src/json.h"
-#include "platform/src/path_text.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 

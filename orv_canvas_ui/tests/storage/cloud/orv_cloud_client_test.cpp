@@ -8,7 +8,7 @@
 #include <string>
 
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 

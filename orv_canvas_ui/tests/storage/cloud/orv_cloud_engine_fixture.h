@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/portfolio/replica_porte_libreria.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/replica_porte_libreria.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
@@ -26,7 +26,7 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"

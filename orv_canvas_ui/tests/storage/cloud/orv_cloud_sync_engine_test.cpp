@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/portfolio/library_place.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_place.h"
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_recupero.h"
 #include "orv_canvas_ui/tests/storage/cloud/orv_cloud_engine_fixture.h"

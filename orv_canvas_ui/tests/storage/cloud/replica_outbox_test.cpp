@@ -9,8 +9,8 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "platform/src/json.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

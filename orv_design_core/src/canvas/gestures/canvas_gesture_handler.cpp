@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/canvas_transform_math.h"
+#include "orv_design_core/src/canvas/geometry/canvas_transform_math.h"
 
 namespace orv {
 namespace {

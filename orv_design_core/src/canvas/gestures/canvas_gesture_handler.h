@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "orv_design_core/src/canvas/handle_type.h"
-#include "orv_design_core/src/canvas/misure_maniglie.h"
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/canvas/geometry/handle_type.h"
+#include "orv_design_core/src/canvas/geometry/misure_maniglie.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/image_element.h"
 
 namespace orv {
 

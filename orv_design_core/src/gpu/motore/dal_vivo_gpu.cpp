@@ -4,10 +4,10 @@
 #include <QPainter>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
-#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/stamps/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/tratto_al_massimo.h"
 
 namespace orv {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/stamps/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/stamps/timbri_del_tratto.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
-#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
 
 namespace orv {
 

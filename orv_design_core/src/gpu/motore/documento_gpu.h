@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/gpu_layer_entry.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_entry.h"
 
 namespace orv {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "orv_design_core/src/gpu/motore/gpu_affine.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_affine.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 
 namespace orv {

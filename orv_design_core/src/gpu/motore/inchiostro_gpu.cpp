@@ -6,11 +6,11 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
-#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
+#include "orv_design_core/src/gpu/motore/stamps/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/tratto_al_massimo.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
 

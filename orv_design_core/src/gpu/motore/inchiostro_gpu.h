@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 
 namespace orv {

@@ -17,7 +17,7 @@
 
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
 #include "orv_design_core/src/gpu/motore/quadro_tenuto.h"
-#include "orv_design_core/src/gpu/motore/vista_sullo_schermo.h"
+#include "orv_design_core/src/gpu/motore/records/vista_sullo_schermo.h"
 
 namespace orv {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/gpu_affine.h"
 #include "orv_design_core/src/gpu/motore/immagine_gpu.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_affine.h"
 #include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
 

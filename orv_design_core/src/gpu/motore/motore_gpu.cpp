@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
 

@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
-#include "orv_design_core/src/gpu/motore/config_pennello.h"
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
-#include "orv_design_core/src/gpu/motore/gpu_affine.h"
-#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
 #include "orv_design_core/src/gpu/motore/istantanee_gpu.h"
 #include "orv_design_core/src/gpu/motore/livelli_uniti.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/pixel_letti_gpu.h"
-#include "orv_design_core/src/gpu/motore/riflessi_dal_vivo.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_affine.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_pixels.h"
+#include "orv_design_core/src/gpu/motore/records/vista_sullo_schermo.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
-#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
-#include "orv_design_core/src/gpu/motore/vista_sullo_schermo.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/timer_service.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
+#include "orv_design_core/src/gpu/motore/stamps/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/stamps/riflessi_dal_vivo.h"
+#include "orv_design_core/src/gpu/motore/stamps/timbri_del_tratto.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gemello_cpu.h"
-#include "orv_design_core/src/stamp_rules.h"
+#include "orv_design_core/src/painter_rules/stamp_rules.h"
 #include "platform/src/asset_store.h"
 
 namespace orv {

@@ -11,12 +11,12 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/config_pennello.h"
-#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
-#include "orv_design_core/src/gpu/motore/riferimento_grana.h"
+#include "orv_design_core/src/gpu/motore/records/riferimento_grana.h"
+#include "orv_design_core/src/gpu/motore/stamps/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/stamps/geometria_timbro.h"
+#include "orv_design_core/src/gpu/motore/stamps/timbri_del_tratto.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
-#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
 #include "platform/src/asset_store.h"
 
 class QOpenGLShaderProgram;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_pixels.h"
 
 namespace orv {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
-#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
-#include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
-#include "orv_design_core/src/ricolora.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_pixels.h"
+#include "orv_design_core/src/gpu/motore/stamps/riempimento_gpu.h"
+#include "orv_design_core/src/painter_rules/ricolora.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
+#include "orv_design_core/src/gpu/motore/stamps/geometria_timbro.h"
 
 namespace orv {
 

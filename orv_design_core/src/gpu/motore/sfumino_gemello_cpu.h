@@ -7,9 +7,9 @@
 #include <QImage>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/config_pennello.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
-#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+#include "orv_design_core/src/gpu/motore/stamps/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/stamps/timbri_del_tratto.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {

@@ -3,14 +3,14 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
 
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
-#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
 
 namespace orv {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/config_pennello.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
-#include "orv_design_core/src/gpu/motore/riferimento_grana.h"
-#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
-#include "orv_design_core/src/sfumino_per_il_painter.h"
+#include "orv_design_core/src/gpu/motore/records/riferimento_grana.h"
+#include "orv_design_core/src/gpu/motore/stamps/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/stamps/timbri_del_tratto.h"
+#include "orv_design_core/src/painter_rules/sfumino_per_il_painter.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 class QOpenGLShaderProgram;

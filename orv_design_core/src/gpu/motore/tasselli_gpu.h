@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
-#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_pixels.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 
 namespace orv {

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/config_pennello.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/stamps/config_pennello.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 
 class QOpenGLShaderProgram;

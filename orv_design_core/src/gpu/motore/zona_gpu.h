@@ -8,7 +8,7 @@
 
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
-#include "orv_design_core/src/zona_scelta.h"
+#include "orv_design_core/src/model/zona_scelta.h"
 
 namespace orv {
 

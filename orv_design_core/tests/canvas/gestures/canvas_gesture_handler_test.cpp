@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_design_core/src/canvas/canvas_transform_math.h"
+#include "orv_design_core/src/canvas/geometry/canvas_transform_math.h"
 
 namespace orv {
 namespace {

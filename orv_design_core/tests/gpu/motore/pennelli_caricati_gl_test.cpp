@@ -9,8 +9,8 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
-#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
-#include "orv_design_core/src/sfumino_per_il_painter.h"
+#include "orv_design_core/src/gpu/motore/stamps/timbri_del_tratto.h"
+#include "orv_design_core/src/painter_rules/sfumino_per_il_painter.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
-#include "orv_design_core/src/gpu/motore/gpu_layer_entry.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_entry.h"
 #include "orv_design_core/tests/gpu/motore/confronto_pixel.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"

@@ -1,6 +1,6 @@
 #include "zr_design/src/core/api/account_route_bodies.h"
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace zr::account_bodies {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 #include "zr_design/src/core/legal/device_legal_prefs.h"
 
 namespace zr::account_bodies {

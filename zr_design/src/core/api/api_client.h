@@ -15,9 +15,9 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/preferences.h"
 #include "zr_design/src/core/api/secure_token_storage.h"
 

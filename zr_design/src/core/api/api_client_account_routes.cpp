@@ -1,8 +1,8 @@
 // The account API ("/dash/") and the device and account routes of the canvas API.
 
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 #include "zr_design/src/core/api/account_route_bodies.h"
 #include "zr_design/src/core/api/api_client.h"
 #include "zr_design/src/core/api/api_client_keys.h"

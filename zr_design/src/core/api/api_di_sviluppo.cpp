@@ -3,7 +3,7 @@
 #include <QSslCertificate>
 #include <QUrl>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace zr {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace zr {
 

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace zr {
 

@@ -1,6 +1,6 @@
 #include "zr_design/src/core/api/secure_token_storage.h"
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/preferences_provider.h"
 
 namespace zr {

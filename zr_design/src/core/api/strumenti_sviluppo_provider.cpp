@@ -1,6 +1,6 @@
 #include "zr_design/src/core/api/strumenti_sviluppo_provider.h"
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "zr_design/src/core/api/api_client.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 

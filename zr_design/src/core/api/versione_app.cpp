@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "platform/src/base/logger.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/json/json.h"
 
 #ifndef ZR_APP_VERSION
 #define ZR_APP_VERSION ""

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/http_session.h"
 
 namespace zr {

@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace zr {
 namespace {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
 
 namespace zr {

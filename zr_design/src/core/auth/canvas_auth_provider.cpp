@@ -1,8 +1,8 @@
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 
 #include "orv_canvas_ui/src/storage/cloud/canvas_drive_authorizer.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/secure_store.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/api/api_reply_json.h"

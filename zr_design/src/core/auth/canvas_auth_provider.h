@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 #include "zr_design/src/core/api/api_client.h"
 #include "zr_design/src/core/auth/canvas_apple_login_outcome.h"
 #include "zr_design/src/core/auth/canvas_auth_state.h"

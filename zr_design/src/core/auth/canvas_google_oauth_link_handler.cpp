@@ -1,7 +1,7 @@
 #include "zr_design/src/core/auth/canvas_google_oauth_link_handler.h"
 
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace zr {
 

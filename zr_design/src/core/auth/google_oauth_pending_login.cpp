@@ -4,7 +4,7 @@
 #include <QUrlQuery>
 #include <stdexcept>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace zr {
 namespace {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/src/json_fwd.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace zr {
 

@@ -1,6 +1,6 @@
 #include "zr_design/src/core/auth/pulizia_uscita.h"
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace zr {
 namespace {

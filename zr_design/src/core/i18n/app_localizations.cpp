@@ -1,7 +1,7 @@
 #include "zr_design/src/core/i18n/app_localizations.h"
 
 #include "platform/src/async.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace zr {
 namespace {

@@ -9,8 +9,8 @@
 #include <QString>
 #include <memory>
 
-#include "platform/src/json_box.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_box.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/string_table.h"
 
 namespace zr {

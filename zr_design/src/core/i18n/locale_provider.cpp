@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences_provider.h"
 #include "zr_design/src/core/i18n/app_localizations.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/preferences.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace zr {
 

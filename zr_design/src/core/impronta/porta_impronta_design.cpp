@@ -2,7 +2,7 @@
 
 #include "orv_impronta/src/errore_impronta.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "zr_design/src/core/api/api_client.h"
 
 namespace zr {

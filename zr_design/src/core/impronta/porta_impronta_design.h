@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "orv_impronta/src/porta_impronta.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace zr {
 

@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 
 namespace zr {

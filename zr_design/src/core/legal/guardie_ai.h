@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/http_session.h"
 
 namespace orv {

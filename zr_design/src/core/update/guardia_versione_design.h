@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 class QPushButton;
 

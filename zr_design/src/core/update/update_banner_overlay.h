@@ -13,9 +13,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 #include "zr_design/src/core/update/app_update.h"
 
 class QLabel;

@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <vector>
 
-#include "platform/src/json.h"
-#include "platform/src/zip_archive.h"
+#include "platform/src/files/zip_archive.h"
+#include "platform/src/json/json.h"
 
 namespace zr {
 namespace {

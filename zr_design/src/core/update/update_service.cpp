@@ -11,9 +11,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/src/base/logger.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/update/update_integrity.h"

@@ -16,9 +16,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/change_notifier.h"
-#include "platform/src/json_fwd.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json_fwd.h"
 #include "zr_design/src/core/update/app_update.h"
 
 namespace orv {

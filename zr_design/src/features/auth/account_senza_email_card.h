@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/text_edit_controller.h"
 

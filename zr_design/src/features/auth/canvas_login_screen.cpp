@@ -9,9 +9,9 @@
 
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/deep_link_source.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/json/json.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/auth/canvas_google_oauth_link_handler.h"
 #include "zr_design/src/core/auth/iscrizione_email.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/text_edit_controller.h"
 #include "zr_design/src/core/auth/canvas_auth_state.h"

@@ -1,7 +1,7 @@
 // The login screen's Google sign-in: the attempt starts here, the browser shows Google's
 // pages, and the accepted returning link comes back to _handleNativeOAuthCallback.
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/url_launcher.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "zr_design/src/features/auth/dialogo_accesso.h"
 
 class QLabel;

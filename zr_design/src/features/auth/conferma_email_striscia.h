@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/provider_container.h"
 #include "zr_design/src/core/auth/canvas_auth_state.h"
 

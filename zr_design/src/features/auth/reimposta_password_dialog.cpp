@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/theme/orv_colors.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/features/auth/canvas_login_screen.h"

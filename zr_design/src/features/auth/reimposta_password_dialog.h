@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "zr_design/src/features/auth/dialogo_accesso.h"
 
 class QLabel;

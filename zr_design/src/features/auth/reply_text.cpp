@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace zr {
 

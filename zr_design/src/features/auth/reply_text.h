@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace zr {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "orv_impronta/src/servizio_impronta_accesso.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 #include "zr_design/src/core/impronta/servizio_impronta_accesso_design.h"
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 #include "zr_design/src/core/auth/canvas_auth_state.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 #include "zr_design/src/core/impronta/impronta_design.h"
 

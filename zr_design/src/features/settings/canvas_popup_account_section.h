@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/provider_container.h"
 
 class QPushButton;

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
-#include "platform/src/logger.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
+#include "platform/src/base/logger.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"

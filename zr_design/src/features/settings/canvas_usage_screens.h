@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/json.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/json/json.h"
 #include "platform/src/provider_container.h"
 
 class QLineEdit;

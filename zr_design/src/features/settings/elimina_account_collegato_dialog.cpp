@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/logger.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"
 

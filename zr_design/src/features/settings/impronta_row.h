@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "orv_impronta/src/impronta_controller.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
 
 class QVBoxLayout;
 

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "platform/src/async.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/update/update_banner_overlay.h"

@@ -10,7 +10,7 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/src/core/api/api_client.h"
 #include "zr_design/src/core/api/api_reply_json.h"

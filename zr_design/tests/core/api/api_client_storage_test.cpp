@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/storage/canvas_principal_resolver.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/standin_claims.h"
 #include "zr_design/tests/core/api/standin_fixture.h"

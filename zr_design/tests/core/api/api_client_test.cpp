@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/api/stroke_tuning_preset.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/src/core/api/versione_app.h"

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/testing/test_support.h"
 #include "tools/backend_standin/backend_standin.h"
 

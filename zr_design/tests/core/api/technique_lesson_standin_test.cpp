@@ -5,9 +5,9 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
-#include "platform/src/json.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 

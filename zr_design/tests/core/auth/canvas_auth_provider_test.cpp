@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/tests/core/api/standin_fixture.h"

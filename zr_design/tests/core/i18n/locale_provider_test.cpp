@@ -9,7 +9,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/src/string_table.h"
 #include "platform/testing/wait_task.h"

@@ -4,7 +4,7 @@
 
 #include "orv_impronta/src/errore_impronta.h"
 #include "orv_impronta/src/servizio_impronta_accesso.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/src/core/impronta/archivio_portachiavi_design.h"
 #include "zr_design/tests/core/api/standin_fixture.h"

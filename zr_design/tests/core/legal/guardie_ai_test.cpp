@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "platform/src/asset_store.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"

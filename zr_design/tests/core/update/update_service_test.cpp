@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/test_support.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "zr_design/src/features/settings/velmora_link_screen.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 

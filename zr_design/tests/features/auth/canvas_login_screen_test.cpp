@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 
 namespace zr {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "zr_design/src/core/auth/canvas_apple_sign_in.h"
 #include "zr_design/src/features/auth/ultimo_passo_dialog.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"

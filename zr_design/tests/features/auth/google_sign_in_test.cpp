@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "platform/src/deep_link_source.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/url_launcher.h"
 #include "zr_design/src/core/auth/canvas_google_oauth_link_handler.h"
 #include "zr_design/src/features/auth/ultimo_passo_dialog.h"

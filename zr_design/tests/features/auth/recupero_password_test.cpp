@@ -3,7 +3,7 @@
 #include <QImage>
 #include <algorithm>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "zr_design/src/features/auth/apri_accesso.h"
 #include "zr_design/src/features/auth/recupero_password_dialog.h"
 #include "zr_design/src/features/auth/reimposta_password_dialog.h"

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/features/settings/elimina_account_collegato_dialog.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"

@@ -5,8 +5,8 @@
 
 #include "orv_canvas_ui/src/features/design/bundle/blob_safe_id.h"
 #include "orv_design_core/src/photo/foto_instagram_pipeline.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/http_session.h"
-#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {

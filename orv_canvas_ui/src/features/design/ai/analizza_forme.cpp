@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/base/state_notifier.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

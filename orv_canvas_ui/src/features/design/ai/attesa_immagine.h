@@ -5,8 +5,8 @@
 
 #include <QString>
 
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

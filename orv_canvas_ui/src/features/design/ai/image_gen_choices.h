@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <map>
 
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

@@ -11,10 +11,10 @@
 #include <map>
 #include <optional>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/state_notifier.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/ai/listino_ai.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

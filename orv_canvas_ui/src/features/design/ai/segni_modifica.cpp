@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 
 namespace orv::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "orv_design_core/src/photo/zona_maschera.h"
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

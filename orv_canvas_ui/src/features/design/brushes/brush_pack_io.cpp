@@ -11,10 +11,10 @@
 #include "orv_canvas_ui/src/features/design/brushes/user_brush_prefs.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "orv_design_core/src/design_brush_factory.h"
-#include "platform/src/atomic_file.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
 #include "platform/src/file_picker.h"
 #include "platform/src/file_save_dialog.h"
+#include "platform/src/files/atomic_file.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/src/url_launcher.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "orv_design_core/src/brush_engine_config.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/stamp_brush_grain.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_engine_config.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/stamp_brush_grain.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

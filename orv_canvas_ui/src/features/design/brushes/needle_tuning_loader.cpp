@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "orv_design_core/src/needle_tuning_table.h"
-#include "platform/src/status.h"
+#include "orv_design_core/src/brushes/needle_tuning_table.h"
+#include "platform/src/base/status.h"
 
 namespace orv {
 class Clock;

@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
 
 namespace orv::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QString>
 
-#include "orv_design_core/src/stamp_brush.h"
+#include "orv_design_core/src/brushes/stamp_brush.h"
 
 namespace orv::ui {
 

@@ -9,12 +9,12 @@
 #include <system_error>
 
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_nell_archivio.h"
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
 
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -12,16 +12,16 @@
 
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/src/features/design/brushes/plist_binaria.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/stamp_brush_grain.h"
-#include "platform/src/atomic_file.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/stamp_brush_grain.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/file_picker.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/zip_archive.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/zip_archive.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/brushes/pennello_nell_archivio.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/files/zip_archive.h"
+#include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/zip_archive.h"
 
 namespace orv::ui {
 

@@ -7,13 +7,13 @@
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/stamp_brush_grain.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/stamp_brush_grain.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 namespace {

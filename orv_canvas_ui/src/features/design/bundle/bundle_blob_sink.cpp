@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
-#include "platform/src/atomic_file.h"
+#include "platform/src/files/atomic_file.h"
 
 namespace orv::ui {
 

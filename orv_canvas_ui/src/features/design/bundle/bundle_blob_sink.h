@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/codec/blob_write.h"
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
 
 namespace orv::ui {
 

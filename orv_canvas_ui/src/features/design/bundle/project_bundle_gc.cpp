@@ -10,11 +10,11 @@
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_design_core/src/pixel_su_disco.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/json.h"
-#include "platform/src/json_text_scan.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
+#include "platform/src/json/json_text_scan.h"
 
 namespace orv::ui {
 

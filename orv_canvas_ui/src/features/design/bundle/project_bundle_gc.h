@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

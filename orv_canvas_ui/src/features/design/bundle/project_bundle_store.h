@@ -26,9 +26,9 @@
 #include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
-#include "platform/src/atomic_write_queue.h"
-#include "platform/src/json_fwd.h"
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
+#include "platform/src/files/atomic_write_queue.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_ids.h"
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 class QMouseEvent;
 class QTabletEvent;

@@ -1,8 +1,8 @@
 #include "orv_canvas_ui/src/features/design/canvas/canvas_precision_chrome.h"
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_scala_fine.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_bar.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_scala_fine.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selection_bar.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/widgets/barra_simmetria.h"

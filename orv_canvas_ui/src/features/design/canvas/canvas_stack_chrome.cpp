@@ -13,7 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_zona_pannello.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_tela_grande.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"

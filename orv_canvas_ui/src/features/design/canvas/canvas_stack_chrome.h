@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/quick_shape_geometry.h"
-#include "platform/src/change_notifier.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

@@ -8,7 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_tool_sidebars.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_tool_sidebars.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tool_sidebar.h"
 #include "orv_canvas_ui/src/widgets/retire_widget.h"
 

@@ -20,10 +20,10 @@
 #include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/canvas/live_ink_change.h"
-#include "orv_design_core/src/canvas_symmetry_config.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/machine_stroke.h"
-#include "platform/src/change_notifier.h"
+#include "orv_design_core/src/model/canvas_symmetry_config.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/machine_stroke.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 class Canvas;

@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_sfumature.h"
 
 namespace orv::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

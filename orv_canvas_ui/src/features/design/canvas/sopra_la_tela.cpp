@@ -7,7 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello_intelligente.h"
-#include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
 
 namespace orv::ui {
 namespace {

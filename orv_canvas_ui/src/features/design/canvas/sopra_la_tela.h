@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

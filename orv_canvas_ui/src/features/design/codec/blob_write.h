@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
 
 namespace orv::ui {
 

@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
 
 namespace orv::ui {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "orv_design_core/src/id_unico.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

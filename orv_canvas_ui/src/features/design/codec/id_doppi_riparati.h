@@ -7,8 +7,8 @@
 #include <QString>
 #include <vector>
 
-#include "orv_design_core/src/design_layer.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

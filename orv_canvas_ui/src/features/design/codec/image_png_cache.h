@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/model/image_element.h"
 
 namespace orv::ui {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "orv_design_core/src/canvas_metrics.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -12,7 +12,7 @@
 
 #include "orv_canvas_ui/src/features/design/codec/blob_write.h"
 #include "orv_canvas_ui/src/features/design/codec/in_uso_sul_thread.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -4,9 +4,9 @@
 
 #include "orv_canvas_ui/src/features/design/codec/stroke_samples_text.h"
 #include "orv_canvas_ui/src/features/design/records/project_record_json.h"
-#include "orv_design_core/src/campioni_dal_vivo_json.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "orv_design_core/src/pen_input/campioni_dal_vivo_json.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

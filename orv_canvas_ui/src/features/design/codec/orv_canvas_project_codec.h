@@ -25,15 +25,15 @@
 #include "orv_canvas_ui/src/features/design/records/project_session_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_workshop_record.h"
-#include "orv_design_core/src/brush_engine_config.h"
-#include "orv_design_core/src/design_canvas_sheet.h"
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/image_element.h"
-#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/brushes/brush_engine_config.h"
+#include "orv_design_core/src/model/design_canvas_sheet.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/src/model/machine_stroke.h"
 #include "orv_design_core/src/photo/foto_regolazione.h"
-#include "orv_design_core/src/text_element.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/text/text_element.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -2,7 +2,7 @@
 // memory for their blob and come back.
 #include "orv_canvas_ui/src/features/design/codec/image_png_cache.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 
 namespace orv::ui {

@@ -11,9 +11,9 @@
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
 #include "orv_canvas_ui/src/features/design/records/project_record_json.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 #include "platform/src/prefetch.h"
 
 namespace orv::ui {

@@ -8,12 +8,12 @@
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec_log.h"
 #include "orv_canvas_ui/src/features/design/records/project_json_read.h"
 #include "orv_design_core/src/canvas_metrics.h"
-#include "orv_design_core/src/corpo3d_json.h"
-#include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/id_unico.h"
+#include "orv_design_core/src/model/corpo3d_json.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 #include "orv_design_core/src/photo/foto_pila.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -3,7 +3,7 @@
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
 #include "orv_canvas_ui/src/features/design/records/project_json_read.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/prefetch.h"
 
 namespace orv::ui {

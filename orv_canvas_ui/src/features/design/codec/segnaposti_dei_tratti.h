@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 
 namespace orv::ui {
 

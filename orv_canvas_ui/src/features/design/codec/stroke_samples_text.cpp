@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/src/json_number_text.h"
+#include "platform/src/json/json_number_text.h"
 
 namespace orv::ui {
 

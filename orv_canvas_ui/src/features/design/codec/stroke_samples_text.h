@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orv_design_core/src/stroke_point.h"
+#include "orv_design_core/src/model/stroke_point.h"
 
 namespace orv::ui {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/codec/in_uso_sul_thread.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

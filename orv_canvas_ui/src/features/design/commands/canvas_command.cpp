@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_kind.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_payload_reader.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui::CanvasCommandCodec {
 

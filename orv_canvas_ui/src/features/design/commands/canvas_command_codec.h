@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
-#include "orv_design_core/src/design_layer.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -8,7 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_host.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

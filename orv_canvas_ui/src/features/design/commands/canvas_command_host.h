@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/image_element.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -9,8 +9,8 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_payload_reader.h"
 #include "orv_design_core/src/photo/foto_regolazione.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui::CanvasCommandImageOps {
 

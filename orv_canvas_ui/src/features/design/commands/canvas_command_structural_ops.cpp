@@ -7,8 +7,8 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_payload_reader.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_structural_commands.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui::CanvasCommandStructuralOps {
 

@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui::CanvasCommands {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/image_element.h"
-#include "orv_design_core/src/machine_stroke.h"
-#include "orv_design_core/src/text_element.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/src/model/machine_stroke.h"
+#include "orv_design_core/src/text/text_element.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/machine_stroke.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/machine_stroke.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui::CanvasElementForms {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_structural_commands.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -23,14 +23,14 @@
 #include "orv_canvas_ui/src/features/design/state/stato_riferimento.h"
 #include "orv_canvas_ui/src/features/design/state/stato_secchiello.h"
 #include "orv_canvas_ui/src/features/design/state/stato_sfumature.h"
-#include "orv_design_core/src/canvas/handle_type.h"
-#include "orv_design_core/src/canvas/image_warp_quad.h"
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/canvas/geometry/handle_type.h"
+#include "orv_design_core/src/canvas/geometry/image_warp_quad.h"
+#include "orv_design_core/src/model/design_layer.h"
 #include "orv_design_core/src/photo/image_pixel_preview.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/text/text_element.h"
 #include "platform/src/animation_controller.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

@@ -15,8 +15,8 @@
 
 #include "orv_canvas_ui/src/features/design/input/correzione_linea.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
-#include "orv_design_core/src/pointer_event.h"
-#include "platform/src/timer_service.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

@@ -2,7 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_host.h"
-#include "orv_design_core/src/wet_stroke_flow_buffer.h"
+#include "orv_design_core/src/painter_rules/wet_stroke_flow_buffer.h"
 
 namespace orv::ui {
 

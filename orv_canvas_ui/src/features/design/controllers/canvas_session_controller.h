@@ -29,12 +29,12 @@
 #include "orv_canvas_ui/src/features/design/state/editor_popups.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_workshop_record.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
-#include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
-#include "orv_design_core/src/brush_engine_config.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/status.h"
-#include "platform/src/timer_service.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/replay_timeline_store.h"
+#include "orv_design_core/src/brushes/brush_engine_config.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/status.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv {
 class Preferences;

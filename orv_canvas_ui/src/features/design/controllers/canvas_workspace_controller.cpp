@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
 
 #include "orv_design_core/src/mannequin/mannequin_rig.h"
-#include "orv_design_core/src/tratto_vivo_fuori.h"
+#include "orv_design_core/src/painter_rules/tratto_vivo_fuori.h"
 
 namespace orv::ui {
 

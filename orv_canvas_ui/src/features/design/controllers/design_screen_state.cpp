@@ -7,12 +7,12 @@
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/haptics.h"
-#include "platform/src/logger.h"
 
 namespace orv::ui {
 

@@ -17,13 +17,14 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_session_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_tool_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
+#include "orv_canvas_ui/src/features/design/controllers/editor_side_records.h"
 #include "orv_canvas_ui/src/features/design/document/design_document_model.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 #include "orv_design_core/src/device_export_tier.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv {
 class FrameScheduler;
@@ -125,6 +126,9 @@ class DesignScreenState : public CanvasWorkspaceController,
   bool _blowoutAlertArmed = false;
   int _blowoutStreak = 0;
   std::optional<QString> _topAlertText;
+
+  // The editor's side records (`editorSideRecord`), one of each type, gone with the screen.
+  mutable EditorSideRecords _sideRecords;
 
   // The view transform listener added by the start-up, removed by the dispose step.
   ChangeNotifier::ListenerId _transformListener = 0;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 
 namespace orv::ui {

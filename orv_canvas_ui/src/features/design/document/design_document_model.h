@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/design_canvas_sheet.h"
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/revision_list.h"
-#include "platform/src/alive_token.h"
+#include "orv_design_core/src/model/design_canvas_sheet.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/revision_list.h"
+#include "platform/src/base/alive_token.h"
 
 namespace orv::ui {
 

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/document/design_document_model.h"
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/publish_after_frame.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_pixels.h"
 
 namespace orv::ui {
 

@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/widgets/paint_through_canvas.h"
 #include "orv_design_core/src/photo/tone_curve.h"
 #include "orv_design_core/src/surface/canvas.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

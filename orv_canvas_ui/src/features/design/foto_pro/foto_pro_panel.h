@@ -15,8 +15,8 @@
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_slider.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/string_table.h"
 
 class QLabel;

@@ -11,7 +11,7 @@
 #include "orv_design_core/src/photo/image_histogram.h"
 #include "orv_design_core/src/photo/photo_adjustments.h"
 #include "orv_design_core/src/photo/zona_maschera.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

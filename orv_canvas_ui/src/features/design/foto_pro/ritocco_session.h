@@ -8,7 +8,7 @@
 
 #include "orv_design_core/src/photo/photo_adjustments.h"
 #include "orv_design_core/src/photo/ritocco_strumento.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
 
 class QCheckBox;
 class QLabel;

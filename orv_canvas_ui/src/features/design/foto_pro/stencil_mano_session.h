@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "orv_design_core/src/photo/stencil_manuale_params.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/barra_del_polso.h"
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/painter_rules/barra_del_polso.h"
 
 namespace orv::ui {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/gpu/gpu_doc_batch.h"
-#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_pixels.h"
 
 namespace orv::ui {
 

@@ -9,7 +9,7 @@
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_document_api.h"
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 

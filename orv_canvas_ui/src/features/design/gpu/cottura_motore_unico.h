@@ -17,8 +17,8 @@
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_cotto.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/rigioco_dei_tratti.h"
-#include "orv_design_core/src/brush_engine_config.h"
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/brushes/brush_engine_config.h"
+#include "orv_design_core/src/model/design_layer.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/async.h"
 

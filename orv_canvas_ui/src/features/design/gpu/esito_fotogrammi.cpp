@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-#include "platform/src/change_notifier.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/gpu/motore/riferimento_grana.h"
-#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/gpu/motore/records/riferimento_grana.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/machine_stroke.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 
 namespace orv::ui {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/gpu_affine.h"
-#include "orv_design_core/src/gpu/motore/gpu_batch_result.h"
-#include "orv_design_core/src/gpu/motore/gpu_layer_entry.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_affine.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_batch_result.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_layer_entry.h"
 
 namespace orv::ui {
 

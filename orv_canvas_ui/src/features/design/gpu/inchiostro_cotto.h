@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QString>
 
-#include "orv_design_core/src/layer_raster_bake.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake.h"
 
 namespace orv::ui {
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/layer_raster_bake.h"
-#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/machine_stroke.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake.h"
 #include "orv_design_core/src/scala_dello_schermo.h"
 
 namespace orv::ui {

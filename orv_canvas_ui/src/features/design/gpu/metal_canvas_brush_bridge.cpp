@@ -11,8 +11,8 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_textured_brush_loader.h"
 #include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 #include "orv_canvas_ui/src/features/design/gpu/regolazioni_sul_motore.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/needle_footprint.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/needle_footprint.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "orv_metal_canvas/src/zr_metal_canvas_flag.h"
 

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "orv_design_core/src/brush_engine_config.h"
-#include "orv_design_core/src/design_brush_factory.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/regolazioni_tratto.h"
-#include "orv_design_core/src/tattoo_needle_preset.h"
+#include "orv_design_core/src/brushes/brush_engine_config.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
+#include "orv_design_core/src/brushes/regolazioni_tratto.h"
+#include "orv_design_core/src/brushes/tattoo_needle_preset.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_replay_brush_config.h"
 

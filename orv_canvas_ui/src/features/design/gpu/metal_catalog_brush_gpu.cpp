@@ -10,7 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_textured_brush_loader.h"
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
 
 namespace orv::ui {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
-#include "orv_design_core/src/brush_engine_config.h"
-#include "orv_design_core/src/stamp_brush.h"
+#include "orv_design_core/src/brushes/brush_engine_config.h"
+#include "orv_design_core/src/brushes/stamp_brush.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 
 namespace orv::ui {

@@ -7,9 +7,9 @@
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico_valori.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

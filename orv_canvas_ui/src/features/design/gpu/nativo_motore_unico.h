@@ -14,7 +14,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/misura_fotogrammi_tratto.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_metal_canvas/src/binary_messenger.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

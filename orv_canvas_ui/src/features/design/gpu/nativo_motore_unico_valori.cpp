@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui::canale {
 

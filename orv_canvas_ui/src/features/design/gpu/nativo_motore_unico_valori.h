@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/gpu_affine.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_affine.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui::canale {
 

@@ -6,8 +6,8 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_catalog_brush_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_textured_brush_loader.h"
-#include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
-#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
+#include "orv_design_core/src/canvas/geometry/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/gpu/motore/stamps/geometria_timbro.h"
 
 namespace orv::ui {
 namespace {

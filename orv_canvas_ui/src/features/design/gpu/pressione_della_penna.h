@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 
 namespace orv::ui {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "orv_design_core/src/regolazioni_tratto.h"
+#include "orv_design_core/src/brushes/regolazioni_tratto.h"
 #include "orv_metal_canvas/src/metal_canvas_types.h"
 
 namespace orv::ui {

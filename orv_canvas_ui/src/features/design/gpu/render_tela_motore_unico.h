@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
-#include "orv_design_core/src/gpu/motore/vista_sullo_schermo.h"
+#include "orv_design_core/src/gpu/motore/records/vista_sullo_schermo.h"
 
 namespace orv::ui {
 

@@ -7,10 +7,10 @@
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
-#include "orv_design_core/src/barra_del_polso.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/ridisegno_come_dal_vivo.h"
-#include "orv_design_core/src/stamp_rules.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/painter_rules/barra_del_polso.h"
+#include "orv_design_core/src/painter_rules/ridisegno_come_dal_vivo.h"
+#include "orv_design_core/src/painter_rules/stamp_rules.h"
 
 namespace orv::ui {
 namespace {

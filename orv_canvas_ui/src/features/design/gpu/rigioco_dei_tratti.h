@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/brush_engine_config.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/machine_stroke.h"
-#include "orv_design_core/src/zona_scelta.h"
+#include "orv_design_core/src/brushes/brush_engine_config.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/machine_stroke.h"
+#include "orv_design_core/src/model/zona_scelta.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "orv_metal_canvas/src/metal_replay_stroke.h"

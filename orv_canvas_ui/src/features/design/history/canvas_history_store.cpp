@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_codec.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
-#include "platform/src/atomic_write_queue.h"
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
+#include "platform/src/files/atomic_write_queue.h"
 
 namespace orv::ui {
 

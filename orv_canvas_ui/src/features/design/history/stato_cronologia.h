@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/state/stato_pannello.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

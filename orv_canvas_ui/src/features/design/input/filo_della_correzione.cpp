@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/argb_opacity.h"
+#include "orv_design_core/src/canvas/geometry/argb_opacity.h"
 
 namespace orv::ui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

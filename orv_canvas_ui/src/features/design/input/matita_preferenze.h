@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

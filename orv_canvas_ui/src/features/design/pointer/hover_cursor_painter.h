@@ -9,7 +9,7 @@
 
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_state.h"
 #include "orv_design_core/src/surface/canvas.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

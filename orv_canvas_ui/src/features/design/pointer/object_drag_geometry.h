@@ -9,7 +9,7 @@
 #include <QSizeF>
 #include <optional>
 
-#include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/canvas/geometry/handle_type.h"
 
 namespace orv::ui {
 

@@ -12,10 +12,10 @@
 
 #include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/ai/porta_ai_aperto.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/scomponi_tre_livelli.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/scomponi_tre_livelli.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/async.h"
 

@@ -16,7 +16,7 @@
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/ai/listino_ai.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/haptics.h"
 #include "platform/src/provider_container.h"
 

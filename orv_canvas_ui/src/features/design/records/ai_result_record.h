@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/records/ai_compose_ref.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/records/design_section_ui_record.h"
 
 #include "orv_canvas_ui/src/features/design/records/project_record_json.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/json_box.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_box.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

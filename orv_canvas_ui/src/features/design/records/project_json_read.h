@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/records/project_decode_error.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui::project_json {
 

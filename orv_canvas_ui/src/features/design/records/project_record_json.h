@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/records/project_json_read.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui::project_json {
 

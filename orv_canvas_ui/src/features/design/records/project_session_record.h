@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

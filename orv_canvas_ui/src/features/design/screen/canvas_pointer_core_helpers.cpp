@@ -1,12 +1,12 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_sfumature.h"
 
 #include <algorithm>
 #include <set>
 
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
@@ -18,9 +18,9 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_symmetry_edit.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
-#include "orv_design_core/src/palm_rejection_policy.h"
+#include "orv_design_core/src/pen_input/palm_rejection_policy.h"
 
 namespace orv::ui {
 

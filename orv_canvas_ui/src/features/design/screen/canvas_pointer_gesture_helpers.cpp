@@ -8,13 +8,13 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
-#include "orv_design_core/src/palm_rejection_policy.h"
-#include "orv_design_core/src/stylus_input_profile.h"
+#include "orv_design_core/src/pen_input/palm_rejection_policy.h"
+#include "orv_design_core/src/pen_input/stylus_input_profile.h"
 
 namespace orv::ui {
 namespace {

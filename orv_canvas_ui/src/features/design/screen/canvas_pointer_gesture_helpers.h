@@ -7,8 +7,8 @@
 #include <QPointF>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/pointer_event.h"
-#include "orv_design_core/src/stroke_point.h"
+#include "orv_design_core/src/model/stroke_point.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 namespace orv::ui {
 

@@ -16,7 +16,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/model/machine_stroke.h"
 
 namespace orv::ui {
 

@@ -6,9 +6,9 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_moves.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_puck.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_color_puck.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 
 namespace orv::ui {
 namespace {

@@ -9,16 +9,16 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
-#include "orv_design_core/src/canvas/canvas_layer_geometry.h"
+#include "orv_design_core/src/canvas/geometry/canvas_layer_geometry.h"
 #include "orv_design_core/src/canvas_metrics.h"
-#include "orv_design_core/src/layer_raster_bake_guard.h"
-#include "orv_design_core/src/layer_raster_bake_metrics.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake_guard.h"
+#include "orv_design_core/src/painter_rules/layer_raster_bake_metrics.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -32,12 +32,12 @@
 #include "orv_canvas_ui/src/features/design/screen/session/opzioni_file_a_livelli.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_sheet_doc_fit.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/tool_panel_widget.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
-#include "orv_design_core/src/design_raster_tools.h"
-#include "platform/src/logger.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

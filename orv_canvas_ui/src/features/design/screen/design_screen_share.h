@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 
 namespace orv::ui {
 

@@ -2,8 +2,8 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

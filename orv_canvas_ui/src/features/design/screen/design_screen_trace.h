@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -9,9 +9,9 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/condividi_o_apri.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/logger.h"
-#include "platform/src/path_text.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 #include "platform/src/share_sheet.h"
 
 namespace orv::ui {

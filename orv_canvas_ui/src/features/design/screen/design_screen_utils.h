@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/text/text_element.h"
 #include "platform/src/async.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 class Preferences;

@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/canvas/geometry/handle_type.h"
 
 namespace orv::ui {
 

@@ -3,7 +3,7 @@
 // One step of the counters whose listeners repaint or rebuild when they change.
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

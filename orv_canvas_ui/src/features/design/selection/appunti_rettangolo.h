@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/model/design_layer.h"
 
 namespace orv::ui {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "orv_design_core/src/flood_fill_mask.h"
-#include "orv_design_core/src/gpu/motore/secchiello_intelligente.h"
+#include "orv_design_core/src/gpu/motore/stamps/secchiello_intelligente.h"
+#include "orv_design_core/src/painter_rules/flood_fill_mask.h"
 
 namespace orv::ui {
 namespace {

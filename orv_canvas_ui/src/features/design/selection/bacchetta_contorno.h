@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/model/image_element.h"
 
 namespace orv::ui {
 

@@ -11,7 +11,7 @@
 #include <QSize>
 #include <vector>
 
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/model/image_element.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {

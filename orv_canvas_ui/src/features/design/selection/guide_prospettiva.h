@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "orv_design_core/src/canvas/prospettiva_guide.h"
+#include "orv_design_core/src/canvas/geometry/prospettiva_guide.h"
 
 namespace orv::ui {
 

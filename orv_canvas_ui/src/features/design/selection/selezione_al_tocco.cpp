@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "orv_design_core/src/canvas/canvas_transform_math.h"
+#include "orv_design_core/src/canvas/geometry/canvas_transform_math.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
 namespace orv::ui {

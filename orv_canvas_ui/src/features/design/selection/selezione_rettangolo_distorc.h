@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
-#include "orv_design_core/src/canvas/image_warp_quad.h"
-#include "orv_design_core/src/zona_scelta.h"
+#include "orv_design_core/src/canvas/geometry/image_warp_quad.h"
+#include "orv_design_core/src/model/zona_scelta.h"
 
 namespace orv::ui {
 

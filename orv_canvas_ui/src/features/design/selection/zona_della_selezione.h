@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "orv_design_core/src/zona_scelta.h"
-#include "platform/src/change_notifier.h"
+#include "orv_design_core/src/model/zona_scelta.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

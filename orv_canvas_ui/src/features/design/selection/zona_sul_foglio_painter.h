@@ -8,7 +8,7 @@
 #include <QRectF>
 #include <optional>
 
-#include "orv_design_core/src/zona_scelta.h"
+#include "orv_design_core/src/model/zona_scelta.h"
 
 namespace orv {
 class Canvas;

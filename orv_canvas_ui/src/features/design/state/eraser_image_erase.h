@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "orv_design_core/src/design_raster_tools.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 
 namespace orv::ui {
 

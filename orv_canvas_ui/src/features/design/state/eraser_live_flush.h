@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

@@ -11,7 +11,7 @@
 
 #include "orv_canvas_ui/src/features/design/state/stato_pannello.h"
 #include "orv_design_core/src/filtri/scelta_filtro.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

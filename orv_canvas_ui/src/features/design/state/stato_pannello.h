@@ -3,7 +3,7 @@
 // The change counter shared by the editor's panel states: their overlays rebuild whenever
 // it changes.
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "orv_metal_canvas/src/gpu_layer_pixels.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 
 namespace orv::ui {
 namespace {

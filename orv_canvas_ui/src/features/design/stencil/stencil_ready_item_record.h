@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

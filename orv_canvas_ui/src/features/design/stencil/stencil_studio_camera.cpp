@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/src/async.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "platform/src/apertura_camera.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv {
 class TimerService;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/canvas/griglia_deformazione.h"
+#include "orv_design_core/src/canvas/geometry/griglia_deformazione.h"
 
 namespace orv::ui {
 

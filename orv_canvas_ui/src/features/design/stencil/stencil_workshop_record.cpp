@@ -2,7 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/records/project_record_json.h"
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "platform/src/async.h"
-#include "platform/src/atomic_file_writer.h"
-#include "platform/src/json.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/atomic_file_writer.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/technique/design_tattoo_technique.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

@@ -13,7 +13,7 @@
 
 #include "orv_canvas_ui/src/features/design/text/custom_font_store.h"
 #include "orv_design_core/src/surface/canvas.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/text/text_element.h"
 
 namespace orv::ui {
 

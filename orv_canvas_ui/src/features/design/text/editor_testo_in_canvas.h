@@ -7,9 +7,9 @@
 #include <QSizeF>
 #include <optional>
 
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/text/text_element.h"
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

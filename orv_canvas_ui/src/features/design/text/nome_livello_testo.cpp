@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/text/text_element.h"
 
 namespace orv::ui {
 namespace {

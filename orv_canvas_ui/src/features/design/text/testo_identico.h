@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/text/text_element.h"
 
 namespace orv::ui {
 

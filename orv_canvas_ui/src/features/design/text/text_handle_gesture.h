@@ -8,8 +8,8 @@
 #include <QRectF>
 #include <optional>
 
-#include "orv_design_core/src/canvas/handle_type.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/canvas/geometry/handle_type.h"
+#include "orv_design_core/src/text/text_element.h"
 
 namespace orv::ui {
 

@@ -9,10 +9,10 @@
 #include <optional>
 #include <utility>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/publish_after_frame.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

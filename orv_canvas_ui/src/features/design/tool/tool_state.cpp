@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "orv_design_core/src/tattoo_needle_preset.h"
-#include "platform/src/number_text.h"
+#include "orv_design_core/src/brushes/tattoo_needle_preset.h"
+#include "platform/src/base/number_text.h"
 
 namespace orv::ui {
 

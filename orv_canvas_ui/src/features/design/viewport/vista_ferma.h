@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

@@ -8,18 +8,18 @@
 #include <array>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/widgets/pennello_base.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/pennello_base.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/needle_footprint.h"
+#include "orv_design_core/src/brushes/needle_footprint.h"
 
 namespace orv::ui {
 namespace {
 
-struct Carta {
+struct CartaDellaBolla {
   const char* nome;
   double corto, lungo;
 };
-constexpr std::array<Carta, 4> kCarte{
+constexpr std::array<CartaDellaBolla, 4> kCarte{
     {{"A5", 148, 210}, {"A4", 210, 297}, {"A3", 297, 420}, {"A2", 420, 594}}};
 constexpr std::array<int, 7> kLiner{1, 3, 5, 7, 9, 11, 14};
 constexpr double kAgoMm = 0.35;
@@ -54,7 +54,7 @@ class PuntaDellaBolla final : public QWidget {
 std::optional<QString> nomeDelFoglio(double widthMm, double heightMm) {
   if (!std::isfinite(widthMm) || !std::isfinite(heightMm)) return std::nullopt;
   const double corto = std::min(widthMm, heightMm), lungo = std::max(widthMm, heightMm);
-  for (const Carta& c : kCarte)
+  for (const CartaDellaBolla& c : kCarte)
     if (std::abs(c.corto - corto) < 1.5 && std::abs(c.lungo - lungo) < 1.5)
       return QString::fromLatin1(c.nome);
   return std::nullopt;

@@ -5,11 +5,11 @@
 
 #include "orv_canvas_ui/src/features/design/widgets/design_floating_popup_card.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
-#include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
-#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/widgets/entrata_crescente.h"
-#include "orv_canvas_ui/src/widgets/sposta_carta.h"
-#include "orv_canvas_ui/src/widgets/velo_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/canvas_popup_scope.h"
+#include "orv_canvas_ui/src/widgets/popups/design_floating_popup_geometry.h"
+#include "orv_canvas_ui/src/widgets/popups/sposta_carta.h"
+#include "orv_canvas_ui/src/widgets/popups/velo_popup.h"
 
 namespace orv::ui {
 

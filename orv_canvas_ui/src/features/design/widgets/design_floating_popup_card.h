@@ -3,7 +3,7 @@
 // The card of the mannequin workspace's full-height popups: a popup card with a header in
 // the popup's accent colour that takes all the height it is offered.
 
-#include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/carta_popup.h"
 
 namespace orv::ui {
 

@@ -14,7 +14,7 @@
 
 #include "orv_design_core/src/surface/image_blend_mode.h"
 #include "platform/src/animation_controller.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 class QComboBox;
 class QHBoxLayout;

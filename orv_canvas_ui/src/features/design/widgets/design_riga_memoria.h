@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <functional>
 
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

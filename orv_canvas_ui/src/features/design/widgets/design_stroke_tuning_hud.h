@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/chrome/chrome_state.h"
-#include "orv_design_core/src/needle_stroke_live_tuning.h"
-#include "orv_design_core/src/tattoo_machine_settings.h"
+#include "orv_design_core/src/brushes/needle_stroke_live_tuning.h"
+#include "orv_design_core/src/brushes/tattoo_machine_settings.h"
 
 class QBoxLayout;
 class QVBoxLayout;

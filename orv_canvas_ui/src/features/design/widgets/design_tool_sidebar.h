@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/src/change_notifier.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 
 class QLabel;
 class QSlider;

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/state/sheet_size_request.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/argb_opacity.h"
+#include "orv_design_core/src/canvas/geometry/argb_opacity.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {

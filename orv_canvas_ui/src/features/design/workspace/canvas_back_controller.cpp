@@ -6,8 +6,8 @@
 
 #include "orv_canvas_ui/src/features/design/pointer/text_entry_focus.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
-#include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/canvas_popup_scope.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 
 namespace orv::ui {
 namespace {

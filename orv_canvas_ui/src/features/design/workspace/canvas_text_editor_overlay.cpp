@@ -12,11 +12,11 @@
 #include <cmath>
 #include <limits>
 
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/zone_coperte.h"
-#include "orv_design_core/src/text_align_qt.h"
+#include "orv_canvas_ui/src/widgets/popups/zone_coperte.h"
+#include "orv_design_core/src/text/text_align_qt.h"
 
 namespace orv::ui {
 namespace {

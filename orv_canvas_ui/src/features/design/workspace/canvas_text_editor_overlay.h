@@ -16,7 +16,7 @@
 
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/workspace/campo_testo_in_canvas.h"
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/provider_container.h"
 

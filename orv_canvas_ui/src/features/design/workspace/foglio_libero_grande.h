@@ -6,8 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
-#include "orv_design_core/src/design_canvas_sheet.h"
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/model/design_canvas_sheet.h"
+#include "orv_design_core/src/model/design_layer.h"
 
 namespace orv::ui {
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/text_element.h"
-#include "platform/src/change_notifier.h"
+#include "orv_design_core/src/text/text_element.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/src/base/state_notifier.h"
+#include "platform/src/base/status.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
-#include "platform/src/status.h"
 
 namespace orv {
 class Preferences;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv {
 class Canvas;

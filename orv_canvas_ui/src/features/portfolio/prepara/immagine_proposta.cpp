@@ -12,9 +12,9 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
-#include "platform/src/atomic_file.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/file_save_dialog.h"
-#include "platform/src/logger.h"
+#include "platform/src/files/atomic_file.h"
 
 namespace orv::ui {
 namespace {

@@ -12,18 +12,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/portfolio/library_place.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/firma_controller.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/immagine_proposta.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/prepara_dialoghi.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/prepara_pelle.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/prepara_scheda.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_place.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

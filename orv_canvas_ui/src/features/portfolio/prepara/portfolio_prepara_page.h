@@ -21,8 +21,8 @@
 
 #include "orv_canvas_ui/src/features/portfolio/prepara/proposta.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/timer_service.h"
 
 class QLabel;
 class QPushButton;

@@ -16,7 +16,7 @@
 
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 
 namespace orv::ui {
 namespace {

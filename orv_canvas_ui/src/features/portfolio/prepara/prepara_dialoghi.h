@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/portfolio/prepara/proposta.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -9,7 +9,7 @@
 
 #include "orv_design_core/src/surface/canvas.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
-#include "orv_design_core/src/text_paragraph.h"
+#include "orv_design_core/src/text/text_paragraph.h"
 
 namespace orv::ui {
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "orv_canvas_ui/src/features/portfolio/library_place.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_place.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/json.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

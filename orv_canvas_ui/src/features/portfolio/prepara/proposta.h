@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/src/json_fwd.h"
-#include "platform/src/status.h"
+#include "platform/src/base/status.h"
+#include "platform/src/json/json_fwd.h"
 
 class QByteArray;
 

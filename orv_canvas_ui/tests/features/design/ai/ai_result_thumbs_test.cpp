@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/http_session.h"
-#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {

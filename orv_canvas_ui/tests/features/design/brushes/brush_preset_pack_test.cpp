@@ -7,9 +7,9 @@
 #include <QTimeZone>
 
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/design_brush_factory.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "platform/src/base/timer_service.h"
 #include "platform/src/http_session.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 

@@ -8,8 +8,8 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "platform/src/logger.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "platform/src/base/logger.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

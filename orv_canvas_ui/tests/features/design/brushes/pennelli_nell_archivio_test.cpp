@@ -10,8 +10,8 @@
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/plist_builder.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/stored_zip.h"
 #include "platform/testing/wait_task.h"
 

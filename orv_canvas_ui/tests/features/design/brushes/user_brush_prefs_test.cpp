@@ -14,12 +14,12 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/storage/cloud/test_replica_provider.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/design_brush_factory.h"
-#include "platform/src/atomic_file.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 namespace {

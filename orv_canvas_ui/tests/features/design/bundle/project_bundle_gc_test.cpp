@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_design_core/src/pixel_su_disco.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

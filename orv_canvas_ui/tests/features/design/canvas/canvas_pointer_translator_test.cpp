@@ -10,8 +10,8 @@
 #include <memory>
 #include <numbers>
 
-#include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/chrome_pointers.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 
 namespace orv::ui {
 namespace {

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_pennello_scheda.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_tool_sidebars.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_pennello_scheda.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_sidebar_sliders.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_tool_sidebars.h"
 #include "orv_canvas_ui/src/features/design/widgets/bolla_misura.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tool_sidebar.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
 namespace orv::ui {

@@ -21,7 +21,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
-#include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 
 namespace orv::ui {

@@ -19,7 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
-#include "orv_design_core/src/stylus_input_profile.h"
+#include "orv_design_core/src/pen_input/stylus_input_profile.h"
 
 #if ORV_X_TEST_POINTER
 // Last: Xlib's macros would rename what the headers above declare.

@@ -3,7 +3,7 @@
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

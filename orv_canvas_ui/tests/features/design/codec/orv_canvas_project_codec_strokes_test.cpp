@@ -3,8 +3,8 @@
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "orv_design_core/src/campioni_dal_vivo_json.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/pen_input/campioni_dal_vivo_json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_structural_commands.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_structural_commands_json.h"
 #include "orv_canvas_ui/tests/features/design/json_keys.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_structural_commands_json.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "orv_design_core/src/photo/foto_pila.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

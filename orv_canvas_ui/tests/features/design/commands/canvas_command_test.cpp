@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/tratto_vivo_fuori.h"
+#include "orv_design_core/src/painter_rules/tratto_vivo_fuori.h"
 
 namespace orv::ui {
 namespace {

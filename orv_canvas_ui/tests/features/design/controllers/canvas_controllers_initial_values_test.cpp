@@ -7,8 +7,8 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/mannequin/mannequin_rig.h"
-#include "orv_design_core/src/tratto_vivo_fuori.h"
-#include "orv_design_core/src/wet_stroke_flow_buffer.h"
+#include "orv_design_core/src/painter_rules/tratto_vivo_fuori.h"
+#include "orv_design_core/src/painter_rules/wet_stroke_flow_buffer.h"
 
 namespace orv::ui {
 namespace {

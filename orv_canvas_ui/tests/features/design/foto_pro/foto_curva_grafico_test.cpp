@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "orv_design_core/src/surface/canvas_picture.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 namespace {

@@ -6,13 +6,13 @@
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/geometria_di_cottura.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
+#include "orv_design_core/src/text/text_element.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_document_api.h"
 #include "platform/src/asset_store.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

@@ -6,9 +6,9 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 #include "orv_canvas_ui/tests/features/design/metal_brush_test_support.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/needle_footprint.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/needle_footprint.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

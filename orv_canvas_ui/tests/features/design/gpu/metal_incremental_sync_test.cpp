@@ -5,7 +5,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -6,9 +6,9 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_catalog_brush_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_textured_brush_loader.h"
 #include "orv_canvas_ui/tests/features/design/metal_brush_test_support.h"
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
 #include "platform/src/asset_store.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

@@ -8,12 +8,12 @@
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
-#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/asset_store.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/geometry/canvas_vector_stroke_width.h"
 
 namespace orv::ui {
 namespace {

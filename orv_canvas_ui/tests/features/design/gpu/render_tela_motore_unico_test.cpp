@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_image_commands.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

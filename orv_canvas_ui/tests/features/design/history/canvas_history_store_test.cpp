@@ -9,7 +9,7 @@
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/testing/log_capture.h"
 
 namespace orv::ui {

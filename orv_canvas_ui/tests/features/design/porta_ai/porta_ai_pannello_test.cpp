@@ -8,14 +8,14 @@
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_componi.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

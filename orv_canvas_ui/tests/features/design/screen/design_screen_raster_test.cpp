@@ -4,9 +4,9 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_free_canvas.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
 
 namespace orv::ui {
 namespace {

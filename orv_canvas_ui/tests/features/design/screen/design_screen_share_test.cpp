@@ -14,7 +14,7 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/qpdf_check.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 #include "platform/src/share_sheet.h"
 #include "platform/src/url_launcher.h"
 #include "platform/testing/test_support.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_metal_canvas/src/binary_messenger.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"

@@ -8,7 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "orv_canvas_ui/tests/features/design/screen/export_editor_test_support.h"
 
 namespace orv::ui {

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_down_session.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_move_session.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_up_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_sessions/pointer_down_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_sessions/pointer_move_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_sessions/pointer_up_session.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_test_constants.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 namespace orv::ui::testing {
 

@@ -6,8 +6,8 @@
 #include <QRectF>
 #include <memory>
 
-#include "orv_design_core/src/image_element.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/src/text/text_element.h"
 
 namespace orv::ui::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/selection/zona_della_selezione.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_design_core/src/surface/canvas_picture.h"

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 
 namespace orv::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/src/apertura_camera_di_prova.h"
-#include "platform/src/json.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

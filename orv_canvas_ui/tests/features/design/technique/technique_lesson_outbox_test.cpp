@@ -10,7 +10,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

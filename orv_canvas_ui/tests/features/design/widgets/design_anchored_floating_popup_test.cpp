@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
 #include "orv_canvas_ui/src/widgets/entrata_crescente.h"
-#include "orv_canvas_ui/src/widgets/velo_popup.h"
-#include "platform/src/widget_key.h"
+#include "orv_canvas_ui/src/widgets/popups/canvas_popup_scope.h"
+#include "orv_canvas_ui/src/widgets/popups/velo_popup.h"
+#include "platform/src/base/widget_key.h"
 
 namespace orv::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/widgets/design_machine_analysis_sheet.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_machine_analysis_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "orv_canvas_ui/src/features/design/widgets/design_session_summary_sheet.h"
-#include "orv_canvas_ui/src/features/design/widgets/machine_sheet_kit.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_session_summary_sheet.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/machine_sheet_kit.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv::ui {

@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

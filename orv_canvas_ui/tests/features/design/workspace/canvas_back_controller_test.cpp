@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "orv_canvas_ui/src/widgets/show_canvas_menu.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_menu.h"
 
 namespace orv::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/zone_coperte.h"
+#include "orv_canvas_ui/src/widgets/popups/zone_coperte.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
 
 namespace orv::ui {

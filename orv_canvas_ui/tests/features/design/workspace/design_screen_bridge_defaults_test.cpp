@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/ai/genera_opzioni.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 
 namespace orv::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 
 namespace orv::ui {
 namespace {

@@ -11,16 +11,16 @@
 #include "orv_canvas_ui/src/features/design/ai/attesa_immagine.h"
 #include "orv_canvas_ui/src/features/design/ai/listino_ai.h"
 #include "orv_canvas_ui/src/features/design/ai/segni_modifica.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/dipingi_zona_sezione.h"
-#include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/pannelli_ai_kit.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_componi_side_panel.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_modifica_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/dipingi_zona_sezione.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/pannelli_ai_kit.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/unified_componi_side_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/unified_modifica_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/modifica_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/frame_scheduler_provider.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/workspace/craft_radial_menu_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/craft_radial_menu_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "platform/src/frame_scheduler_provider.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/unified_hud_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 
 namespace orv::ui {

@@ -12,13 +12,13 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/firma_controller.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/prepara_pelle.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/share_sheet.h"
 
 namespace orv::ui {

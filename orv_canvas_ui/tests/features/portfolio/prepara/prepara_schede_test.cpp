@@ -15,7 +15,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/share_sheet.h"
 #include "platform/testing/fake_file_save_dialog.h"
 #include "platform/testing/test_support.h"

@@ -6,7 +6,7 @@
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -3,10 +3,10 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_delete_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/appunti_dell_editor.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/appunti_dell_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selection_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selezione_al_tocco.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 
 namespace orv::ui {
 

@@ -5,18 +5,18 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_thumbs.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/text_ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_ai_thumbs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_stencil.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

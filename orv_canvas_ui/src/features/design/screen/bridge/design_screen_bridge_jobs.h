@@ -4,7 +4,7 @@
 // and the commands that act on them, bound once per owner.
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/ai_job_bridge_item.h"
 #include "orv_canvas_ui/src/services/ai_job_state.h"
 
 namespace orv::ui {

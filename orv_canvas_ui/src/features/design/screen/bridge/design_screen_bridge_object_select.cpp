@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_misure_selezione.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_in_immagine.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_misure_selezione.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_testo_in_immagine.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 
 namespace orv::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_rail.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
@@ -20,11 +20,11 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_export.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_maschera.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/selection_rail_anchor.h"
 
 namespace orv::ui {
 

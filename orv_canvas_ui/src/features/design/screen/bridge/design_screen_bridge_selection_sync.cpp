@@ -7,11 +7,11 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_text.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_puck.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_puck.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_brush_puck.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_color_puck.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 
 namespace orv::ui {
 

@@ -3,25 +3,25 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/text_ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_scatola_editor.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_ricco.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_properties.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_scatola_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_testo_ricco.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_text_properties.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/text/custom_font_store.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/text/testo_identico.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/async.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -4,7 +4,7 @@
 // next new text takes, and one setter per property, rewritten at every publication.
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/text/text_element.h"
 
 namespace orv::ui {
 

@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace {

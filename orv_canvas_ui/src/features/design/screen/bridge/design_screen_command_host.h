@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_host.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

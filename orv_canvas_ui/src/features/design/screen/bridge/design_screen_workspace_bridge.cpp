@@ -1,11 +1,11 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_analizza_forme.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_estimate.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_foto_finale.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_genera_chrome.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_modifica.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_ai_tools.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_analizza_forme.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_componi.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_estimate.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_foto_finale.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_genera_chrome.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_modifica.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 
@@ -30,11 +30,11 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_stencil.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_uno_alla_volta.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_testo_uno_alla_volta.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/async.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

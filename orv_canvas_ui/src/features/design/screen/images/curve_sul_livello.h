@@ -16,8 +16,8 @@
 
 #include "orv_design_core/src/photo/anteprima_zona.h"
 #include "orv_design_core/src/photo/foto_regolazione.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

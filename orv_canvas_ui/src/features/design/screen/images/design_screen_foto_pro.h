@@ -15,7 +15,7 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 namespace orv::ui {
 

@@ -8,11 +8,11 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_design_core/src/canvas/griglia_deformazione.h"
-#include "orv_design_core/src/canvas/griglia_deformazione_disegno.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_design_core/src/canvas/geometry/griglia_deformazione.h"
+#include "orv_design_core/src/canvas/geometry/griglia_deformazione_disegno.h"
 
 namespace orv::ui {
 namespace {

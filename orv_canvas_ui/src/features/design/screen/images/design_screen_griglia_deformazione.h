@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/canvas/griglia_deformazione.h"
-#include "orv_design_core/src/image_element.h"
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/canvas/geometry/griglia_deformazione.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 namespace orv::ui {
 

@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

@@ -15,9 +15,9 @@
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 #include "platform/src/async.h"
-#include "platform/src/atomic_file_writer.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_file_writer.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

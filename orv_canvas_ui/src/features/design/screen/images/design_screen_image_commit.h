@@ -17,7 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_structural_commit.h"
 #include "orv_design_core/src/photo/foto_regolazione.h"
 #include "platform/src/async.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

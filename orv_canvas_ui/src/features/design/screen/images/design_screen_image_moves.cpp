@@ -7,14 +7,14 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/screen_layer_lookups.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
-#include "orv_design_core/src/canvas/ancora_fuori.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
+#include "orv_design_core/src/canvas/geometry/ancora_fuori.h"
 
 namespace orv::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_design_core/src/canvas_metrics.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 

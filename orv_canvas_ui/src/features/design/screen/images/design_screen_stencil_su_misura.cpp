@@ -7,10 +7,10 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_gruppi.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

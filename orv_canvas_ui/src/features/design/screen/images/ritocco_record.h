@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 #include "orv_design_core/src/photo/ritocco_in_corso.h"
 #include "orv_design_core/src/photo/ritocco_sfumino.h"
 #include "orv_design_core/src/photo/zona_maschera.h"

@@ -3,7 +3,7 @@
 // Where an image element sits, in the form a raster history step records.
 
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/model/image_element.h"
 
 namespace orv::ui {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 

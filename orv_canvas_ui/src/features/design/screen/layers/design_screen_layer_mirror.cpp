@@ -8,11 +8,11 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
-#include "orv_design_core/src/canvas/symmetry_variants.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/canvas/geometry/symmetry_variants.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

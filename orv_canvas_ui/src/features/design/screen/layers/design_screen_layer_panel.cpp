@@ -20,8 +20,8 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/rinomina_livello_dialog.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/rinomina_livello_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 
 namespace orv::ui {
 namespace {

@@ -19,9 +19,9 @@
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_menu.h"
-#include "platform/src/json.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_menu.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

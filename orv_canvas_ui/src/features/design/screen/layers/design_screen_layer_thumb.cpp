@@ -15,7 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_export_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_thumb_signature.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
@@ -24,7 +24,7 @@
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

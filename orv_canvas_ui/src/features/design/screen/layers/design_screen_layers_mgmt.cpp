@@ -7,16 +7,16 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
-#include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
-#include "orv_design_core/src/stylus_input_profile.h"
+#include "orv_canvas_ui/src/features/design/screen/text_groups/design_screen_text_transform.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
+#include "orv_design_core/src/pen_input/stylus_input_profile.h"
 
 namespace orv::ui {
 namespace {

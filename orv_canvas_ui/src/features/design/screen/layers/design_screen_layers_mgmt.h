@@ -12,8 +12,8 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
-#include "orv_design_core/src/pointer_event.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

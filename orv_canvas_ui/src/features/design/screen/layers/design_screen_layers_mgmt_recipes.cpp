@@ -16,8 +16,8 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_tela_grande.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/corpo3d_regole_livello.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/model/corpo3d_regole_livello.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -23,7 +23,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/foglio_a_schermo.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_design_core/src/surface/canvas.h"

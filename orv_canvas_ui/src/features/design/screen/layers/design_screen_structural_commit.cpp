@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/screen_layer_lookups.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

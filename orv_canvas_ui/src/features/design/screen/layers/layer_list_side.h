@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/model/design_layer.h"
 
 namespace orv::ui {
 

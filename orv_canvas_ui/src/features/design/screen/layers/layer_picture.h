@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/model/design_layer.h"
 
 namespace orv::ui {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/model/design_layer.h"
 
 namespace orv::ui {
 

@@ -1,12 +1,9 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_alerts.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/screen_banner_placement.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
@@ -17,22 +14,14 @@ const QString kBanner = QStringLiteral("design.machine_blueout_banner");
 }  // namespace
 
 TopAlertBar::TopAlertBar(DesignScreenState& state, QWidget* parent)
-    : QWidget(parent), s_(state), label_(new QLabel(this)) {
-  setObjectName(kObjectName);
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(
-      QStringLiteral("#design-top-alert{background:#FDECEA;border:1px solid #D92D20;border-radius:12px;}"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(12, 6, 6, 6);
-  row->addWidget(new QLabel(QStringLiteral("\u26A0"), this));
-  label_->setWordWrap(true);
-  row->addWidget(label_, 1);
-  auto* close = new QToolButton(this);
+    : ScreenBanner(kObjectName, QStringLiteral("#FDECEA"), QStringLiteral("#D92D20"), new QToolButton,
+                   parent),
+      s_(state) {
+  auto* close = static_cast<QToolButton*>(action());
   close->setObjectName(kCloseName);
   close->setText(QStringLiteral("\u2715"));
   close->setAutoRaise(true);
   close->setToolTip(S::current()->t(QStringLiteral("common.close")));
-  row->addWidget(close);
   DesignScreenState* s = &s_;
   connect(close, &QToolButton::clicked, this, [s] {
     if (s->_mounted()) DesignScreenAlerts(*s)._closeTopAlert();
@@ -41,26 +30,10 @@ TopAlertBar::TopAlertBar(DesignScreenState& state, QWidget* parent)
   refresh();
 }
 
-void TopAlertBar::place(QSize area, double leftInset) {
-  area_ = area;
-  leftInset_ = leftInset;
-  refresh();
-}
-
-QString TopAlertBar::text() const {
-  return label_->text();
-}
-
 void TopAlertBar::refresh() {
   const std::optional<QString> shown = DesignScreenAlerts(s_)._topAlertShown();
-  setVisible(shown.has_value());
-  if (!shown) return;
   // The banner is a string-table key; other alerts arrive as their text, which reads as itself.
-  label_->setText(S::current()->t(*shown));
-  const int left = static_cast<int>(leftInset_) + kBannerLeftPastInset;
-  const int width = std::max(0, area_.width() - left - kBannerRightMargin);
-  setGeometry(left, kBannerTop, width, sizeHint().height());
-  raise();
+  showText(shown ? std::optional<QString>(S::current()->t(*shown)) : std::nullopt);
 }
 
 void DesignScreenAlerts::rebuild() {

@@ -10,15 +10,14 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "platform/src/change_notifier.h"
-
-class QLabel;
+#include "orv_canvas_ui/src/features/design/screen/panels/screen_banner.h"
+#include "platform/src/base/change_notifier.h"
 
 namespace orv::ui {
 
 // The bar across the top of the canvas while an alert shows: a warning sign, the text and
 // a close button; hidden while there is none.
-class TopAlertBar final : public QWidget {
+class TopAlertBar final : public ScreenBanner {
   Q_OBJECT
  public:
   static constexpr const char* kObjectName = "design-top-alert";
@@ -26,17 +25,10 @@ class TopAlertBar final : public QWidget {
 
   TopAlertBar(DesignScreenState& state, QWidget* parent);
 
-  // 8 from the top, from 8 past the left inset to 12 from the right of `area`.
-  void place(QSize area, double leftInset);
-  QString text() const;
-
  private:
-  void refresh();
+  void refresh() override;
   DesignScreenState& s_;
-  QLabel* label_;
   ListenerSubscription subscription_;
-  QSize area_;
-  double leftInset_ = 0;
 };
 
 inline constexpr int kBlowoutStreakToArm = 3;

@@ -19,7 +19,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/records/client_reference_record.h"
 #include "orv_canvas_ui/src/features/design/state/editor_popups.h"
-#include "platform/src/widget_key.h"
+#include "platform/src/base/widget_key.h"
 
 namespace orv::ui {
 

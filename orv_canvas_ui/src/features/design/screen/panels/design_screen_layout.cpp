@@ -4,10 +4,10 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
-#include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
+#include "orv_canvas_ui/src/features/design/widgets/colour_cards/tavolozze_memoria.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popups/un_popup_alla_volta.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
 
 #include <utility>
 

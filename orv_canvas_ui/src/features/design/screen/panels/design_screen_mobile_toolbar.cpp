@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_layers_sheet.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 
 namespace orv::ui {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "orv_canvas_ui/src/features/design/chrome/chrome_state.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 class QWidget;
 

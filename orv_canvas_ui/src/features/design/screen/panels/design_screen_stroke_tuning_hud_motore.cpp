@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
@@ -11,8 +11,8 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/design_brush_factory.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 
 // What the tuning HUD changes on the engine: the poll of its figures while the HUD is on,

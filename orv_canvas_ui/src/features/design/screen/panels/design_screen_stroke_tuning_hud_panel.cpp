@@ -13,12 +13,12 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_stroke_tuning_hud.h"
-#include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/technique/technique_lesson_outbox.h"
-#include "orv_design_core/src/machine_stroke_analysis.h"
-#include "orv_design_core/src/tattoo_machine_settings.h"
-#include "platform/src/json_fwd.h"
+#include "orv_design_core/src/brushes/tattoo_machine_settings.h"
+#include "orv_design_core/src/model/machine_stroke_analysis.h"
+#include "platform/src/json/json_fwd.h"
 
 class QWidget;
 

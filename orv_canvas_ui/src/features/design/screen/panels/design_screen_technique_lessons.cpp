@@ -6,8 +6,8 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
-#include "platform/src/json.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_body.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
@@ -14,7 +14,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
-#include "orv_canvas_ui/src/widgets/carta_accanto_al_bottone.h"
+#include "orv_canvas_ui/src/widgets/popups/carta_accanto_al_bottone.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_zona_pannello.h"
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_zona_selezione.h"
 
 namespace orv::ui {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "orv_canvas_ui/src/widgets/canvas_question_card.h"
+#include "orv_canvas_ui/src/widgets/popups/canvas_question_card.h"
 
 namespace orv::ui {
 

@@ -2,7 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "platform/src/async.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

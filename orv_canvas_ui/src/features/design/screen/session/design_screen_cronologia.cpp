@@ -7,7 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
-#include "orv_design_core/src/palm_rejection_policy.h"
+#include "orv_design_core/src/pen_input/palm_rejection_policy.h"
 #include "platform/src/haptics.h"
 
 namespace orv::ui {

@@ -8,11 +8,11 @@
 #include "orv_canvas_ui/src/features/design/screen/screen_ready_future.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
@@ -15,15 +15,15 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/session/project_load_failed_dialog.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
-#include "orv_design_core/src/design_brush_factory.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
-#include "platform/src/json_text_scan.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/json/json.h"
+#include "platform/src/json/json_text_scan.h"
 
 namespace orv::ui {
 namespace {

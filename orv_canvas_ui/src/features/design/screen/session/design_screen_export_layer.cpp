@@ -14,7 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_export_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
@@ -25,11 +25,11 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/flat_export_inputs.h"
-#include "orv_design_core/src/canvas/layer_content_bounds.h"
+#include "orv_design_core/src/canvas/geometry/layer_content_bounds.h"
 #include "orv_design_core/src/canvas_metrics.h"
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -18,7 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
@@ -26,8 +26,8 @@
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/async.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/file_picker.h"
-#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 
 namespace orv::ui {
 

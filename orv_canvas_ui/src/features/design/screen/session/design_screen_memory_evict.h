@@ -11,7 +11,7 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/canvas_memory_eviction_step.h"
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/model/image_element.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {

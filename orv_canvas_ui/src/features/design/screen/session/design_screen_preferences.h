@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "platform/src/json_fwd.h"
+#include "platform/src/json/json_fwd.h"
 
 namespace orv::ui {
 

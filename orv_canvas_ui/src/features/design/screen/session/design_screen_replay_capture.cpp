@@ -3,11 +3,11 @@
 
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
-#include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/replay_timeline_store.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -7,15 +7,15 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/status.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/screen_banner.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/status.h"
 
-class QLabel;
 class QPushButton;
 
 namespace orv::ui {
 
-class SaveFailedBanner final : public QWidget {
+class SaveFailedBanner final : public ScreenBanner {
   Q_OBJECT
  public:
   static constexpr const char* kObjectName = "design-save-failed";
@@ -23,19 +23,12 @@ class SaveFailedBanner final : public QWidget {
 
   SaveFailedBanner(DesignScreenState& state, QWidget* parent);
 
-  // Across the top of `area`, from 8 past the frame's left inset to 12 from the right.
-  void place(QSize area, double insetX);
-  QString text() const;
-
  private:
-  void refresh();
+  void refresh() override;
 
   DesignScreenState& s_;
-  QLabel* label_;
   QPushButton* retry_;
   ListenerSubscription subscription_;
-  QSize area_;
-  double insetX_ = 0;
 };
 
 class DesignScreenSalvataggioFallito {

@@ -9,10 +9,10 @@
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_thumbs.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_ai_thumbs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
@@ -24,10 +24,10 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
-#include "orv_design_core/src/tattoo_needle_preset.h"
+#include "orv_design_core/src/brushes/tattoo_needle_preset.h"
 
 namespace orv::ui {
 

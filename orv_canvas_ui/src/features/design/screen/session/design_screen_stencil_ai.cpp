@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -15,9 +15,9 @@
 #include "orv_canvas_ui/src/features/design/stencil/stencil_sorgente_su_bianco.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 #include "platform/src/async.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -19,7 +19,7 @@
 #include "orv_canvas_ui/src/features/design/stencil/stencil_sheet_doc_fit.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_sorgente_su_bianco.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {

@@ -13,8 +13,8 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
-#include "platform/src/atomic_write_queue.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/preferences_provider.h"
 
 namespace orv::ui {

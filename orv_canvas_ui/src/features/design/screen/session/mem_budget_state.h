@@ -12,7 +12,7 @@
 #include <set>
 
 #include "orv_design_core/src/canvas_memory_budget.h"
-#include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/model/image_element.h"
 
 namespace orv::ui {
 

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 
 namespace orv::ui {
 

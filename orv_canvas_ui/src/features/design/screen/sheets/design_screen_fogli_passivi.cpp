@@ -2,7 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_export_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_export_gpu.h"
 
 #include <QPainterPath>
 #include <QSet>

@@ -6,8 +6,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
-#include "orv_design_core/src/foglio_alla_misura.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/model/foglio_alla_misura.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

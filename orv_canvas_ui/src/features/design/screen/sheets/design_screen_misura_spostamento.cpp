@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_object_select.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
 namespace orv::ui {

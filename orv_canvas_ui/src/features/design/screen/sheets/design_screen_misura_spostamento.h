@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/canvas/geometry/handle_type.h"
 
 namespace orv::ui {
 

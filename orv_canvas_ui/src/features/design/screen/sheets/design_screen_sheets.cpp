@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/session_records_policy.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_client_references.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_capture_gallery.h"

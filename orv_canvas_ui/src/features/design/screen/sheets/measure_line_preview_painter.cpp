@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/measure_line_preview_painter.h"
 
-#include "orv_design_core/src/canvas/disegna_misura.h"
+#include "orv_design_core/src/canvas/geometry/disegna_misura.h"
 
 namespace orv::ui {
 

@@ -5,13 +5,13 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/needle_stroke_end.h"
-#include "orv_design_core/src/machine_stroke_compact.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/model/machine_stroke_compact.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

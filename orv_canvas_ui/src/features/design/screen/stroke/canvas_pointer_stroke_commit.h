@@ -11,7 +11,7 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/gomme_sul_pezzo_fuori.h"
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 
 namespace orv::ui {
 

@@ -8,7 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/pointer/stroke_teardown.h"
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 namespace orv::ui {
 

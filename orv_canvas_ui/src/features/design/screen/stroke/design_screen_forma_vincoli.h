@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
 
 namespace orv::ui {
 

@@ -8,9 +8,9 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
-#include "orv_canvas_ui/src/features/design/widgets/menu_rapido_matita.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_brush_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_color_popup.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/menu_rapido_matita.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 
 namespace orv::ui {

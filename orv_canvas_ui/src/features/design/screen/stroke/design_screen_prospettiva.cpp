@@ -12,8 +12,8 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/selection/guide_prospettiva_rette.h"
 #include "orv_canvas_ui/src/features/design/widgets/barra_prospettiva.h"
-#include "orv_design_core/src/canvas/prospettiva_guide.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/canvas/geometry/prospettiva_guide.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello_intelligente.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
-#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
@@ -21,7 +21,7 @@
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/widgets/pillola_allarga.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
-#include "orv_design_core/src/gpu/motore/secchiello_intelligente.h"
+#include "orv_design_core/src/gpu/motore/stamps/secchiello_intelligente.h"
 #include "orv_design_core/src/surface/canvas.h"
 #include "platform/src/async.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/gpu/motore/stamps/riempimento_gpu.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 class QWidget;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/gpu/motore/gpu_affine.h"
+#include "orv_design_core/src/gpu/motore/records/gpu_affine.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 
 namespace orv::ui {

@@ -2,12 +2,12 @@
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_machine_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_alerts.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_machine_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/needle_stroke_end.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
-#include "orv_design_core/src/design_brush_factory.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
 
 namespace orv::ui {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_design_core/src/model/machine_stroke_analysis.h"
 
 namespace orv::ui {
 

@@ -14,12 +14,12 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_coda_correzione.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
-#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
-#include "orv_design_core/src/canvas/symmetry_variants.h"
+#include "orv_design_core/src/canvas/geometry/symmetry_variants.h"
 
 namespace orv::ui {
 

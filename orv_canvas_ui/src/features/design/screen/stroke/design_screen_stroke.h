@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/canvas/handle_type.h"
-#include "orv_design_core/src/canvas_symmetry_config.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/image_element.h"
-#include "orv_design_core/src/machine_stroke.h"
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/canvas/geometry/handle_type.h"
+#include "orv_design_core/src/model/canvas_symmetry_config.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/src/model/machine_stroke.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 namespace orv::ui {
 

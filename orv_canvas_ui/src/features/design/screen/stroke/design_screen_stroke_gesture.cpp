@@ -13,7 +13,7 @@
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_design_core/src/forma_rapida/quick_shape_stroke.h"
 #include "orv_design_core/src/forma_rapida/riconosci.h"
-#include "orv_design_core/src/machine_stroke_compact.h"
+#include "orv_design_core/src/model/machine_stroke_compact.h"
 
 namespace orv::ui {
 namespace {

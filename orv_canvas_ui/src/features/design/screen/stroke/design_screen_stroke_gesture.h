@@ -13,10 +13,10 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
-#include "orv_design_core/src/design_raster_tools.h"
-#include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/palm_rejection_policy.h"
-#include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
+#include "orv_design_core/src/pen_input/palm_rejection_policy.h"
+#include "orv_design_core/src/pen_input/quick_shape_geometry.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {

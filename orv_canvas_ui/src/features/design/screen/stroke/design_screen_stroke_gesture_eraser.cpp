@@ -5,16 +5,16 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/images/screen_image_pose.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "platform/src/logger.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_quick_shape_popup.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 
 namespace orv::ui {
 

@@ -9,8 +9,8 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/widgets/pillola_giro_simmetria.h"
+#include "orv_design_core/src/canvas/geometry/symmetry_variants.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
-#include "orv_design_core/src/canvas/symmetry_variants.h"
 #include "platform/src/haptics.h"
 
 namespace orv::ui {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/pointer_event.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
 
 class QWidget;
 

@@ -3,12 +3,12 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
-#include "orv_design_core/src/pezzi_fuori_dal_foglio.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/model/pezzi_fuori_dal_foglio.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

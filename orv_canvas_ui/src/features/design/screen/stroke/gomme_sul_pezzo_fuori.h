@@ -10,8 +10,8 @@
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
-#include "orv_design_core/src/design_layer.h"
-#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/draw_stroke.h"
 
 namespace orv::ui {
 

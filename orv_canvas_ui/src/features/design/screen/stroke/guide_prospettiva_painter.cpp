@@ -7,8 +7,8 @@
 
 #include "orv_canvas_ui/src/features/design/selection/guide_prospettiva_rette.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
-#include "orv_design_core/src/canvas/argb_opacity.h"
-#include "orv_design_core/src/canvas/prospettiva_guide.h"
+#include "orv_design_core/src/canvas/geometry/argb_opacity.h"
+#include "orv_design_core/src/canvas/geometry/prospettiva_guide.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {

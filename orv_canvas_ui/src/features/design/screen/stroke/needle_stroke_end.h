@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_design_core/src/model/machine_stroke_analysis.h"
 
 namespace orv {
 struct MachineDot;

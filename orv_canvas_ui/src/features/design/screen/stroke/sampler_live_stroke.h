@@ -9,7 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
-#include "orv_design_core/src/tattoo_needle_preset.h"
+#include "orv_design_core/src/brushes/tattoo_needle_preset.h"
 
 namespace orv::ui {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
-#include "orv_design_core/src/canvas/argb_opacity.h"
+#include "orv_design_core/src/canvas/geometry/argb_opacity.h"
 #include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {

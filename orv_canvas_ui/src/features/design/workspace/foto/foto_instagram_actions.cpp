@@ -9,17 +9,17 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/features/design/stencil/stencil_bokeh.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_chrome.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/widgets/condividi_o_apri.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "orv_design_core/src/photo/foto_instagram_pipeline.h"
 #include "orv_design_core/src/photo/photo_edit_processor.h"
 #include "platform/src/async.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/share_sheet.h"
 
 namespace orv::ui {

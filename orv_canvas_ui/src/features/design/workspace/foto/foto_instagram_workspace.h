@@ -20,7 +20,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/foto/instagram_foto_gallery.h"
 #include "orv_design_core/src/photo/photo_adjustments.h"
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 
 namespace orv {
 class ProviderContainer;

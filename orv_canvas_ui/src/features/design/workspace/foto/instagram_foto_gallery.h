@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/src/base/state_notifier.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/state_notifier.h"
 
 namespace orv::ui {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/stencil/stencil_studio_camera.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 class QLabel;
 class QPushButton;

@@ -13,8 +13,8 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/async.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/haptics.h"
-#include "platform/src/logger.h"
 
 namespace orv::ui {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 
 class QLabel;
 class QSlider;

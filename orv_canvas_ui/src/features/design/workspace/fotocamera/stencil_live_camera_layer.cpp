@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 
 namespace orv::ui {
 

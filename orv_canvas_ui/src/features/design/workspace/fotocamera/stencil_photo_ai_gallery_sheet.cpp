@@ -25,7 +25,7 @@
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_bokeh.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_barre.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_sfocatura.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -34,10 +34,10 @@
 #include "orv_canvas_ui/src/widgets/condividi_o_apri.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/async.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
-#include "platform/src/logger.h"
 #include "platform/src/share_sheet.h"
-#include "platform/src/timer_service.h"
 #include "platform/src/url_launcher.h"
 
 namespace orv::ui {

@@ -20,9 +20,9 @@
 
 #include "orv_canvas_ui/src/services/stencil_photo_ai_gallery.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 class QVBoxLayout;
 class QScrollArea;

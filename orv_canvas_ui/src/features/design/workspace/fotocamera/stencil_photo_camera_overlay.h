@@ -18,10 +18,10 @@
 
 #include "orv_canvas_ui/src/features/design/stencil/stencil_studio_camera.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_barre.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 namespace orv {
 class Haptics;

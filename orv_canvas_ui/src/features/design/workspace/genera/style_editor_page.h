@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/text_edit_controller.h"
 
 class QPlainTextEdit;

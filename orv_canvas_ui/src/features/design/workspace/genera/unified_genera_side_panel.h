@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/ai/genera_opzioni.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/text_edit_controller.h"
 
 class QLabel;

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/layer_info.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/riquadro_maschera.h"
 #include "platform/src/haptics.h"
 

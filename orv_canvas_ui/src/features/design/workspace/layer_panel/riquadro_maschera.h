@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/layer_info.h"
 #include "platform/src/haptics.h"
 
 class QPainter;

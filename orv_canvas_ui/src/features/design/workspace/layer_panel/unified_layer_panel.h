@@ -14,9 +14,9 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/comandi_in_uso.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/unified_layer_panel_model.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 class QGraphicsOpacityEffect;
 class QLabel;

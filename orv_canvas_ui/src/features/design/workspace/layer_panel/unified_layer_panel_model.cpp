@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/stencil_versioni.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/layer_info.h"
 
 namespace orv::ui {
 

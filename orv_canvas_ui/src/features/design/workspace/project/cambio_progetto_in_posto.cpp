@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/async.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

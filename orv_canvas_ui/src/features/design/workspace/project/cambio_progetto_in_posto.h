@@ -11,9 +11,9 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/esito_cambio_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/progetto_montato.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/richiesta_apertura_progetto.h"
+#include "platform/src/base/status.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
-#include "platform/src/status.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 

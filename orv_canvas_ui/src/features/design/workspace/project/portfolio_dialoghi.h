@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "platform/src/string_table.h"
 
 class QLineEdit;

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 class QLabel;
 

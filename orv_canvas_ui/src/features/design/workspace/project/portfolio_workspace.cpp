@@ -9,10 +9,10 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_pagina.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_replay.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/portfolio_prepara_page.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "platform/src/file_picker.h"
 
 namespace orv::ui {

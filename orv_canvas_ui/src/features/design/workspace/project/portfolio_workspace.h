@@ -13,12 +13,12 @@
 #include <functional>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/esito_cambio_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/richiesta_apertura_progetto.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
-#include "platform/src/json_fwd.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json_fwd.h"
 
 class QLabel;
 class QVariantAnimation;

@@ -12,14 +12,14 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_mostra.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_pagina.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_voci.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_pagina_dati.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_image.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
-#include "orv_canvas_ui/src/features/portfolio/unisci_progetti_cliente.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/unisci_progetti_cliente.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "platform/src/logger.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 namespace {

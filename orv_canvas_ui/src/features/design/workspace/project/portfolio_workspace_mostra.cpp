@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_dialoghi.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_gallery_show_page.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_categories_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

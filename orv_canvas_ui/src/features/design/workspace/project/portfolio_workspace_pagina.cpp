@@ -23,7 +23,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_voci.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_pagina_dati.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_menu.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_menu.h"
 
 namespace orv::ui {
 namespace {

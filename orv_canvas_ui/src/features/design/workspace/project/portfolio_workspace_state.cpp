@@ -4,14 +4,14 @@
 #include <set>
 
 #include "orv_canvas_ui/src/features/design/state/tattoo_style_catalog.h"
-#include "orv_canvas_ui/src/features/portfolio/draft_piles_store.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/permesso_di_potare.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_pagina_dati.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/draft_piles_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_categories_store.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"

@@ -18,15 +18,15 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/esito_cambio_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/richiesta_apertura_progetto.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/json.h"
-#include "platform/src/status.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/status.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/json/json.h"
 
 class QWidget;
 

@@ -16,11 +16,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_dialoghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_lista.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_nuvola.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_pagina_dati.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_image.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
-#include "orv_canvas_ui/src/features/portfolio/titolo_recuperato.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/titolo_recuperato.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/testo_di_sistema_con_tetto.h"
 

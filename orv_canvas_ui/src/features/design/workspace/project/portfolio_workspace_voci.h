@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 

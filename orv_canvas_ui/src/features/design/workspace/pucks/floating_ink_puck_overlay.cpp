@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/ink_puck_on_canvas.h"
 
 namespace orv::ui {

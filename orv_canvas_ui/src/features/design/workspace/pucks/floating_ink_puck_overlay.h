@@ -10,9 +10,9 @@
 
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_ids.h"
-#include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/canvas_view_mapping.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/ink_puck_faces.h"
 

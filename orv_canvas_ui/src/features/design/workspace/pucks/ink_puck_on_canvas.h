@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/workspace/ink_brush_puck_item.h"
-#include "orv_canvas_ui/src/features/design/workspace/ink_color_puck_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/ink_brush_puck_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/ink_color_puck_item.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 

@@ -3,7 +3,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/canvas_question_card.h"
+#include "orv_canvas_ui/src/widgets/popups/canvas_question_card.h"
 
 namespace orv::ui {
 

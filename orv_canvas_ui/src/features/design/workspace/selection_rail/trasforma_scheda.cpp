@@ -14,7 +14,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/carta_popup.h"
 #include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 
 namespace orv::ui {

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/selection/misure_selezione.h"
-#include "orv_design_core/src/canvas/griglia_deformazione.h"
+#include "orv_design_core/src/canvas/geometry/griglia_deformazione.h"
 
 class QVBoxLayout;
 

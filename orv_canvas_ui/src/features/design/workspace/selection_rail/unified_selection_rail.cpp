@@ -10,8 +10,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/altezza_per_larghezza.h"
-#include "orv_canvas_ui/src/widgets/carta_popup.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/manico_popup_spostabile.h"
 
 namespace orv::ui {
 namespace {

@@ -15,11 +15,11 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_actions.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/widget_key.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/haptics.h"
-#include "platform/src/widget_key.h"
 
 class QHBoxLayout;
 

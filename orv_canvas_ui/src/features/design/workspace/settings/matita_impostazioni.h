@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 class QVBoxLayout;
 

@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
 
-#include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/carta_popup.h"
 
 namespace orv::ui {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "orv_canvas_ui/src/widgets/zone_coperte.h"
+#include "orv_canvas_ui/src/widgets/popups/zone_coperte.h"
 
 namespace orv::ui {
 

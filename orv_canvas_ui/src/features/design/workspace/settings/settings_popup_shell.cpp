@@ -4,10 +4,10 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/widgets/carta_popup.h"
-#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/widgets/entrata_crescente.h"
-#include "orv_canvas_ui/src/widgets/sposta_carta.h"
+#include "orv_canvas_ui/src/widgets/popups/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/design_floating_popup_geometry.h"
+#include "orv_canvas_ui/src/widgets/popups/sposta_carta.h"
 
 namespace orv::ui {
 std::pair<double, double> SettingsPopupShell::_centeredPadding(double screenWidth, double maxWidth,

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/widgets/curva_mano_editor.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/curva_mano_editor.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/matita_impostazioni.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_body.h"
@@ -23,7 +23,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
 
 namespace orv::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/workspace/editor_settings_state.h"
-#include "platform/src/change_notifier.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/editor_settings_state.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 
 class QScrollArea;

@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 
 class QScrollArea;

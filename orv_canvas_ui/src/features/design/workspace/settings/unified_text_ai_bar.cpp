@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
-#include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
-#include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/immagine_trascinata.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/ai_loading_bar.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/immagine_trascinata.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/canvas_view_mapping.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/chrome_pointers.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 

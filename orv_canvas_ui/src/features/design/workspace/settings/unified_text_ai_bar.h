@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
-#include "platform/src/alive_token.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/provider_container.h"
 
 class QLabel;

@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "orv_design_core/src/text_element.h"
-#include "platform/src/alive_token.h"
+#include "orv_design_core/src/text/text_element.h"
+#include "platform/src/base/alive_token.h"
 #include "platform/src/provider_container.h"
 
 class QVBoxLayout;

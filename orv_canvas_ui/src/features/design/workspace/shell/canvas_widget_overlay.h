@@ -21,11 +21,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/unified_selection_rail.h"
 #include "orv_canvas_ui/src/features/design/workspace/testo_sulla_linea_overlay.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/haptics.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 class QGraphicsProxyWidget;
 

@@ -14,7 +14,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_stack_layer.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

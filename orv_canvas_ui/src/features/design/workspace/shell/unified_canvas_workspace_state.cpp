@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace_state.h"
 
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "platform/src/frame_scheduler_provider.h"
 

@@ -14,12 +14,12 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/canvas_subtree_memo.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/progetto_montato.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_stack_layer.h"
-#include "platform/src/alive_token.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/haptics.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 class QWidget;
 

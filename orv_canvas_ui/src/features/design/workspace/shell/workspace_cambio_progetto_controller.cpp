@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/unified_hud_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 
 namespace orv::ui {
 namespace {

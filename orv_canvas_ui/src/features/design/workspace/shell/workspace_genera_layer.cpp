@@ -4,9 +4,9 @@
 
 #include <QPushButton>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/genera_panel_aperto.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 
 namespace orv::ui {
 namespace {

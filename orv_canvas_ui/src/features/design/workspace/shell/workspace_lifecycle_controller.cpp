@@ -3,13 +3,13 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/pointer/text_entry_focus.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/unified_hud_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
-#include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
+#include "orv_canvas_ui/src/widgets/popups/copre_la_finestra.h"
 
 namespace orv::ui {
 namespace {

@@ -1,8 +1,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 
 namespace orv::ui {
 

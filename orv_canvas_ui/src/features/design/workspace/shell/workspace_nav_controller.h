@@ -4,8 +4,8 @@
 // full-screen sections, the mount of a blank editor when a section needs one, and the
 // workspace's own answer to back.
 
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 
 namespace orv::ui {
 

@@ -4,15 +4,15 @@
 
 #include <QFile>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/unified_hud_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
-#include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_strumento_pannello.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
-#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil_panels/stencil_strumento_pannello.h"
+#include "orv_canvas_ui/src/widgets/popups/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/popup_segnaposto.h"
 #include "platform/src/file_picker.h"
-#include "platform/src/path_text.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace {

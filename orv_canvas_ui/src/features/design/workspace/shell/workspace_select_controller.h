@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/src/widget_key.h"
+#include "platform/src/base/widget_key.h"
 
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace_state.h"
 

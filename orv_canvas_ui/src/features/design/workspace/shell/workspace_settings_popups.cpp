@@ -5,12 +5,12 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_editor_settings_popup.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_general_settings_popup.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace_state.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 
 namespace orv::ui {
 namespace {

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "orv_canvas_ui/src/features/design/widgets/design_machine_analysis_sheet.h"
-#include "orv_design_core/src/machine_stroke_analysis.h"
-#include "platform/src/change_notifier.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_machine_analysis_sheet.h"
+#include "orv_design_core/src/model/machine_stroke_analysis.h"
+#include "platform/src/base/change_notifier.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/widgets/retire_widget.h"
 
 namespace orv::ui {

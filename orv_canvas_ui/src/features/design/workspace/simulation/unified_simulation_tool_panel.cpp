@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "orv_canvas_ui/src/widgets/popups/popup_segnaposto.h"
 #include "orv_canvas_ui/src/widgets/retire_widget.h"
 
 namespace orv::ui {

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/workspace/simulation/simulation_stroke_card.h"
+#include "platform/src/base/widget_key.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/widget_key.h"
 
 namespace orv::ui {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/ai_job_bridge_item.h"
 
 namespace orv::ui {
 

@@ -9,9 +9,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/src/base/timer_service.h"
+#include "platform/src/base/widget_key.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
-#include "platform/src/widget_key.h"
 
 namespace orv::ui {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "orv_canvas_ui/src/widgets/velo_popup.h"
-#include "platform/src/timer_service.h"
+#include "orv_canvas_ui/src/widgets/popups/velo_popup.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "platform/src/animation_controller.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 

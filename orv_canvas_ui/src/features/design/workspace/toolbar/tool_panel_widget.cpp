@@ -1,11 +1,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/tool_panel_widget.h"
 
-#include "orv_canvas_ui/src/features/design/workspace/stencil/unified_stencil_paper_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil_panels/unified_stencil_paper_panel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

@@ -4,10 +4,10 @@
 // the timers of their tap windows and bubbles, the plain preference store of the one-time
 // hints, and the device's touch feedback.
 
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
 #include "platform/src/preferences.h"
 #include "platform/src/provider_container.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 

@@ -8,7 +8,8 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
@@ -18,11 +19,10 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
-#include "orv_canvas_ui/src/widgets/velo_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/velo_popup.h"
 
 namespace orv::ui {
 namespace {

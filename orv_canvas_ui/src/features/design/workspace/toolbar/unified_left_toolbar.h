@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/brush_second_tap_hint.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/doppio_tocco.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/panel_slide.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_services.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
-#include "platform/src/change_notifier.h"
+#include "platform/src/base/change_notifier.h"
 
 class QScrollArea;
 

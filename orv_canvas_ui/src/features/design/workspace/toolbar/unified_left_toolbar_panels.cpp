@@ -9,16 +9,16 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/porta_ai/porta_ai_pannello.h"
-#include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
-#include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/ai_loading_bar.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/canvas_view_mapping.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/ai_slot_rows.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

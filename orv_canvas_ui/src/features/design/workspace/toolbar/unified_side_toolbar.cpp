@@ -12,7 +12,7 @@
 
 #include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/simulation/unified_simulation_tool_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/side_color_button.h"
@@ -21,8 +21,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
-#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "orv_canvas_ui/src/widgets/popups/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/popup_segnaposto.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 
 namespace orv::ui {

@@ -16,8 +16,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/doppio_tocco.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/panel_slide.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_services.h"
-#include "platform/src/change_notifier.h"
-#include "platform/src/widget_key.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/widget_key.h"
 
 class QScrollArea;
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
 #include "platform/src/haptics.h"
 
 namespace orv::ui {

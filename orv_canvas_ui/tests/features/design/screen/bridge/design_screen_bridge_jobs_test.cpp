@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
-#include "orv_canvas_ui/src/features/design/screen/ai/text_ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 
 namespace orv::ui {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 
 namespace orv::ui {

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
-#include "orv_design_core/src/canvas/image_warp_quad.h"
+#include "orv_design_core/src/canvas/geometry/image_warp_quad.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

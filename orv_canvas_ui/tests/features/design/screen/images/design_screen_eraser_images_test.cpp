@@ -11,9 +11,9 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/maschera_livello.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/model/maschera_livello.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

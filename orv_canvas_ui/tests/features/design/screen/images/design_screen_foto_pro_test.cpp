@@ -15,7 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_sessions/design_screen_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"

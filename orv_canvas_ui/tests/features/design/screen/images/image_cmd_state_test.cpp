@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

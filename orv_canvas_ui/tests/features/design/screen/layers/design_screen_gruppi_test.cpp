@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/stencil_versioni.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 

@@ -14,10 +14,10 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_mobile_toolbar.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_layers_sheet.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 namespace {

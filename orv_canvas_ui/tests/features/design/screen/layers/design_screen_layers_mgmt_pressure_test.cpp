@@ -3,7 +3,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
 
 namespace orv::ui {
 namespace {

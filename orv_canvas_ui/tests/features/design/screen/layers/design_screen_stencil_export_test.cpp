@@ -6,7 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/stencil/stencil_sorgente_su_bianco.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
-#include "orv_design_core/src/text_element.h"
+#include "orv_design_core/src/text/text_element.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

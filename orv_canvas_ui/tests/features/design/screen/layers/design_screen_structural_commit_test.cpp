@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

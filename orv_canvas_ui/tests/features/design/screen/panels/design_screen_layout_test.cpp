@@ -9,10 +9,10 @@
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_salvataggio_fallito.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/storage/errore_di_spazio_finito.h"
+#include "orv_canvas_ui/src/widgets/popups/un_popup_alla_volta.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "platform/src/http_session.h"
 

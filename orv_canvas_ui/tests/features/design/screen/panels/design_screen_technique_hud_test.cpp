@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
-#include "platform/src/json.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_finestra_riferimento.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_tavolozze.h"
-#include "orv_canvas_ui/src/features/design/widgets/pannello_tavolozze.h"
-#include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_color_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_finestra_riferimento.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_tavolozze.h"
+#include "orv_canvas_ui/src/features/design/widgets/colour_cards/pannello_tavolozze.h"
+#include "orv_canvas_ui/src/features/design/widgets/colour_cards/tavolozze_memoria.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"

@@ -13,7 +13,7 @@
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

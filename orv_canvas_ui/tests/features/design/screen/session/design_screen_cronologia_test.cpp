@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
-#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 namespace {

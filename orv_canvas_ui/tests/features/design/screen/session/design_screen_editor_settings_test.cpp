@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/src/provider_container.h"

@@ -9,10 +9,10 @@
 #include "orv_canvas_ui/src/features/design/screen/session/canvas_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
-#include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/replay_timeline_store.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "platform/src/atomic_file.h"
+#include "platform/src/files/atomic_file.h"
 
 namespace orv::ui {
 namespace {

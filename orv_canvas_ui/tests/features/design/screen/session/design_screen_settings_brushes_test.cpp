@@ -17,7 +17,7 @@
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_sidebar_sliders.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
@@ -27,10 +27,10 @@
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
-#include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/design_brush_factory.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/brushes/brush_registry.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

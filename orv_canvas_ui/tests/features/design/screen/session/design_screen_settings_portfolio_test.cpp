@@ -14,7 +14,7 @@
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

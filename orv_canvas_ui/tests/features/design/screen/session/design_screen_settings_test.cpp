@@ -12,8 +12,8 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/appunti_dell_editor.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/appunti_dell_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"

@@ -12,7 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/testing/test_support.h"

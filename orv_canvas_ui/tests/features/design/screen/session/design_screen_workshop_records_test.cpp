@@ -18,7 +18,7 @@
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_design_core/src/mannequin/mannequin_json.h"
 #include "orv_design_core/src/mannequin/mannequin_rig.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 

@@ -10,7 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_delete_dialog.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_resize_dialog.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/wait_task.h"
 

@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_tela_grande.h"
-#include "orv_design_core/src/foglio_alla_misura.h"
+#include "orv_design_core/src/model/foglio_alla_misura.h"
 
 namespace orv::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_object_select.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

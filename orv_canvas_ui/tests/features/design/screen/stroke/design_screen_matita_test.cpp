@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/widgets/menu_rapido_matita.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/menu_rapido_matita.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "platform/src/preferences.h"

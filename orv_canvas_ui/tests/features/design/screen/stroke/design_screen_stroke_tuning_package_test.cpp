@@ -10,11 +10,11 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/tests/api/local_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 #include "platform/src/share_sheet.h"
-#include "platform/src/timer_service.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {

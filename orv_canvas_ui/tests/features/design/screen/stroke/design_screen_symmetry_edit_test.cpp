@@ -11,7 +11,7 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_bar.h"
+#include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selection_bar.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/widgets/barra_simmetria.h"
 #include "orv_canvas_ui/src/features/design/widgets/pillola_giro_simmetria.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_chrome.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_filmstrip.h"

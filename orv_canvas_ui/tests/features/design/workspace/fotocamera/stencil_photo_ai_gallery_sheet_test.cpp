@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_barre.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_pannelli.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_sfocatura.h"
@@ -24,9 +24,9 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
 #include "platform/src/share_sheet.h"
-#include "platform/src/timer_service.h"
 #include "platform/src/url_launcher.h"
 #include "platform/testing/test_support.h"
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/instagram_foto_gallery.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/fotocamera_pannelli.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/stencil_live_camera_layer.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -20,10 +20,10 @@
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
 #include "platform/src/apertura_camera_di_prova.h"
+#include "platform/src/base/timer_service.h"
 #include "platform/src/haptics.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
-#include "platform/src/timer_service.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"

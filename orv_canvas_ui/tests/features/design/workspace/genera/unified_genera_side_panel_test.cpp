@@ -13,7 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/genera/griglia_risultati_genera.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/tessera_stile_genera.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/popup_spostabile.h"
 
 namespace orv::ui {
 namespace {

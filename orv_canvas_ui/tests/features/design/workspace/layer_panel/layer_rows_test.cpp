@@ -3,8 +3,8 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_publication.h"
-#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
-#include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/selection_rail_anchor.h"
 
 namespace orv::ui {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/stencil_versioni.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

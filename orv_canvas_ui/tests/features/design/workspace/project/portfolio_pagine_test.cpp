@@ -13,18 +13,18 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_dialoghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_nuvola.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_mostra.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/pagine_scorrevoli.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_gallery_show_page.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_reference_album_page.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
-#include "platform/src/json.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -15,11 +15,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_pagina.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_voci.h"
-#include "orv_canvas_ui/src/features/portfolio/draft_piles_store.h"
-#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
-#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/draft_piles_store.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/stores/portfolio_categories_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
@@ -30,8 +30,8 @@
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/portfolio/drawn_project.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
-#include "orv_design_core/src/design_raster_tools.h"
-#include "platform/src/json.h"
+#include "orv_design_core/src/painter_rules/design_raster_tools.h"
+#include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/workspace/ink_brush_puck_item.h"
-#include "orv_canvas_ui/src/features/design/workspace/ink_color_puck_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/ink_brush_puck_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/ink_color_puck_item.h"
 
 namespace orv::ui {
 namespace {

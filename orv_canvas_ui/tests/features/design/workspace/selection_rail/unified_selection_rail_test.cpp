@@ -7,14 +7,14 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_panels/spia_scheda_modifica.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_misure.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
-#include "orv_canvas_ui/src/features/design/workspace/spia_scheda_modifica.h"
-#include "orv_canvas_ui/src/widgets/carta_popup.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/manico_popup_spostabile.h"
 
 namespace orv::ui {
 namespace {

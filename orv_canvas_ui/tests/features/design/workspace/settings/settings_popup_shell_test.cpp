@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "orv_canvas_ui/src/widgets/carta_popup.h"
-#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
-#include "orv_canvas_ui/src/widgets/sposta_carta.h"
+#include "orv_canvas_ui/src/widgets/popups/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/popups/design_floating_popup_geometry.h"
+#include "orv_canvas_ui/src/widgets/popups/sposta_carta.h"
 
 namespace orv::ui {
 namespace {

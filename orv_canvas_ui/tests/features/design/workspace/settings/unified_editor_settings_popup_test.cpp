@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
-#include "orv_canvas_ui/src/features/design/widgets/curva_mano_editor.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/curva_mano_editor.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
-#include "orv_design_core/src/impostazioni_base_pennello.h"
+#include "orv_design_core/src/brushes/impostazioni_base_pennello.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_groups/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/genera_panel_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/griglia_risultati_genera.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/unified_genera_side_panel.h"

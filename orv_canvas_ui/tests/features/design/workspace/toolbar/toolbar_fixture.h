@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_services.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"

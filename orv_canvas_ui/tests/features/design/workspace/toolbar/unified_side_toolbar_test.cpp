@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popups/manico_popup_spostabile.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
 
 namespace orv::ui {
