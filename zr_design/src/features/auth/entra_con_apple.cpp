@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/src/json/json.h"
 #include "zr_design/src/core/auth/canvas_apple_login_outcome.h"
 #include "zr_design/src/core/auth/canvas_apple_sign_in.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
