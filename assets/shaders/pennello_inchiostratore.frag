@@ -2,7 +2,8 @@
 // inker: the CPU painter's inker stamps as they pile up across the line
 // Uniforms by index: 0-1 centre, 2 radius, 3 angle, 4-7 colour, 8 pressure, 9 tilt,
 // 10 azimuth, 11 random value, 12 1/radius, 13 flow, 14-15 path point, 16-18 grain
-// reference. vLocal is the fragment in the drawing's coordinates.
+// reference, 19 the stamp's distance along the stroke, 20 the whole stroke's length (0 while
+// it is drawn). vLocal is the fragment in the drawing's coordinates.
 // The fragment in the drawing's own coordinates: its pixel centre mapped back through the
 // canvas transform, exact for whole-pixel moves, so tiles and whole layers agree.
 uniform mat3 uLocale;
@@ -64,25 +65,37 @@ float flussoRelativo(float diFabbrica) { return uF[13] / diFabbrica; }
 
 // One stamp of the brush as the CPU painter lays it, `dimensione` and `opacita` its
 // pressure to size and to opacity, `spaziatura` its spacing over the stroke's width and
-// `intensita` its flow times the paper grain's mean; the whole ink's alpha, before the
-// stroke's ceiling.
-float timbroDellaCpu(float dimensione, float opacita, float spaziatura, float intensita) {
+// `intensita` its flow times the paper grain's mean, `assottigliato` its ends' taper there
+// (1 in the body); the whole ink's alpha, before the stroke's ceiling.
+float timbroDellaCpu(float dimensione, float opacita, float spaziatura, float intensita, float assottigliato) {
   float R = 1.0 / uF[12];
   float q = curvaDellaPressione(uF[8]);
-  float r = max(max((1.0 - dimensione + dimensione * q) * R, 0.32 * R), 0.45);
+  float r = max(max((1.0 - dimensione + dimensione * q) * R * (0.5 + 0.5 * assottigliato), 0.32 * R), 0.45);
   // A stamp every `spaziatura` of the width, at least 0.35 of a sheet unit (0.7 px).
   float passo = max(2.0 * spaziatura * R, 0.7);
-  float a = intensita * (1.0 - opacita + opacita * q);
+  float a = intensita * (1.0 - opacita + opacita * q) * assottigliato;
   return lungoLaLinea(length(vLocal - vec2(uF[14], uF[15])), r, passo, a);
 }
 
 // The solid round tip: 1 in the middle, 0.92 at 0.92, 0 at the rim.
 float punta(float rho) { return caduta(rho * 32.0 / 31.0, 1.0, 0.92, 0.92); }
 
+// The taper of the brush's ends at the share t of the stroke's length: a smoothstep up over
+// the first `entrata` of it and down over the last `uscita`.
+float assottigliatura(float t, float entrata, float uscita) {
+  float f = 1.0;
+  if (t < entrata) f = smoothstep(0.0, 1.0, t / entrata);
+  if (t > 1.0 - uscita) f = min(f, smoothstep(0.0, 1.0, (1.0 - t) / uscita));
+  return f;
+}
+
 void main() {
+  // A stroke's length is known once it has ended: until then its ends are laid whole.
+  float lunghezza = uF[20];
+  float assottigliato = lunghezza > 0.0 ? assottigliatura(clamp(uF[19] / lunghezza, 0.0, 1.0), 0.08, 0.12) : 1.0;
   // Flow 1, the paper grain's mean 0.96.
   // Its stamps pile up to the whole ink wherever they overlap: a translucent ink is the
   // ceiling of the stroke, as the CPU painter lays it in one layer at the ink's alpha.
-  float c = clamp(uF[7], 0.0, 1.0) * timbroDellaCpu(0.9, 0.15, 0.06, 0.96 * flussoRelativo(1.0));
+  float c = clamp(uF[7], 0.0, 1.0) * timbroDellaCpu(0.9, 0.15, 0.06, 0.96 * flussoRelativo(1.0), assottigliato);
   fragColor = vec4(c, c, c, c);
 }

@@ -53,6 +53,7 @@ TrattoPreparato preparaTratto(const TrattoDaRigiocare& t, double anni, const Rif
   timbratore.timbra(t.campioni, timbri);
   for (const Timbro& resto : timbratore.chiudi()) timbri.push_back(resto);
   p.conteggio = timbri.size();
+  p.config = conLaLunghezza(p.config, timbri);
   p.insieme = !siMescola(p.config) && !dentroLaLinea(p.config) && p.conteggio <= kTimbriPerPezzo;
   if (!p.insieme) {
     p.timbri = std::move(timbri);

@@ -1,6 +1,7 @@
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
@@ -93,6 +94,7 @@ void MotoreGpu::clear() {
   _lasciaLoSfumino();
   livelloDalVivo.reset();
   livelloInZona.reset();
+  campioniDaAssottigliare.clear();
 }
 
 void MotoreGpu::beginStroke(std::vector<GpuAffine> mirrors, std::optional<ZonaScelta> zona) {
@@ -106,6 +108,7 @@ void MotoreGpu::beginStroke(std::vector<GpuAffine> mirrors, std::optional<ZonaSc
 void MotoreGpu::chiudiIlTrattoSu(const LivelloGpuPtr& attivo) {
   // A stroke that moves to another layer first finishes what it left on the previous one.
   if (livelloDalVivo && livelloDalVivo != attivo) {
+    _assottigliaIlTratto();
     fondiCopertura(*livelloDalVivo, larghezza, altezza);
     livelloDalVivo.reset();
   }
@@ -127,6 +130,8 @@ void MotoreGpu::appendPointerSamples(const std::vector<GpuPointerSample>& campio
     return;
   }
   if (!timbratore) timbratore = config.timbratore();
+  if (assottigliaLeEstremita(config.kind))
+    campioniDaAssottigliare.insert(campioniDaAssottigliare.end(), campioni.begin(), campioni.end());
   const std::vector<Timbro> t = timbratore->timbra(campioni);
   if (t.empty() && specchi.affini().empty()) return;
   if (config.kind == GpuBrushKind::sfumino) {
@@ -150,7 +155,36 @@ void MotoreGpu::_chiudiITimbri() {
     if (timbraDalVivo(*l, larghezza, altezza, t, config, pennelli)) livelloDalVivo = l;
 }
 
+// The whole live stroke of a kind that tapers its ends stamped again, now that its length is
+// known: its coverage so far gives way to the same stamps, each tapered by how far along the
+// stroke it lies, as a replay of the stroke lays them. False when there was nothing to taper.
+bool MotoreGpu::_assottigliaIlTratto() {
+  const std::vector<GpuPointerSample> campioni = std::exchange(campioniDaAssottigliare, {});
+  if (campioni.empty() || !livelloDalVivo || !assottigliaLeEstremita(config.kind)) return false;
+  LivelloGpu& l = *livelloDalVivo;
+  l.lasciaCopertura();
+  // The stroke, then each mirror copy, from a fresh stamper as each was stamped live.
+  const auto timbraTutto = [&](const std::vector<GpuPointerSample>& s) {
+    TimbriDelTratto tutto = config.timbratore();
+    std::vector<Timbro> t = tutto.timbra(s);
+    for (const Timbro& resto : tutto.chiudi()) t.push_back(resto);
+    if (!t.empty()) timbraDalVivo(l, larghezza, altezza, t, conLaLunghezza(config, t), pennelli);
+  };
+  timbraTutto(campioni);
+  for (const GpuAffine& m : specchi.affini()) {
+    std::vector<GpuPointerSample> copia;
+    copia.reserve(campioni.size());
+    for (const GpuPointerSample& s : campioni) copia.push_back(riflettiCampione(m, s));
+    timbraTutto(copia);
+  }
+  return true;
+}
+
 void MotoreGpu::endStroke() {
+  if (_assottigliaIlTratto()) {
+    timbratore.reset();
+    specchi.imposta({});
+  }
   _chiudiITimbri();
   timbratore.reset();
   specchi.imposta({});
@@ -187,6 +221,7 @@ void MotoreGpu::_posaQuandoFermo() {
 
 void MotoreGpu::impostaPennello(const ConfigPennello& c) {
   _chiudiITimbri();
+  _assottigliaIlTratto();
   config = configComeNelBlob(c);
   // A kind's programs link when it is chosen, not in the first drag that draws with it.
   if (!capacita.nomi.empty()) {

@@ -110,6 +110,9 @@ class MotoreGpu : public ChangeNotifier {
   // view's kept frame otherwise.
   LivelliUniti uniti;
   std::optional<std::vector<GpuPointerSample>> campioniDiRiempimento;
+  // A live stroke of a kind that tapers its ends, sample by sample since its first, on
+  // `livelloDalVivo`: its length is known only when it ends, when it is stamped again whole.
+  std::vector<GpuPointerSample> campioniDaAssottigliare;
   // From the stroke's first smudge batch to its end, a brush change or a clear.
   std::optional<SfuminoDelTratto> sfuminoDelTratto;
   // The layer whose ink the smudge source froze.
@@ -124,6 +127,7 @@ class MotoreGpu : public ChangeNotifier {
   // Draws what the stroke's stampers still hold (a pen's first stamp while it waits for its
   // first segment) before they go.
   void _chiudiITimbri();
+  bool _assottigliaIlTratto();
   void _sfuma(const LivelloGpuPtr& livello, const std::vector<Timbro>& timbri);
   void _lasciaLoSfumino();
   void chiudiIlTrattoSu(const LivelloGpuPtr& attivo);

@@ -81,6 +81,11 @@ void extra(K kind, const ConfigPennello& c, const Timbro& s, std::array<float, 3
     case K::frusta:
       u[19] = float(s.distanza);
       break;
+    // The inker tapers its ends by how far along the whole stroke the stamp lies.
+    case K::inchiostratore:
+      u[19] = float(s.distanza);
+      u[20] = float(c.lunghezzaDelTratto);
+      break;
     // The grainy kinds lay specks of the stroke's own over the paper's grain.
     case K::pencil:
     case K::carboncino:

@@ -7,6 +7,7 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/stamps/riflessi_dal_vivo.h"
 #include "orv_design_core/src/gpu/motore/tratto_al_massimo.h"
 #include "orv_design_core/tests/gpu/motore/confronto_pixel.h"
 #include "platform/src/asset_store.h"
@@ -93,6 +94,68 @@ TEST_F(MotoreGpuTest, LiveStrokesEqualTheirReplayForEveryKind) {
     EXPECT_EQ(differenzaMassima(vivo, dalVivo(c, s, w, h, 99)), 0) << toString(kind);
     EXPECT_EQ(differenzaMassima(rig, dalVivo(c, s, w, h, kUnLotto)), 0) << toString(kind);
   }
+}
+
+// An inker's stroke drawn live lays its ends whole until it ends, its length unknown; at its
+// end the stroke and each mirror copy are laid tapered, as the replay of the stroke and its
+// copy lays them, whatever batches the samples came in; and a brush change in the middle of
+// a stroke tapers what was drawn before it.
+TEST_F(MotoreGpuTest, AnInkersLiveStrokeAndItsMirrorCopyTaperTheirEndsWhenTheStrokeEnds) {
+  const int w = 240, h = 160;
+  std::vector<GpuPointerSample> s;
+  for (int i = 0; i < 40; ++i)
+    s.push_back(GpuPointerSample{10 + 2.5 * i, 40 + 8 * std::sin(i * 0.15), 0.45, 0, 0, i / 60.0});
+  s = leggiBlobRigioco(scriviBlobRigioco({TrattoDaRigiocare{s, {}}}))->front().campioni;
+  const GpuAffine specchio{-1, 0, 0, 1, double(w), 0};
+  std::vector<GpuPointerSample> copia;
+  for (const GpuPointerSample& p : s) copia.push_back(riflettiCampione(specchio, p));
+  ConfigPennello c;
+  c.kind = GpuBrushKind::inchiostratore;
+  c.baseRadius = 6;
+  c.rgba = {0.1, 0.1, 0.2, 1};
+  const auto rig = [&] {
+    auto m = motore(w, h);
+    const auto tratti = leggiBlobRigioco(scriviBlobRigioco(
+        {TrattoDaRigiocare{s, configComeNelBlob(c)}, TrattoDaRigiocare{copia, configComeNelBlob(c)}}));
+    EXPECT_TRUE(m->strokeReplayBatch(*tratti, "__base", 0));
+    return m->layerPixels("__base")->bgra;
+  }();
+  // The alpha at the stroke's first sample.
+  const auto alfaAlPrimo = [&](const std::vector<std::uint8_t>& bgra) {
+    return int(bgra[4 * std::size_t(std::lround(s.front().y) * w + std::lround(s.front().x)) + 3]);
+  };
+  EXPECT_LT(alfaAlPrimo(rig), 160);
+  for (const unsigned seme : {3u, kUnLotto}) {
+    auto m = motore(w, h);
+    m->impostaPennello(c);
+    m->beginStroke({specchio}, std::nullopt);
+    std::mt19937 rng(seme);
+    for (std::size_t i = 0; i < s.size();) {
+      const std::size_t n = seme == kUnLotto ? s.size() : std::min<std::size_t>(s.size() - i, 1 + rng() % 6);
+      m->appendPointerSamples({s.begin() + long(i), s.begin() + long(i + n)});
+      i += n;
+    }
+    // Drawn, not yet ended: the stroke's first stamps are whole.
+    EXPECT_GT(alfaAlPrimo(m->layerPixels("__base")->bgra), 200) << seme;
+    m->endStroke();
+    timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+    EXPECT_EQ(differenzaMassima(m->layerPixels("__base")->bgra, rig), 0) << seme;
+  }
+  // The stroke with the inker, then on with a pen: the inker's part is tapered as a stroke of
+  // its own.
+  std::vector<GpuPointerSample> dopo;
+  for (int i = 40; i < 50; ++i) dopo.push_back(GpuPointerSample{10 + 2.5 * i, 40, 0.45, 0, 0, i / 60.0});
+  auto m = motore(w, h);
+  m->impostaPennello(c);
+  m->beginStroke({}, std::nullopt);
+  m->appendPointerSamples(s);
+  ConfigPennello penna = c;
+  penna.kind = GpuBrushKind::technicalPen;
+  m->impostaPennello(penna);
+  m->appendPointerSamples(dopo);
+  m->endStroke();
+  timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+  EXPECT_LT(alfaAlPrimo(m->layerPixels("__base")->bgra), 160);
 }
 
 // A layer rebuilt from one blob of many strokes holds the ink of those strokes drawn live one

@@ -375,6 +375,54 @@ TEST_F(GpuCpuParity, TheGrainyKindsShowTheirGrainOnBothRoads) {
   }
 }
 
+// The ink a picture holds in each column of pixels (0..255 per pixel summed down the column).
+std::vector<double> inchiostroPerColonna(const QImage& img) {
+  std::vector<double> out(std::size_t(img.width()), 0.0);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) out[std::size_t(x)] += qAlpha(img.pixel(x, y));
+  return out;
+}
+
+// A mouse presses at one pressure all along (0.45), so the inker's width neither swells nor
+// thins with the hand; its ends still taper by how far along the whole stroke they lie, and
+// the engine lays that taper as the CPU does: both pictures alike pixel by pixel, and the ink
+// of each column along a straight line on the engine within a tenth of the body's of the
+// CPU's, the line's first and last columns a fraction of its body on both.
+TEST_F(GpuCpuParity, TheInkersEndsTaperAlikeOnBothRoadsWithAMouse) {
+  const auto colMouse = [](DrawStrokePtr s) {
+    std::vector<StrokePoint> punti;
+    for (const StrokePoint& p : s->points) punti.push_back(StrokePoint(p.position(), 0.45, 0, 0));
+    s->points = std::move(punti);
+    return s;
+  };
+  struct Caso {
+    const char* nome;
+    DrawStrokePtr tratto;
+  } casi[] = {
+      {"straight", colMouse(trattoDritto(QStringLiteral("stamp.inker"), 0xFF101010, 5))},
+      {"S", colMouse(trattoRegistrato(QStringLiteral("stamp.inker"), 0xFF101010, 5))},
+      {"translucent S", colMouse(trattoRegistrato(QStringLiteral("stamp.inker"), 0x80101010, 5))},
+  };
+  const Regola stessa{"one taper on both roads, the engine laying the mean of the CPU's stamps", 0.97, 0.95,
+                      0.95, 1.08};
+  for (const Caso& c : casi) {
+    const QImage gpu = dalMotore({c.tratto}), cpu = dallaCpu({c.tratto});
+    rispetta(confronta(gpu, cpu), stessa, c.nome);
+  }
+  const QImage gpu = dalMotore({casi[0].tratto}), cpu = dallaCpu({casi[0].tratto});
+  const std::vector<double> g = inchiostroPerColonna(gpu), k = inchiostroPerColonna(cpu);
+  // The line runs from 12 to 88 sheet units; its body is its middle.
+  const double corpo = k[std::size_t(50 * kScale)];
+  ASSERT_GT(corpo, 0);
+  double scarto = 0;
+  for (std::size_t x = 0; x < g.size(); ++x) scarto = std::max(scarto, std::fabs(g[x] - k[x]) / corpo);
+  EXPECT_LE(scarto, 0.1);
+  for (const int x : {13 * kScale, 87 * kScale}) {
+    EXPECT_LT(g[std::size_t(x)], 0.5 * corpo) << "engine, column " << x;
+    EXPECT_LT(k[std::size_t(x)], 0.5 * corpo) << "CPU, column " << x;
+  }
+}
+
 // The pen's speed opacity on both roads: a fast hand's long segments lay the pen lighter by
 // one rule, the middle of each segment at 0.55 of the ink from 22 sheet units on, grained by
 // 0.94 to 1 by the cell the segment starts in; a slow hand keeps the ink. Both roads lay a

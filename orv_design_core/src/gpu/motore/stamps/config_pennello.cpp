@@ -18,4 +18,14 @@ TimbriDelTratto ConfigPennello::timbratore() const {
   return TimbriDelTratto(*this);
 }
 
+bool assottigliaLeEstremita(GpuBrushKind kind) {
+  return kind == GpuBrushKind::inchiostratore;
+}
+
+ConfigPennello conLaLunghezza(ConfigPennello config, const std::vector<Timbro>& timbri) {
+  if (assottigliaLeEstremita(config.kind) && !timbri.empty())
+    config.lunghezzaDelTratto = timbri.back().distanza;
+  return config;
+}
+
 }  // namespace orv

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "orv_design_core/src/brushes/gpu_brush_kind.h"
 #include "orv_design_core/src/model/zona_scelta.h"
@@ -14,6 +15,7 @@
 namespace orv {
 
 class TimbriDelTratto;
+struct Timbro;
 
 struct ConfigPennello {
   GpuBrushKind kind = GpuBrushKind::technicalPen;
@@ -49,6 +51,10 @@ struct ConfigPennello {
   double unitaDellaGrana = 0;
   bool restaDentroLaLinea = false;
   std::optional<ZonaScelta> zona;
+  // The length of the whole stroke's path in native pixels, for a kind whose ends taper by
+  // how far along the stroke a stamp lies; 0 while the stroke is drawn (its end unknown),
+  // which lays no taper. Not stored: a replay takes it from the stroke's own stamps.
+  double lunghezzaDelTratto = 0;
 
   // A copy with the zone and years given; the radius at least 0.5.
   ConfigPennello _copia(std::optional<ZonaScelta> zona, double anni) const;
@@ -58,6 +64,13 @@ struct ConfigPennello {
 
   friend bool operator==(const ConfigPennello&, const ConfigPennello&) = default;
 };
+
+// The kinds whose ends taper by how far along the stroke a stamp lies: the inker.
+bool assottigliaLeEstremita(GpuBrushKind kind);
+
+// The config of a whole stroke of such a kind, with the length of the path its stamps walk
+// (the last stamp's distance); any other config as it is.
+ConfigPennello conLaLunghezza(ConfigPennello config, const std::vector<Timbro>& timbri);
 
 // Runs the drawing moved by the config's lay-down offset; a zero offset leaves the canvas
 // state untouched. Templated on the canvas so the GPU canvas and tests share it.
