@@ -22,12 +22,26 @@ namespace orv {
 
 class CanvasPicture;
 
-// A textured triangle mesh: positions in canvas units, texture coordinates in pixels of
-// the texture. Without indices, consecutive triples of positions are the triangles.
+// How a texture coordinate outside the texture reads, per axis: the edge texel (clamp),
+// nothing (decal) or the texture again (repeat).
+enum class CanvasTileMode { clamp, decal, repeat };
+// How per-vertex colours meet the texture: multiplied into each texel (modulate).
+enum class CanvasVertexColorMode { modulate };
+
+// A triangle mesh: positions in canvas units, texture coordinates in pixels of the
+// texture. Without indices, consecutive triples of positions are the triangles. A mesh
+// without texture coordinates is drawn in its vertex colours, or in the paint's colour
+// without them; one with texture coordinates draws nothing without its texture. The
+// paint's blend mode acts under the triangles only (a clearing paint clears them).
 struct CanvasVertices {
   std::vector<QPointF> positions;
   std::vector<QPointF> texCoords;
   std::vector<int> indices;
+  // Straight ARGB per vertex, blended across each triangle; empty for none.
+  std::vector<uint32_t> colors;
+  CanvasVertexColorMode colorMode = CanvasVertexColorMode::modulate;
+  CanvasTileMode tileX = CanvasTileMode::clamp;
+  CanvasTileMode tileY = CanvasTileMode::clamp;
   int triangleCount() const;
   // The three vertex indices of triangle t.
   std::array<int, 3> triangle(int t) const;

@@ -62,8 +62,9 @@ QString CanvasOp::describe() const {
           .arg(image.height())
           .arg(rectText(source), rectText(*rect), paint.describe());
     case K::drawVertices:
-      return QStringLiteral("drawVertices %1 triangles %2")
+      return QStringLiteral("drawVertices %1 triangles%2 %3")
           .arg(vertices->triangleCount())
+          .arg(vertices->colors.empty() ? QString() : QStringLiteral(" coloured"))
           .arg(paint.describe());
     case K::drawPicture:
       return QStringLiteral("drawPicture %1 commands").arg(picture->commands().size());

@@ -399,7 +399,7 @@ void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, co
 
 void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& texture,
                                   const CanvasPaint& paint) {
-  if (mesh.positions.empty() || texture.isNull()) return;
+  if (mesh.positions.empty() || (texture.isNull() && !mesh.texCoords.empty())) return;
   QPolygonF hull;
   for (const QPointF& p : mesh.positions) hull << p;
   const QRectF device = transform().map(hull).boundingRect().adjusted(-1, -1, 1, 1);
@@ -408,7 +408,7 @@ void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& text
   drawOffscreen(
       device, paint,
       [&](QImage& temp, const QTransform& toImage) {
-        rasteriseTexturedTriangles(temp, toImage, mesh, texture, bilinear, opacity);
+        rasteriseTexturedTriangles(temp, toImage, mesh, texture, bilinear, opacity, QRect(), paint.color);
       },
       true);
 }

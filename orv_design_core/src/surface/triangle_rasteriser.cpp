@@ -9,10 +9,32 @@ namespace orv {
 
 namespace {
 
-uint32_t texel(const QImage& t, int x, int y) {
-  x = std::clamp(x, 0, t.width() - 1);
-  y = std::clamp(y, 0, t.height() - 1);
+// A texel index on one axis by the tile mode; -1 for a decal's outside.
+int tiled(int i, int size, CanvasTileMode mode) {
+  switch (mode) {
+    case CanvasTileMode::decal:
+      return i < 0 || i >= size ? -1 : i;
+    case CanvasTileMode::repeat: {
+      const int m = i % size;
+      return m < 0 ? m + size : m;
+    }
+    case CanvasTileMode::clamp:
+      break;
+  }
+  return std::clamp(i, 0, size - 1);
+}
+
+uint32_t texel(const QImage& t, int x, int y, CanvasTileMode tileX, CanvasTileMode tileY) {
+  x = tiled(x, t.width(), tileX);
+  y = tiled(y, t.height(), tileY);
+  if (x < 0 || y < 0) return 0;
   return reinterpret_cast<const uint32_t*>(t.constScanLine(y))[x];
+}
+
+// A coordinate brought near the texture first, so a far one cannot overflow an int.
+double near(double c, int size, CanvasTileMode mode) {
+  if (mode == CanvasTileMode::repeat) return c - size * std::floor(c / size);
+  return std::clamp(c, -2.0, size + 2.0);
 }
 
 uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx, float fy) {
@@ -35,6 +57,37 @@ uint32_t scaledPixel(uint32_t p, float opacity) {
   return out;
 }
 
+// Premultiplied channels, 0..255, in the order a, r, g, b.
+struct Colour4 {
+  float c[4] = {0, 0, 0, 0};
+};
+
+Colour4 premultiplied(uint32_t argb) {
+  const float a = float(argb >> 24);
+  Colour4 out;
+  out.c[0] = a;
+  out.c[1] = float((argb >> 16) & 0xff) * a / 255.0f;
+  out.c[2] = float((argb >> 8) & 0xff) * a / 255.0f;
+  out.c[3] = float(argb & 0xff) * a / 255.0f;
+  return out;
+}
+
+uint32_t packed(const float c[4]) {
+  uint32_t out = 0;
+  for (int k = 0; k < 4; ++k)
+    out |= static_cast<uint32_t>(std::clamp(c[k] + 0.5f, 0.0f, 255.0f)) << (24 - 8 * k);
+  return out;
+}
+
+uint32_t modulated(uint32_t texelPixel, const float c[4]) {
+  uint32_t out = 0;
+  for (int k = 0; k < 4; ++k) {
+    const float t = float((texelPixel >> (24 - 8 * k)) & 0xff);
+    out |= static_cast<uint32_t>(std::clamp(t * c[k] / 255.0f + 0.5f, 0.0f, 255.0f)) << (24 - 8 * k);
+  }
+  return out;
+}
+
 double edge(QPointF a, QPointF b, double px, double py) {
   return (b.x() - a.x()) * (py - a.y()) - (b.y() - a.y()) * (px - a.x());
 }
@@ -45,23 +98,33 @@ bool isTopLeft(QPointF a, QPointF b) {
   return (dy == 0 && dx < 0) || dy > 0;
 }
 
-void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF uv[3], const QImage& texture,
-                       bool bilinear, float opacity) {
+struct TriangleSource {
+  const QImage* texture = nullptr;  // null: colours only
+  bool bilinear = false;
+  CanvasTileMode tileX = CanvasTileMode::clamp;
+  CanvasTileMode tileY = CanvasTileMode::clamp;
+  bool coloured = false;
+  float opacity = 1;
+};
+
+void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF uv[3], Colour4 col[3],
+                       const TriangleSource& src) {
   double area = edge(p[0], p[1], p[2].x(), p[2].y());
   if (!std::isfinite(area) || area == 0) return;
   if (area < 0) {
     std::swap(p[1], p[2]);
     std::swap(uv[1], uv[2]);
+    std::swap(col[1], col[2]);
     area = -area;
   }
   const double minX = std::min({p[0].x(), p[1].x(), p[2].x()});
   const double maxX = std::max({p[0].x(), p[1].x(), p[2].x()});
   const double minY = std::min({p[0].y(), p[1].y(), p[2].y()});
   const double maxY = std::max({p[0].y(), p[1].y(), p[2].y()});
-  const int x0 = std::max(clip.left(), static_cast<int>(std::floor(minX)));
-  const int x1 = std::min(clip.right(), static_cast<int>(std::ceil(maxX)));
-  const int y0 = std::max(clip.top(), static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(clip.bottom(), static_cast<int>(std::ceil(maxY)));
+  const int x0 = std::max(clip.left(), static_cast<int>(std::floor(std::max(minX, double(clip.left())))));
+  const int x1 = std::min(clip.right(), static_cast<int>(std::ceil(std::min(maxX, double(clip.right())))));
+  const int y0 = std::max(clip.top(), static_cast<int>(std::floor(std::max(minY, double(clip.top())))));
+  const int y1 = std::min(clip.bottom(), static_cast<int>(std::ceil(std::min(maxY, double(clip.bottom())))));
   if (x0 > x1 || y0 > y1) return;
   // Edge i lies opposite vertex i.
   const bool topLeft[3] = {isTopLeft(p[1], p[2]), isTopLeft(p[2], p[0]), isTopLeft(p[0], p[1])};
@@ -75,9 +138,22 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
       for (int i = 0; i < 3 && inside; ++i) inside = w[i] > 0 || (w[i] == 0 && topLeft[i]);
       if (!inside) continue;
       const double b0 = w[0] / area, b1 = w[1] / area, b2 = w[2] / area;
-      const double u = b0 * uv[0].x() + b1 * uv[1].x() + b2 * uv[2].x();
-      const double v = b0 * uv[0].y() + b1 * uv[1].y() + b2 * uv[2].y();
-      const uint32_t s = scaledPixel(sampleTexture(texture, u, v, bilinear), opacity);
+      float c[4];
+      if (src.coloured) {
+        for (int k = 0; k < 4; ++k) {
+          c[k] = float(b0 * col[0].c[k] + b1 * col[1].c[k] + b2 * col[2].c[k]);
+        }
+      }
+      uint32_t s;
+      if (src.texture) {
+        const double u = b0 * uv[0].x() + b1 * uv[1].x() + b2 * uv[2].x();
+        const double v = b0 * uv[0].y() + b1 * uv[1].y() + b2 * uv[2].y();
+        s = sampleTexture(*src.texture, u, v, src.bilinear, src.tileX, src.tileY);
+        if (src.coloured) s = modulated(s, c);
+      } else {
+        s = src.coloured ? packed(c) : packed(col[0].c);
+      }
+      s = scaledPixel(s, src.opacity);
       row[x] = compositePixel(CanvasBlendMode::srcOver, s, row[x]);
     }
   }
@@ -85,36 +161,55 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
 
 }  // namespace
 
-uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear) {
+uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear, CanvasTileMode tileX,
+                       CanvasTileMode tileY) {
   if (texture.isNull() || !std::isfinite(u) || !std::isfinite(v)) return 0;
-  if (!bilinear) return texel(texture, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
+  u = near(u, texture.width(), tileX);
+  v = near(v, texture.height(), tileY);
+  if (!bilinear) {
+    return texel(texture, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), tileX, tileY);
+  }
   const double fu = u - 0.5, fv = v - 0.5;
   const double bx = std::floor(fu), by = std::floor(fv);
-  const int ix = static_cast<int>(std::clamp(bx, -1.0, double(texture.width())));
-  const int iy = static_cast<int>(std::clamp(by, -1.0, double(texture.height())));
-  return lerpPixel(texel(texture, ix, iy), texel(texture, ix + 1, iy), texel(texture, ix, iy + 1),
-                   texel(texture, ix + 1, iy + 1), float(fu - bx), float(fv - by));
+  const int ix = static_cast<int>(bx), iy = static_cast<int>(by);
+  return lerpPixel(texel(texture, ix, iy, tileX, tileY), texel(texture, ix + 1, iy, tileX, tileY),
+                   texel(texture, ix, iy + 1, tileX, tileY), texel(texture, ix + 1, iy + 1, tileX, tileY),
+                   float(fu - bx), float(fv - by));
 }
 
 void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, const CanvasVertices& mesh,
-                                const QImage& texture, bool bilinear, float opacity, QRect clip) {
-  if (target.isNull() || texture.isNull() || opacity <= 0) return;
+                                const QImage& texture, bool bilinear, float opacity, QRect clip,
+                                uint32_t plainArgb) {
+  if (target.isNull() || opacity <= 0 || (texture.isNull() && !mesh.texCoords.empty())) return;
   if (target.format() != QImage::Format_ARGB32_Premultiplied) return;
-  const QImage tex = texture.format() == QImage::Format_ARGB32_Premultiplied
-                         ? texture
-                         : texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage tex;
+  if (!texture.isNull()) {
+    tex = texture.format() == QImage::Format_ARGB32_Premultiplied
+              ? texture
+              : texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
   clip = clip.isEmpty() ? target.rect() : clip.intersected(target.rect());
   const int n = static_cast<int>(mesh.positions.size());
   const bool hasUv = mesh.texCoords.size() >= mesh.positions.size();
+  TriangleSource src;
+  src.texture = tex.isNull() ? nullptr : &tex;
+  src.bilinear = bilinear;
+  src.tileX = mesh.tileX;
+  src.tileY = mesh.tileY;
+  src.coloured = mesh.colors.size() >= mesh.positions.size();
+  src.opacity = std::min(opacity, 1.0f);
+  const Colour4 plain = premultiplied(plainArgb | 0xFF000000u);
   for (int t = 0; t < mesh.triangleCount(); ++t) {
     const std::array<int, 3> idx = mesh.triangle(t);
     if (std::any_of(idx.begin(), idx.end(), [n](int i) { return i < 0 || i >= n; })) continue;
     QPointF p[3], uv[3];
+    Colour4 col[3];
     for (int k = 0; k < 3; ++k) {
       p[k] = toTarget.map(mesh.positions[idx[k]]);
       uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
+      col[k] = src.coloured ? premultiplied(mesh.colors[idx[k]]) : plain;
     }
-    rasteriseTriangle(target, clip, p, uv, tex, bilinear, std::min(opacity, 1.0f));
+    rasteriseTriangle(target, clip, p, uv, col, src);
   }
 }
 

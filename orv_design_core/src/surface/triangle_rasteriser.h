@@ -14,13 +14,19 @@ namespace orv {
 
 // Draws the mesh source-over into target (Format_ARGB32_Premultiplied). toTarget maps
 // mesh positions to target pixel coordinates; texture coordinates are texture pixels
-// (texel centres at +0.5). A pixel is drawn when its centre lies inside a triangle; shared
-// edges follow the top-left rule, so neighbouring triangles cover each pixel once.
-// Pixels outside clip (target pixels) are left alone; an empty clip means the whole target.
+// (texel centres at +0.5), read past the edges by the mesh's tile modes. Vertex colours
+// modulate the texels; a mesh without texture coordinates is drawn in its colours, or in
+// plainArgb (straight) without them, and one with texture coordinates needs its texture. A pixel is drawn
+// when its centre lies inside a triangle; shared edges follow the top-left rule, so neighbouring triangles
+// cover each pixel once. Pixels outside clip (target pixels) are left alone; an empty clip means the whole
+// target.
 void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, const CanvasVertices& mesh,
-                                const QImage& texture, bool bilinear, float opacity, QRect clip = QRect());
+                                const QImage& texture, bool bilinear, float opacity, QRect clip = QRect(),
+                                uint32_t plainArgb = 0xFF000000);
 
-// The premultiplied texel at a texture coordinate (edges clamp).
-uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear);
+// The premultiplied texel at a texture coordinate, read past the edges by the tile modes.
+uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear,
+                       CanvasTileMode tileX = CanvasTileMode::clamp,
+                       CanvasTileMode tileY = CanvasTileMode::clamp);
 
 }  // namespace orv
