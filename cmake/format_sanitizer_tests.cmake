@@ -1,6 +1,7 @@
 # The readers and writers of outside file formats (layered pictures, PNG chunks, zip archives,
-# binary property lists) also run their tests built with the address and undefined-behaviour
-# sanitizers, so a write past a buffer fails the test run instead of passing unnoticed.
+# binary property lists, GLB body meshes) also run their tests built with the address and
+# undefined-behaviour sanitizers, so a write past a buffer fails the test run instead of
+# passing unnoticed.
 # Only their own sources and tests are built again, not the packages they live in.
 option(ORV_FORMAT_SANITIZER_TESTS "Build the file-format tests with ASan and UBSan" ON)
 if(NOT ORV_FORMAT_SANITIZER_TESTS)
@@ -25,6 +26,11 @@ add_executable(format_sanitizer_tests
   platform/tests/files/zip_archive_test.cpp
   orv_canvas_ui/src/features/design/brushes/plist_binaria.cpp
   orv_canvas_ui/tests/features/design/brushes/plist_binaria_test.cpp
+  orv_design_core/src/corpo/maglia_glb.cpp
+  orv_design_core/src/corpo/glb_maglia.cpp
+  orv_design_core/tests/corpo/maglia_glb_test.cpp
+  orv_design_core/tests/corpo/glb_maglia_test.cpp
+  platform/src/json/json.cpp
   platform/testing/test_main.cpp
   platform/testing/test_support.cpp
   platform/testing/sanitizer_options.cpp)

@@ -1,0 +1,31 @@
+#pragma once
+
+// Binary glTF 2.0 (GLB) to and from MagliaGlb. The reader flattens every triangle primitive
+// of the default scene into one list in world space, with the first skin's bones and the
+// first material's base-colour texture; it takes what it can use and skips the rest. The
+// writer makes a minimal single-mesh GLB.
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+#include "orv_design_core/src/corpo/maglia_glb.h"
+
+namespace orv {
+
+// One of the reader's own failures; what() is "MagliaGlbErrore: " + the message. Malformed
+// JSON, a JSON root that is no object or a value of the wrong type raise the JSON library's
+// own errors instead.
+class MagliaGlbErrore : public std::runtime_error {
+ public:
+  explicit MagliaGlbErrore(const QString& messaggio);
+  const QString& messaggio() const { return messaggio_; }
+
+ private:
+  QString messaggio_;
+};
+
+MagliaGlbPtr leggiMagliaGlb(const QByteArray& bytes);
+QByteArray scriviMagliaGlb(const MagliaGlb& maglia);
+
+}  // namespace orv
