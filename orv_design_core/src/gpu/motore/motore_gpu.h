@@ -54,7 +54,11 @@ class MotoreGpu : public ChangeNotifier {
   const GpuCapabilitySet& ensureCapabilities();
   void resize(long long w, long long h);
   void clear();
-  void present() { avvisaLaVista(); }
+  // Publishes a new frame of the canvas: the frame counter moves on.
+  void present() {
+    ++fotogramma;
+    avvisaLaVista();
+  }
   void beginStroke(std::vector<GpuAffine> specchi, std::optional<ZonaScelta> zona);
   void appendPointerSamples(const std::vector<GpuPointerSample>& campioni);
   void endStroke();
@@ -93,6 +97,8 @@ class MotoreGpu : public ChangeNotifier {
 
   int larghezza = 0;
   int altezza = 0;
+  // Frames published by present().
+  std::int64_t fotogramma = 0;
   int tenuteDellaVista = 0;
   bool avvisoRimandato = false;
   DocumentoGpu documento;
