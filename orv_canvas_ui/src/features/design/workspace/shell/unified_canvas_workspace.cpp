@@ -14,7 +14,9 @@
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/stencil_live_camera_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_archivio_testo.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_scuola_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_cambio_progetto_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_genera_layer.h"
@@ -135,8 +137,19 @@ void UnifiedCanvasWorkspace::buildStack() {
                this));
   addLayer(WorkspaceStackLayer::manichinoOverlay,
            new WorkspaceSectionPanel(QStringLiteral("workspace.zone_manichino"), close, this));
-  addLayer(WorkspaceStackLayer::scuolaOverlay,
-           new WorkspaceSectionPanel(QStringLiteral("workspace.zone_scuola"), close, this));
+  addLayer(
+      WorkspaceStackLayer::scuolaOverlay,
+      new UnifiedScuolaOverlay(
+          [s] {
+            return ScuolaWorkspace::Servizi{
+                .timers = s->timers(),
+                .haptics = s->haptics(),
+                .api = [c = &s->container] { return c->read(canvasApiProvider); },
+                .ambiente = AmbienteArchivioScuola::predefinito(s->container.read(preferencesProvider)),
+                .altoSicuro = 0};
+          },
+          close, [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); },
+          this));
   addLayer(WorkspaceStackLayer::fotoInstagramWorkspace,
            new FotoInstagramWorkspace(s->container, close, this));
   addLayer(WorkspaceStackLayer::liveCamera,

@@ -34,6 +34,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_scuola_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_select_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
@@ -225,7 +227,7 @@ TEST(UnifiedCanvasWorkspace, ASectionWithNothingMountedMountsABlankEditorAndFlie
   EXPECT_EQ(studio.section(), WorkspaceMegaSection::stima) << "no flight before the editor's layout";
 }
 
-TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose) {
+TEST(UnifiedCanvasWorkspace, TheFullScreenSectionsOpenOverTheEditorAndClose) {
   Studio studio;
   studio.clickNewProject();
   ASSERT_TRUE(studio.started());
@@ -233,8 +235,7 @@ TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose
     WorkspaceMegaSection section;
     WorkspaceStackLayer layer;
   };
-  for (const Case c : {Case{WorkspaceMegaSection::scuola, WorkspaceStackLayer::scuolaOverlay},
-                       Case{WorkspaceMegaSection::manichino, WorkspaceStackLayer::manichinoOverlay}}) {
+  for (const Case c : {Case{WorkspaceMegaSection::manichino, WorkspaceStackLayer::manichinoOverlay}}) {
     WorkspaceNavController(studio.s())._flyToSection(c.section);
     EXPECT_TRUE(studio.shown(c.layer));
     EXPECT_TRUE(studio.editorHostIgnoresPointers());
@@ -249,6 +250,28 @@ TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose
           ->striscia(),
       nullptr)
       << "no AI result to show";
+
+  // The learning section builds its screen at each opening; the top bar's arrow closes it.
+  auto* learning =
+      qobject_cast<UnifiedScuolaOverlay*>(studio.workspace->layer(WorkspaceStackLayer::scuolaOverlay));
+  ASSERT_TRUE(learning);
+  EXPECT_EQ(learning->workspace(), nullptr);
+  QPointer<ScuolaWorkspace> first;
+  for (int opening = 0; opening < 2; ++opening) {
+    WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::scuola);
+    ASSERT_TRUE(studio.shown(WorkspaceStackLayer::scuolaOverlay));
+    ScuolaWorkspace* screen = learning->workspace();
+    ASSERT_TRUE(screen) << "opening " << opening;
+    EXPECT_FALSE(screen->isHidden());
+    EXPECT_TRUE(studio.editorHostIgnoresPointers());
+    if (opening == 0) first = screen;
+    EXPECT_FALSE(opening == 1 && first) << "the first opening's screen is gone";
+    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("scuola-indietro")), Qt::LeftButton);
+    EXPECT_FALSE(studio.shown(WorkspaceStackLayer::scuolaOverlay));
+    EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
+    EXPECT_EQ(learning->workspace(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   // The photo section is the social photo workspace; its back button closes it.
   WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::fotoInstagram);

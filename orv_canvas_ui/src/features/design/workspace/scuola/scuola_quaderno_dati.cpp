@@ -1,0 +1,141 @@
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno_dati.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/src/json/json.h"
+
+namespace orv::ui {
+
+namespace {
+
+std::optional<QString> testoDi(const Json& oggetto, const char* chiave) {
+  const auto trovato = oggetto.find(chiave);
+  if (trovato == oggetto.end() || !trovato->is_string()) return std::nullopt;
+  return QString::fromStdString(trovato->get<std::string>());
+}
+
+TrattoFoglio trattoDa(const Json& numeri) {
+  TrattoFoglio punti;
+  for (size_t i = 0; i + 1 < numeri.size(); i += 2) {
+    const Json& x = numeri[i];
+    const Json& y = numeri[i + 1];
+    if (x.is_number() && y.is_number()) punti.emplace_back(x.get<double>(), y.get<double>());
+  }
+  return punti;
+}
+
+}  // namespace
+
+FoglioQuaderno FoglioQuaderno::conTratti(std::vector<TrattoFoglio> nuovi) const {
+  FoglioQuaderno copia = *this;
+  copia.tratti = std::move(nuovi);
+  return copia;
+}
+
+double quattroDecimali(double valore) {
+  return std::round(valore * 10000) / 10000;
+}
+
+Json FoglioQuaderno::toJson() const {
+  Json foglio = Json::object();
+  foglio["id"] = id.toStdString();
+  foglio["creato"] = creato;
+  if (pagina) foglio["pagina"] = pagina->toStdString();
+  if (tecnica) foglio["tecnica"] = tecnica->toStdString();
+  if (coach) foglio["coach"] = coach->toStdString();
+  Json lista = Json::array();
+  for (const TrattoFoglio& tratto : tratti) {
+    Json numeri = Json::array();
+    for (const QPointF& p : tratto) {
+      numeri.push_back(quattroDecimali(p.x()));
+      numeri.push_back(quattroDecimali(p.y()));
+    }
+    lista.push_back(std::move(numeri));
+  }
+  foglio["tratti"] = std::move(lista);
+  return foglio;
+}
+
+std::optional<FoglioQuaderno> FoglioQuaderno::fromJson(const Json& json) {
+  if (!json.is_object()) return std::nullopt;
+  const std::optional<QString> id = testoDi(json, "id");
+  const auto creato = json.find("creato");
+  if (!id || creato == json.end() || !creato->is_number_integer()) return std::nullopt;
+  FoglioQuaderno foglio;
+  foglio.id = *id;
+  foglio.creato =
+      creato->is_number_unsigned()
+          ? qint64(std::min<std::uint64_t>(creato->get<std::uint64_t>(), std::uint64_t(INT64_MAX)))
+          : creato->get<qint64>();
+  foglio.pagina = testoDi(json, "pagina");
+  foglio.tecnica = testoDi(json, "tecnica");
+  foglio.coach = testoDi(json, "coach");
+  if (const auto tratti = json.find("tratti"); tratti != json.end() && tratti->is_array()) {
+    for (const Json& numeri : *tratti) {
+      if (!numeri.is_array()) continue;
+      TrattoFoglio tratto = trattoDa(numeri);
+      if (!tratto.empty()) foglio.tratti.push_back(std::move(tratto));
+    }
+  }
+  return foglio;
+}
+
+TrattoFoglio semplificaTratto(const TrattoFoglio& tratto) {
+  if (tratto.size() < 3) return tratto;
+  TrattoFoglio tenuti{tratto.front()};
+  for (size_t i = 1; i + 1 < tratto.size(); ++i) {
+    const QPointF d = tratto[i] - tenuti.back();
+    if (std::hypot(d.x(), d.y()) >= 0.003) tenuti.push_back(tratto[i]);
+  }
+  tenuti.push_back(tratto.back());
+  return tenuti;
+}
+
+QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli) {
+  Json quaderno = Json::object();
+  quaderno["v"] = 1;
+  Json lista = Json::array();
+  for (const FoglioQuaderno& foglio : fogli) lista.push_back(foglio.toJson());
+  quaderno["fogli"] = std::move(lista);
+  return QString::fromStdString(dumpJson(quaderno));
+}
+
+std::optional<std::vector<FoglioQuaderno>> quadernoLeggibile(const QString& testo) {
+  const QByteArray bytes = testo.toUtf8();
+  const std::optional<Json> json = parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
+  if (!json || !json->is_object()) return std::nullopt;
+  const auto v = json->find("v");
+  if (v == json->end() || !v->is_number_integer() || v->get<qint64>() != 1) return std::nullopt;
+  const auto lista = json->find("fogli");
+  if (lista == json->end() || !lista->is_array()) return std::nullopt;
+  std::vector<FoglioQuaderno> fogli;
+  for (const Json& voce : *lista) {
+    if (std::optional<FoglioQuaderno> foglio = FoglioQuaderno::fromJson(voce))
+      fogli.push_back(std::move(*foglio));
+  }
+  return fogli;
+}
+
+std::vector<FoglioQuaderno> quadernoDaJson(const std::optional<QString>& testo) {
+  if (!testo || testo->isEmpty()) return {};
+  return quadernoLeggibile(*testo).value_or(std::vector<FoglioQuaderno>{});
+}
+
+ArchivioQuadernoFile::ArchivioQuadernoFile(std::shared_ptr<const AmbienteArchivioScuola> ambiente)
+    : file_(QString::fromLatin1(kNomeFile), std::move(ambiente)) {}
+
+LetturaQuaderno ArchivioQuadernoFile::leggi() const {
+  const std::optional<QString> testo = file_.leggi();
+  if (!testo || testo->isEmpty()) return {};
+  std::optional<std::vector<FoglioQuaderno>> fogli = quadernoLeggibile(*testo);
+  if (!fogli) return {{}, true};
+  return {std::move(*fogli), false};
+}
+
+QFuture<void> ArchivioQuadernoFile::scrivi(const std::vector<FoglioQuaderno>& fogli, bool spostaPrima) const {
+  return file_.scrivi(quadernoInJson(fogli), spostaPrima);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,75 @@
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno_dati.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+TEST(QuadernoFile, WritesVersionOneWithSheetKeysInOrderAndCoordinatesToFourDecimals) {
+  FoglioQuaderno pieno{.id = "f1700000000000-0",
+                       .creato = 1700000000000,
+                       .pagina = "1.3",
+                       .tecnica = "linea",
+                       .tratti = {{{0.123456, 0.5}, {1, 0.00004}}, {{0.99995, 0.25}}},
+                       .coach = "Bene"};
+  FoglioQuaderno vuoto{.id = "f1700000000001-1", .creato = 1700000000001};
+  EXPECT_EQ(
+      quadernoInJson({pieno, vuoto}).toStdString(),
+      R"({"v":1,"fogli":[{"id":"f1700000000000-0","creato":1700000000000,"pagina":"1.3","tecnica":"linea",)"
+      R"("coach":"Bene","tratti":[[0.1235,0.5,1.0,0.0],[1.0,0.25]]},)"
+      R"({"id":"f1700000000001-1","creato":1700000000001,"tratti":[]}]})");
+  const std::vector<FoglioQuaderno> back = quadernoDaJson(quadernoInJson({pieno, vuoto}));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].pagina, pieno.pagina);
+  EXPECT_EQ(back[0].tecnica, pieno.tecnica);
+  EXPECT_EQ(back[0].coach, pieno.coach);
+  EXPECT_NEAR(back[0].tratti[0][0].x(), 0.123456, 0.00005);
+  EXPECT_EQ(back[1], vuoto);
+}
+
+TEST(QuadernoFile, TheReaderKeepsWhatReadsAndSkipsTheRest) {
+  struct Case {
+    const char* text;
+    size_t sheets;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", 0, "empty text"},
+      {"{\"v\":1,\"fogli\":", 0, "no JSON"},
+      {"[1,2]", 0, "no object"},
+      {R"({"v":2,"fogli":[{"id":"a","creato":1}]})", 0, "another version"},
+      {R"({"v":1,"fogli":{}})", 0, "fogli no list"},
+      {R"({"v":1,"fogli":[{"id":"a","creato":1.5},{"id":"b","creato":2},{"id":3,"creato":2},7]})", 1,
+       "creato with a fraction, an id that is no text and an entry that is no object are skipped"},
+      {R"({"v":1,"fogli":[{"id":"a","creato":1e3}]})", 0, "an exponent is no integer"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quadernoDaJson(QString::fromUtf8(c.text)).size(), c.sheets) << c.why;
+  EXPECT_FALSE(quadernoLeggibile(QStringLiteral(R"({"v":2,"fogli":[]})")));
+  EXPECT_TRUE(quadernoLeggibile(QStringLiteral(R"({"v":1,"fogli":[]})")));
+
+  const std::vector<FoglioQuaderno> sheets =
+      quadernoDaJson(QStringLiteral(R"({"v":1,"fogli":[{"id":"a","creato":5,"pagina":7,"coach":"ok",)"
+                                    R"("tratti":[[0.1,0.2,"x",0.3,0.4],[1],[0,1,2],"no",[3,4]]}]})"));
+  ASSERT_EQ(sheets.size(), 1u);
+  const FoglioQuaderno& sheet = sheets[0];
+  EXPECT_FALSE(sheet.pagina) << "a page that is no text";
+  EXPECT_EQ(sheet.coach, QStringLiteral("ok"));
+  ASSERT_EQ(sheet.tratti.size(), 3u) << "[1] gives no stroke and \"no\" is no array";
+  EXPECT_EQ(sheet.tratti[0], (TrattoFoglio{{0.1, 0.2}}))
+      << "the pair with the text dropped, the odd 0.4 ignored";
+  EXPECT_EQ(sheet.tratti[1], (TrattoFoglio{{0, 1}}));
+  EXPECT_EQ(sheet.tratti[2], (TrattoFoglio{{3, 4}})) << "integers read as numbers";
+}
+
+TEST(QuadernoFile, SimplifyingKeepsBothEndsAndInnerPointsThreeThousandthsApart) {
+  const TrattoFoglio two{{0, 0}, {0.0001, 0}};
+  EXPECT_EQ(semplificaTratto(two), two);
+  const TrattoFoglio long_{{0, 0}, {0.001, 0}, {0.0035, 0}, {0.005, 0}, {0.007, 0}, {0.0071, 0}};
+  EXPECT_EQ(semplificaTratto(long_), (TrattoFoglio{{0, 0}, {0.0035, 0}, {0.007, 0}, {0.0071, 0}}))
+      << "the last point stays even next to the one before";
+  EXPECT_EQ(quattroDecimali(0.00005), 0.0001) << "half away from zero";
+  EXPECT_EQ(quattroDecimali(-0.00005), -0.0001);
+}
+
+}  // namespace
+}  // namespace orv::ui
