@@ -1,0 +1,70 @@
+#pragma once
+
+// The tracing and machine-practice sheets of the course: strokes resampled at an even step
+// along their length, the tracing sheet's dashed guides under the learner's ink, and the
+// patch of skin the practice strokes are painted on. Points are pixels of the sheet.
+
+#include <QPointF>
+#include <QSizeF>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "orv_design_core/src/model/design_layer.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "platform/src/base/change_notifier.h"
+
+namespace orv {
+class Canvas;
+}
+
+namespace orv::ui {
+
+using TrattoPx = std::vector<QPointF>;
+
+// One list of points for all the strokes: each stroke's first point, then a point every
+// `passo` along it (the distance carried across its joints), and its last point.
+std::vector<QPointF> campiona(const std::vector<TrattoPx>& tratti, double passo = 4);
+
+class _RicalcoPainter {
+ public:
+  // The learner's strokes are the list the page extends while drawing; their point count
+  // now is what a later painter compares.
+  _RicalcoPainter(std::shared_ptr<const std::vector<TrattoPx>> guide,
+                  std::shared_ptr<const std::vector<TrattoPx>> tratti, std::uint32_t colore);
+
+  void paint(Canvas& canvas, QSizeF size) const;
+  bool shouldRepaint(const _RicalcoPainter& vecchio) const;
+  int puntiUtente() const { return puntiUtente_; }
+
+ private:
+  std::shared_ptr<const std::vector<TrattoPx>> guide_;
+  std::shared_ptr<const std::vector<TrattoPx>> tratti_;
+  std::uint32_t colore_;
+  int puntiUtente_ = 0;
+};
+
+// The machine practice: its layer and the stroke being drawn; it signals every change.
+class StatoMacchinetta : public ChangeNotifier {
+ public:
+  DesignLayerPtr livello = std::make_shared<DesignLayer>();
+  DrawStrokePtr tratto;
+};
+
+// 0xFFF3F4F6 mixed 7 % towards the accent.
+std::uint32_t colorePelle(std::uint32_t accento);
+
+class _PellePainter {
+ public:
+  _PellePainter(std::shared_ptr<StatoMacchinetta> stato, std::uint32_t colore);
+
+  const std::shared_ptr<StatoMacchinetta>& stato() const { return stato_; }
+  void paint(Canvas& canvas, QSizeF size) const;
+  bool shouldRepaint(const _PellePainter& vecchio) const;
+
+ private:
+  std::shared_ptr<StatoMacchinetta> stato_;
+  std::uint32_t colore_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,199 @@
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_corpo.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+
+namespace orv::ui {
+namespace {
+
+using V = VistaCorpo;
+using Z = ZonaCorpo;
+using Kind = CanvasOp::Kind;
+
+constexpr std::uint32_t kAccento = 0xFF2563EB;
+
+std::vector<CanvasOp> record(const CorpoPainter& painter, QSizeF size = {800, 600}) {
+  RecordingCanvas canvas;
+  painter.paint(canvas, size);
+  return canvas.commands();
+}
+
+int count(const std::vector<CanvasOp>& ops, Kind kind) {
+  return int(std::count_if(ops.begin(), ops.end(), [kind](const CanvasOp& op) { return op.kind == kind; }));
+}
+
+QImage render(const CorpoPainter& painter, QSize size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  {
+    QPainterCanvas canvas(image);
+    painter.paint(canvas, QSizeF(size));
+  }
+  return image;
+}
+
+// The pixel of a figure point on a plate of this size.
+QPoint pixelOf(V vista, QPointF q, QSize size) {
+  const QPointF p = origineFigura(vista, size.width(), size.height()) + q * scalaFigura(size.height());
+  return p.toPoint();
+}
+
+TEST(CorpoPainter, TheQuizModeWithNothingSetDrawsTheSilhouettesDetailsAndLabelsOnly) {
+  auto lit = std::make_shared<OsservaZona>();
+  const std::vector<CanvasOp> labelled =
+      record(CorpoPainter(kAccento, "Davanti", "Dietro", ModoCorpo::prova, lit));
+  EXPECT_EQ(count(labelled, Kind::saveLayer), 0) << "no zone operation";
+  EXPECT_EQ(count(labelled, Kind::drawCircle) + count(labelled, Kind::drawOval), 0) << "no piece";
+  // Per figure: the outline, the fill, the anatomical details and the label.
+  EXPECT_EQ(count(labelled, Kind::drawPath), 8);
+  const std::vector<CanvasOp> bare = record(CorpoPainter(kAccento, "", "", ModoCorpo::prova, lit));
+  EXPECT_EQ(count(bare, Kind::drawPath), 6) << "empty labels draw no text";
+}
+
+TEST(CorpoPainter, OnTheZoneMapTheBellysOutlineStaysOutOfTheRibsAndTheHipSides) {
+  auto lit = std::make_shared<OsservaZona>();
+  for (const QSize size : {QSize(400, 300), QSize(1200, 900)}) {
+    const QImage mappa = render(CorpoPainter(kAccento, "", "", ModoCorpo::mappa, lit), size);
+    const QImage prova = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, lit), size);
+    // The belly's right edge runs through the ribs (0.29..0.39) and the hip side (0.39..0.5).
+    for (const double y : {0.33, 0.36, 0.42, 0.46}) {
+      const QPoint p = pixelOf(V::davanti, {0.075, y}, size);
+      // The outline's tone (valore 0.3) would be far darker than the fill's.
+      EXPECT_LT(std::abs(qGray(mappa.pixel(p)) - qGray(prova.pixel(p))), 12)
+          << size.width() << " px, y " << y;
+    }
+    // Where nothing earlier covers it, its bottom edge is drawn.
+    const QPoint fondo = pixelOf(V::davanti, {0, 0.5}, size);
+    EXPECT_GT(std::abs(qGray(mappa.pixel(fondo)) - qGray(prova.pixel(fondo))), 12) << size.width() << " px";
+  }
+}
+
+TEST(CorpoPainter, ALitOrWrongZoneOfTheBackPaintsOnlyTheBackFigure) {
+  const QSize size(800, 600);
+  auto none = std::make_shared<OsservaZona>();
+  const QImage plain = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, none), size);
+  auto lit = std::make_shared<OsservaZona>(ZonaDellaVista(std::pair(V::dietro, Z::colonna)));
+  auto wrong = std::make_shared<OsservaZona>(ZonaDellaVista(std::pair(V::dietro, Z::glutei)));
+  const QImage marked = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, lit, wrong), size);
+  int changedLeft = 0;
+  int changedRight = 0;
+  for (int y = 0; y < size.height(); ++y) {
+    for (int x = 0; x < size.width(); ++x) {
+      if (plain.pixel(x, y) == marked.pixel(x, y)) continue;
+      ++(x < size.width() / 2 ? changedLeft : changedRight);
+    }
+  }
+  EXPECT_EQ(changedLeft, 0);
+  EXPECT_GT(changedRight, 100);
+  EXPECT_NE(marked.pixel(pixelOf(V::dietro, {0, 0.3}, size)),
+            plain.pixel(pixelOf(V::dietro, {0, 0.3}, size)));
+
+  auto chest = std::make_shared<OsservaZona>(ZonaDellaVista(std::pair(V::dietro, Z::petto)));
+  EXPECT_EQ(render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, chest), size), plain)
+      << "the back has no chest: nothing is lit";
+}
+
+TEST(CorpoPainter, APieceIsADiscUnlessItHasADirectionOfAtLeastTwoHundredths) {
+  auto lit = std::make_shared<OsservaZona>();
+  const double scala = scalaFigura(600);
+  struct Case {
+    std::optional<QPointF> direzione;
+    bool leaf;
+  };
+  for (const Case c :
+       {Case{std::nullopt, false}, Case{QPointF(0.019, 0), false}, Case{QPointF(0, -0.03), true}}) {
+    auto pezzo = std::make_shared<OsservaPezzo>(PezzoMesso{V::davanti, {0.1, 0.4}, c.direzione});
+    const std::vector<CanvasOp> ops =
+        record(CorpoPainter(kAccento, "", "", ModoCorpo::prova, lit, nullptr, pezzo));
+    std::vector<double> radii;
+    for (const CanvasOp& op : ops) {
+      if (op.kind == Kind::drawCircle) radii.push_back(op.radius / scala);
+    }
+    if (c.leaf) {
+      ASSERT_EQ(radii.size(), 1u) << "the ink dot";
+      EXPECT_NEAR(radii[0], 0.008, 1e-9);
+      const QPointF head =
+          origineFigura(V::davanti, 800, 600) + (QPointF(0.1, 0.4) + QPointF(0, -0.05)) * scala;
+      const auto dot = std::find_if(ops.begin(), ops.end(),
+                                    [](const CanvasOp& op) { return op.kind == Kind::drawCircle; });
+      EXPECT_NEAR(dot->p0.x(), head.x(), 1e-6);
+      EXPECT_NEAR(dot->p0.y(), head.y(), 1e-6) << "the dot marks the head";
+    } else {
+      ASSERT_EQ(radii.size(), 2u) << "a disc filled and outlined";
+      EXPECT_NEAR(radii[0], 0.018, 1e-9);
+    }
+  }
+}
+
+TEST(CorpoPainter, RepaintsOnlyForAnotherConfigurationAndOnEveryObservedChange) {
+  auto lit = std::make_shared<OsservaZona>();
+  auto wrong = std::make_shared<OsservaZona>();
+  const CorpoPainter old(kAccento, "A", "B", ModoCorpo::mappa, lit, wrong);
+  EXPECT_FALSE(CorpoPainter(kAccento, "A", "B", ModoCorpo::mappa, lit, wrong).shouldRepaint(old));
+  EXPECT_TRUE(CorpoPainter(kAccento, "A", "C", ModoCorpo::mappa, lit, wrong).shouldRepaint(old));
+  EXPECT_TRUE(CorpoPainter(kAccento, "A", "B", ModoCorpo::lato, lit, wrong).shouldRepaint(old));
+  EXPECT_TRUE(CorpoPainter(kAccento, "A", "B", ModoCorpo::mappa, std::make_shared<OsservaZona>(), wrong)
+                  .shouldRepaint(old));
+  int repaints = 0;
+  old.ridisegno()->addListener([&] { ++repaints; });
+  lit->setValue(std::pair(V::davanti, Z::mano));
+  wrong->setValue(std::pair(V::dietro, Z::mano));
+  EXPECT_EQ(repaints, 2);
+}
+
+TEST(CorpoPainter, EveryModePaintsBothFiguresWithinThePlate) {
+  auto lit = std::make_shared<OsservaZona>();
+  for (const ModoCorpo modo : {ModoCorpo::mappa, ModoCorpo::flusso, ModoCorpo::lato, ModoCorpo::pieghe,
+                               ModoCorpo::invecchia, ModoCorpo::manica}) {
+    RecordingCanvas canvas;
+    CorpoPainter(kAccento, "", "", modo, lit).paint(canvas, {800, 600});
+    EXPECT_EQ(canvas.saveCount(), 1) << "every save restored, mode " << int(modo);
+    const QImage image = render(CorpoPainter(kAccento, "", "", modo, lit), {400, 300});
+    const QImage prova = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, lit), {400, 300});
+    EXPECT_NE(image, prova) << "mode " << int(modo) << " adds its overlay";
+  }
+}
+
+TEST(PlateTone, RunsFromThePaperToTheInkClampedAtBothEnds) {
+  EXPECT_EQ(valore(0), 0xFFFAFCFFu);
+  EXPECT_EQ(valore(-0.5), 0xFFFAFCFFu);
+  EXPECT_EQ(valore(1), 0xFF0D1117u);
+  EXPECT_EQ(valore(3), 0xFF0D1117u);
+  EXPECT_EQ(valore(0.5), 0xFF84878Bu);
+}
+
+TEST(DimensionePainter, LinesThickenAndBlurWithTheYears) {
+  auto anni = std::make_shared<ValueNotifier<double>>(0.0);
+  auto labels = std::make_shared<const std::vector<QString>>(std::vector<QString>{"3 cm", "6 cm", "10 cm"});
+  const DimensionePainter painter(anni, kAccento, labels);
+  const double h = 270;
+  const double k = DimensionePainter::pixelPerMm(h);
+  struct Case {
+    double years;
+    double widthMm;
+    double sigma;
+  };
+  for (const Case c : {Case{0, 0.35, 0}, Case{20, 1.55, 0.24 * k + 0.2}}) {
+    anni->setValue(c.years);
+    RecordingCanvas canvas;
+    painter.paint(canvas, {h * 16 / 9, h});
+    int lines = 0;
+    for (const CanvasOp& op : canvas.commands()) {
+      if (op.kind != Kind::drawPath || op.paint.style != CanvasPaintStyle::stroke) continue;
+      ++lines;
+      EXPECT_NEAR(op.paint.strokeWidth, c.widthMm * k, 1e-9) << c.years << " years";
+      EXPECT_NEAR(op.paint.maskBlurSigma, c.sigma, 1e-9) << c.years << " years";
+    }
+    EXPECT_EQ(lines, 6) << "a spiral and the petals for each of the three roses";
+  }
+  EXPECT_FALSE(DimensionePainter(anni, kAccento, labels).shouldRepaint(painter));
+  EXPECT_TRUE(DimensionePainter(anni, 0xFF000000, labels).shouldRepaint(painter));
+}
+
+}  // namespace
+}  // namespace orv::ui
