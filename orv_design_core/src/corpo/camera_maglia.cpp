@@ -1,0 +1,198 @@
+#include "orv_design_core/src/corpo/camera_maglia.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "orv_design_core/src/corpo/registro_profondita.h"
+#include "orv_design_core/src/model/corpo3d.h"
+
+namespace orv {
+
+CameraMaglia CameraMaglia::conZoom(double nuovo) const {
+  CameraMaglia c = *this;
+  if (std::isfinite(nuovo)) c.zoom = std::clamp(nuovo, 0.4, 4.0);
+  return c;
+}
+
+CameraMaglia CameraMaglia::gira(double dYaw, double dPitch) const {
+  CameraMaglia c = *this;
+  if (std::isfinite(dYaw)) c.yaw = yaw + dYaw;
+  if (std::isfinite(dPitch)) c.pitch = std::clamp(pitch + dPitch, -1.4, 1.4);
+  return c;
+}
+
+CameraMaglia cameraDi(const Corpo3d& corpo) {
+  return {corpo.imbardata, corpo.inclinazione, corpo.zoom};
+}
+
+namespace {
+
+struct Inquadratura {
+  double cx, cy, cz, lato, scala, cosYaw, sinYaw, cosPitch, sinPitch, ox, oy;
+
+  // View x, y and depth of a mesh point.
+  void proietta(double x, double y, double z, double& vx, double& vy, double& d) const {
+    const double dx = (x - cx) * scala;
+    const double dy = (y - cy) * scala;
+    const double dz = (z - cz) * scala;
+    const double xr = dx * cosYaw + dz * sinYaw;
+    const double zr = -dx * sinYaw + dz * cosYaw;
+    const double yr = dy * cosPitch - zr * sinPitch;
+    d = dy * sinPitch + zr * cosPitch;
+    vx = ox + xr;
+    vy = oy - yr;
+  }
+};
+
+std::optional<Inquadratura> inquadra(const MagliaGlb& maglia, QSizeF vista, const CameraMaglia& camera) {
+  const double corto = std::min(vista.width(), vista.height());
+  if (!(corto > 0)) return std::nullopt;
+  const ScatolaMaglia& box = maglia.scatola();
+  if (!std::isfinite(box.lato) || box.lato < 1e-9) return std::nullopt;
+  return Inquadratura{box.centroX,
+                      box.centroY,
+                      box.centroZ,
+                      box.lato,
+                      corto * 0.9 * camera.zoom / box.lato,
+                      std::cos(camera.yaw),
+                      std::sin(camera.yaw),
+                      std::cos(camera.pitch),
+                      std::sin(camera.pitch),
+                      vista.width() / 2,
+                      vista.height() / 2};
+}
+
+}  // namespace
+
+ProiezioneMaglia proiettaMaglia(const CameraMaglia& camera, QSizeF vista, const MagliaGlb& maglia) {
+  const std::vector<float>& pos = *maglia.positions;
+  const std::size_t n = pos.size() / 3;
+  if (n < 3) return {};
+  const auto inq = inquadra(maglia, vista, camera);
+  if (!inq) return {};
+  ProiezioneMaglia p;
+  p.punti.resize(n * 2);
+  p.profondita.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    double x, y, d;
+    inq->proietta(pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2], x, y, d);
+    p.punti[i * 2] = float(x);
+    p.punti[i * 2 + 1] = float(y);
+    p.profondita[i] = float(d);
+  }
+  const std::vector<std::int32_t>& idx = *maglia.indices;
+  std::vector<std::pair<double, std::size_t>> tenuti;
+  const auto dentro = [n](std::int32_t v) { return v >= 0 && std::size_t(v) < n; };
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    const std::int32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
+    if (!dentro(a) || !dentro(b) || !dentro(c)) continue;
+    const double x0 = p.punti[a * 2], y0 = p.punti[a * 2 + 1];
+    const double x1 = p.punti[b * 2], y1 = p.punti[b * 2 + 1];
+    const double x2 = p.punti[c * 2], y2 = p.punti[c * 2 + 1];
+    const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+    if (!(area < 0)) continue;
+    const double media = (double(p.profondita[a]) + double(p.profondita[b]) + double(p.profondita[c])) / 3;
+    tenuti.emplace_back(media, t);
+  }
+  std::stable_sort(tenuti.begin(), tenuti.end(),
+                   [](const auto& l, const auto& r) { return l.first < r.first; });
+  p.triangoli.reserve(tenuti.size() * 3);
+  for (const auto& [media, t] : tenuti)
+    p.triangoli.insert(p.triangoli.end(), idx.begin() + t, idx.begin() + t + 3);
+  p.scala = inq->scala;
+  p.lato = inq->lato;
+  p.camera = camera;
+  return p;
+}
+
+std::optional<QPointF> proiettaPunto(const CameraMaglia& camera, QSizeF vista, const MagliaGlb& maglia,
+                                     double x, double y, double z) {
+  const auto inq = inquadra(maglia, vista, camera);
+  if (!inq) return std::nullopt;
+  double vx, vy, d;
+  inq->proietta(x, y, z, vx, vy, d);
+  return QPointF(vx, vy);
+}
+
+PianoAvvolgimento::PianoAvvolgimento(MagliaGlbPtr maglia, QSizeF riquadro, CameraMaglia camera)
+    : maglia_(std::move(maglia)), riquadro_(riquadro), camera_(camera) {}
+
+PianoAvvolgimento::~PianoAvvolgimento() = default;
+
+const ProiezioneMagliaPtr& PianoAvvolgimento::proiezione() const {
+  std::call_once(proiezioneFatta_, [this] {
+    proiezione_ = std::make_shared<const ProiezioneMaglia>(proiettaMaglia(camera_, riquadro_, *maglia_));
+  });
+  return proiezione_;
+}
+
+const RegistroProfondita& PianoAvvolgimento::registro() const {
+  std::call_once(registroFatto_, [this] {
+    registro_ = std::make_unique<RegistroProfondita>(RegistroProfondita::da(*proiezione(), riquadro_));
+  });
+  return *registro_;
+}
+
+const std::vector<float>& PianoAvvolgimento::diFronte() const {
+  std::call_once(diFronteFatto_, [this] {
+    const ProiezioneMaglia& p = *proiezione();
+    diFronte_ = diFronteDeiVertici(*maglia_, p.punti, p.profondita);
+  });
+  return diFronte_;
+}
+
+bool PianoAvvolgimento::vale(QSizeF riquadro, const CameraMaglia& camera) const {
+  return riquadro.width() == riquadro_.width() && riquadro.height() == riquadro_.height() &&
+         camera.yaw == camera_.yaw && camera.pitch == camera_.pitch && camera.zoom == camera_.zoom;
+}
+
+RegistroProfondita RegistroProfondita::da(const ProiezioneMaglia& proiezione, QSizeF vista) {
+  RegistroProfondita r;
+  const double grande = std::max(vista.width(), vista.height());
+  r.lato = grande > 0 ? std::max(1.0, grande / 320) : 1.0;
+  r.colonne = std::max(1, int(std::ceil(std::max(0.0, vista.width()) / r.lato)));
+  r.righe = std::max(1, int(std::ceil(std::max(0.0, vista.height()) / r.lato)));
+  r.celle.assign(std::size_t(r.colonne) * std::size_t(r.righe), -std::numeric_limits<float>::infinity());
+  const std::vector<float>& pt = proiezione.punti;
+  const std::vector<float>& dp = proiezione.profondita;
+  const std::vector<std::int32_t>& tri = proiezione.triangoli;
+  for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
+    const std::int32_t v[3] = {tri[t], tri[t + 1], tri[t + 2]};
+    double x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      x[k] = pt[v[k] * 2] / r.lato;
+      y[k] = pt[v[k] * 2 + 1] / r.lato;
+    }
+    const int c0 = std::max(0, int(std::floor(std::min({x[0], x[1], x[2]}))));
+    const int c1 = std::min(r.colonne - 1, int(std::ceil(std::max({x[0], x[1], x[2]}))));
+    const int r0 = std::max(0, int(std::floor(std::min({y[0], y[1], y[2]}))));
+    const int r1 = std::min(r.righe - 1, int(std::ceil(std::max({y[0], y[1], y[2]}))));
+    if (c0 > c1 || r0 > r1) continue;
+    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (std::abs(area) < 1e-12) continue;
+    for (int row = r0; row <= r1; ++row) {
+      for (int col = c0; col <= c1; ++col) {
+        const double px = col + 0.5, py = row + 0.5;
+        const double b1 = ((y[2] - y[0]) * (px - x[0]) - (x[2] - x[0]) * (py - y[0])) / area;
+        const double b2 = ((x[1] - x[0]) * (py - y[0]) - (y[1] - y[0]) * (px - x[0])) / area;
+        const double b0 = 1 - b1 - b2;
+        if (b0 < -0.001 || b1 < -0.001 || b2 < -0.001) continue;
+        const float d = float(b0 * dp[v[0]] + b1 * dp[v[1]] + b2 * dp[v[2]]);
+        float& cella = r.celle[std::size_t(row) * std::size_t(r.colonne) + std::size_t(col)];
+        cella = std::max(cella, d);
+      }
+    }
+  }
+  return r;
+}
+
+std::optional<double> RegistroProfondita::profonditaIn(QPointF punto) const {
+  const double fx = std::floor(punto.x() / lato), fy = std::floor(punto.y() / lato);
+  if (!(fx >= 0 && fy >= 0 && fx < colonne && fy < righe)) return std::nullopt;
+  const float v = celle[std::size_t(fy) * std::size_t(colonne) + std::size_t(fx)];
+  if (!std::isfinite(v)) return std::nullopt;
+  return double(v);
+}
+
+}  // namespace orv

@@ -1,0 +1,96 @@
+#include "orv_design_core/src/corpo/camera_maglia.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "orv_design_core/src/corpo/registro_profondita.h"
+#include "orv_design_core/tests/corpo/corpi_di_prova.h"
+
+namespace orv {
+namespace {
+
+constexpr CameraMaglia kDiFaccia{0, 0, 1};
+
+TEST(CameraMaglia, FramesTheBoxCentreAndLargestSide) {
+  const auto quad = magliaDiQuadri({{-3, -1, 1, 1, 0}});  // centre (-1, 0), largest side 4
+  const ProiezioneMaglia p = proiettaMaglia(kDiFaccia, QSizeF(400, 200), *quad);
+  ASSERT_EQ(p.punti.size(), 8u);
+  EXPECT_DOUBLE_EQ(p.scala, 200 * 0.9 / 4);
+  EXPECT_DOUBLE_EQ(p.lato, 4);
+  EXPECT_FLOAT_EQ(p.punti[0], 110);  // (-3, -1)
+  EXPECT_FLOAT_EQ(p.punti[1], 145);
+  EXPECT_FLOAT_EQ(p.punti[2], 290);  // (1, -1): the largest side spans 180 px
+  const auto centro = proiettaPunto(kDiFaccia, QSizeF(400, 200), *quad, -1, 0, 0);
+  ASSERT_TRUE(centro);
+  EXPECT_EQ(*centro, QPointF(200, 100));
+  EXPECT_EQ(p.triangoli.size(), 6u);
+}
+
+TEST(CameraMaglia, DropsEdgeOnAndBackTrianglesAndOrdersFarToNear) {
+  // Near quad first in the file, then a far one, a back-facing one and an edge-on one.
+  std::vector<float> pos = {-1, -1, 1,  1, -1, 1,  1, 1,  1,   // near, facing
+                            -1, -1, -1, 1, -1, -1, 1, 1,  -1,  // far, facing
+                            -1, -1, 0,  1, 1,  0,  1, -1, 0,   // back
+                            0,  -1, -1, 0, -1, 1,  0, 1,  0};  // edge-on (x = 0 plane)
+  const auto m = MagliaGlb::crea(pos, {}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 99, -1, 0, 1});
+  const ProiezioneMaglia p = proiettaMaglia(kDiFaccia, QSizeF(100, 100), *m);
+  EXPECT_EQ(p.triangoli, (std::vector<std::int32_t>{3, 4, 5, 0, 1, 2}));
+}
+
+TEST(CameraMaglia, TurnZoomAndReuseRules) {
+  const CameraMaglia c;
+  EXPECT_EQ(c, (CameraMaglia{0.35, -0.15, 1.0}));
+  EXPECT_DOUBLE_EQ(c.gira(0, 50).pitch, 1.4);
+  EXPECT_DOUBLE_EQ(c.gira(0, -50).pitch, -1.4);
+  EXPECT_DOUBLE_EQ(c.gira(100, 0).yaw, 100.35);
+  EXPECT_DOUBLE_EQ(c.conZoom(10).zoom, 4.0);
+  EXPECT_DOUBLE_EQ(c.conZoom(0.1).zoom, 0.4);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(c.conZoom(nan), c);
+  EXPECT_EQ(c.gira(nan, std::numeric_limits<double>::infinity()), c);
+  const auto quad = magliaDiQuadri({{-1, -1, 1, 1, 0}});
+  const PianoAvvolgimento piano(quad, QSizeF(300, 200), c);
+  EXPECT_TRUE(piano.vale(QSizeF(300, 200), c));
+  EXPECT_FALSE(piano.vale(QSizeF(300, 201), c));
+  EXPECT_FALSE(piano.vale(QSizeF(300, 200), c.gira(2 * M_PI, 0)));
+  EXPECT_EQ(piano.proiezione().get(), piano.proiezione().get());
+}
+
+TEST(CameraMaglia, UnframableMeshesGiveTheEmptyProjection) {
+  const auto uguali = MagliaGlb::crea(std::vector<float>(9, 2.0f), {}, {}, {0, 1, 2});
+  const auto duePunti = MagliaGlb::crea({0, 0, 0, 1, 1, 1}, {}, {}, {0, 1, 0});
+  const auto quad = magliaDiQuadri({{-1, -1, 1, 1, 0}});
+  for (const auto& [maglia, vista] :
+       {std::pair{uguali, QSizeF(100, 100)}, std::pair{duePunti, QSizeF(100, 100)},
+        std::pair{quad, QSizeF(0, 100)}}) {
+    const ProiezioneMaglia p = proiettaMaglia(kDiFaccia, vista, *maglia);
+    EXPECT_TRUE(p.punti.empty());
+    EXPECT_TRUE(p.triangoli.empty());
+    EXPECT_EQ(p.scala, 1.0);
+    EXPECT_EQ(p.lato, 0.0);
+    EXPECT_EQ(p.camera, CameraMaglia());
+    // Two points still frame a single point; only the mesh needs three.
+    EXPECT_EQ(proiettaPunto(kDiFaccia, vista, *maglia, 0, 0, 0).has_value(), maglia == duePunti);
+  }
+}
+
+TEST(RegistroProfondita, GridAndNearestDepth) {
+  const auto m = bracioDavantiAlTorso();
+  const QSizeF vista(1600, 900);
+  const ProiezioneMaglia p = proiettaMaglia(kDiFaccia, vista, *m);
+  const RegistroProfondita r = RegistroProfondita::da(p, vista);
+  EXPECT_EQ(r.lato, 5);
+  EXPECT_EQ(r.colonne, 320);
+  EXPECT_EQ(r.righe, 180);
+  const double scala = p.scala;
+  // Over the arm the arm's depth wins; beside it the torso's; off the body nothing.
+  EXPECT_NEAR(*r.profonditaIn(QPointF(800, 450)), 0.25 * scala, 1e-3);
+  EXPECT_NEAR(*r.profonditaIn(QPointF(800 + 0.6 * scala, 450)), -0.25 * scala, 1e-3);
+  EXPECT_FALSE(r.profonditaIn(QPointF(10, 10)));
+  EXPECT_FALSE(r.profonditaIn(QPointF(-10, 450)));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,74 @@
+#include "orv_design_core/src/corpo/luce_maglia.h"
+
+#include <gtest/gtest.h>
+
+#include "orv_design_core/tests/corpo/corpi_di_prova.h"
+
+namespace orv {
+namespace {
+
+TEST(LuceMaglia, GreyOfALightValue) {
+  for (const auto& [valore, atteso] : std::vector<std::pair<double, std::uint32_t>>{
+           {0.5, 0xFF808080u}, {-1, 0xFF000000u}, {2, 0xFFFFFFFFu}, {0, 0xFF000000u}, {1, 0xFFFFFFFFu}})
+    EXPECT_EQ(grigioDellaLuce(valore), atteso) << valore;
+}
+
+TEST(LuceMaglia, DefaultLightOnAFacingSurfaceAndTwinsShareOneValue) {
+  // Two quads side by side sharing the x = 0 edge by position only (a UV seam), the right
+  // one tilted away so its normal differs.
+  std::vector<float> pos = {-1, -1, 0, 0, -1, 0,  0, 1, 0,  -1, 1, 0,   // left, flat
+                            0,  -1, 0, 1, -1, -1, 1, 1, -1, 0,  1, 0};  // right, tilted
+  const auto m = MagliaGlb::crea(pos, {}, std::vector<float>(16, 0.5f), {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7},
+                                 std::nullopt, std::nullopt, true);
+  const ProiezioneMaglia p = proiettaMaglia({0, 0, 1}, QSizeF(200, 200), *m);
+  const std::vector<float> senzaGemelli = luceDeiVertici(p, {});
+  EXPECT_NEAR(senzaGemelli[0], 0.942, 1e-6);
+  EXPECT_NE(senzaGemelli[1], senzaGemelli[4]);
+  const std::vector<float> luce = luceDeiVertici(p, *m->gemelli());
+  EXPECT_EQ(luce[1], luce[4]);
+  EXPECT_EQ(luce[2], luce[7]);
+  for (const float v : luce) {
+    EXPECT_GE(v, 0.42f);
+    EXPECT_LE(v, 1.0f);
+  }
+  // A key light straight from the viewer: 0.42 + 0.58 + the fill's share, capped at 1.
+  EXPECT_FLOAT_EQ(luceDeiVertici(p, {}, LuceMaglia{0, 0})[0], 1.0f);
+  // A key light from behind leaves the ambient and the fill: 0.42 + 0.174 × 0.584.
+  EXPECT_NEAR(luceDeiVertici(p, {}, LuceMaglia{M_PI, 0})[0], 0.42 + 0.174 * 0.584, 1e-6);
+}
+
+TEST(VerticiInCache, BatchNeedsVisibleTrianglesAndUvsAndIsRebuiltOnlyForNewKeys) {
+  const auto quad = magliaDiQuadri({{-1, -1, 1, 1, 0, 0, 0, 1, 1}});
+  const auto senzaUv = magliaDiQuadri({{-1, -1, 1, 1, 0}}, false);
+  const auto proiezione = [](const MagliaGlbPtr& m, CameraMaglia c = {0, 0, 1}) {
+    return std::make_shared<const ProiezioneMaglia>(proiettaMaglia(c, QSizeF(100, 100), *m));
+  };
+  const auto p = proiezione(quad);
+  const VerticiCorpo batch = verticiDelCorpo(std::nullopt, *quad, QSize(64, 32), *p);
+  ASSERT_TRUE(batch);
+  ASSERT_EQ(batch->positions.size(), 6u);
+  EXPECT_EQ(batch->positions[0], QPointF(5, 95));
+  EXPECT_EQ(batch->texCoords[0], QPointF(0, 32));
+  EXPECT_EQ(batch->colors[0], grigioDellaLuce(0.942));
+  EXPECT_FALSE(verticiDelCorpo(std::nullopt, *senzaUv, QSize(64, 32), *proiezione(senzaUv)));
+  EXPECT_FALSE(verticiDelCorpo(std::nullopt, *quad, QSize(64, 32), *proiezione(quad, {M_PI, 0, 1})));
+
+  VerticiInCache cache;
+  const VerticiCorpo primo = cache.per(quad, p, QSize(64, 32), std::nullopt);
+  EXPECT_EQ(cache.per(quad, p, QSize(64, 32), std::nullopt), primo);
+  EXPECT_EQ(cache.costruiti(), 1);
+  const auto altroQuad = magliaDiQuadri({{-1, -1, 1, 1, 0}});
+  cache.per(altroQuad, p, QSize(64, 32), std::nullopt);
+  cache.per(altroQuad, proiezione(quad), QSize(64, 32), std::nullopt);
+  cache.per(altroQuad, proiezione(quad), QSize(64, 32), std::nullopt);  // a fresh projection again
+  const auto q = proiezione(quad);
+  cache.per(quad, q, QSize(64, 32), std::nullopt);
+  cache.per(quad, q, QSize(64, 64), std::nullopt);
+  cache.per(quad, q, QSize(64, 64), LuceMaglia{0, 0});
+  EXPECT_EQ(cache.costruiti(), 7);
+  cache.per(quad, q, QSize(64, 64), LuceMaglia{0, 0});
+  EXPECT_EQ(cache.costruiti(), 7);
+}
+
+}  // namespace
+}  // namespace orv
