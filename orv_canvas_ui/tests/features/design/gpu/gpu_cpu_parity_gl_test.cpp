@@ -256,8 +256,8 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
        QStringLiteral("stamp.inker"),
        0xFF101010,
        5,
-       {"the CPU also tapers the inker's ends; the engine lays the mean of its stamps at full size to "
-        "the ends",
+       {"both taper the inker's ends; the engine lays the mean of the CPU's stamps, a little denser at "
+        "the very ends",
         0.97, 0.93, 0.95, 1.15}},
       {"dry ink", QStringLiteral("stamp.dryink"), 0xFF101010, 5, media(0.9, 0.8, 0.85, 1.05)},
       {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, media(0.89, 0.93, 0.9, 1.1)},
