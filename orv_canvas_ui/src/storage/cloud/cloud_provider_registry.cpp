@@ -283,9 +283,12 @@ void CloudProviderRegistry::collegaAutorizzazioneCloud(DriveAuthorizerHook hook,
 }
 
 void CloudProviderRegistry::_collegaDrive() {
-  if (auto* drive = dynamic_cast<DriveCloudProvider*>(drive_.get()))
-    drive->collega(driveAuthorizer_, driveOAuthClientId_, driveHosts_);
+  auto* drive = dynamic_cast<DriveCloudProvider*>(drive_.get());
+  if (drive) drive->collega(driveAuthorizer_, driveOAuthClientId_, driveHosts_);
   _rileggiScelta();
+  // What the last session left to send (a close before its pass, a pass cut short) goes at
+  // the start, not at the next save; a Drive that is off makes the pass do nothing.
+  if (drive && installed_.load() == drive_ && drive->isPlatformSupported()) drive->pianificaGiro();
 }
 
 void CloudProviderRegistry::fermaClient() {

@@ -186,6 +186,35 @@ TEST_F(DriveCloudProviderTest, AStoredDriveChoiceIsInstalledOnceTheHostHandsDriv
   registry._azzera();
 }
 
+// What a session left queued (closed before its pass, or with a pass cut short) is sent at the
+// next start, without waiting for a save.
+TEST_F(DriveCloudProviderTest, AStartSendsWhatTheLastSessionLeftQueued) {
+  const QString cid = QStringLiteral("cid.apps.googleusercontent.com");
+  waitTask(a.provider->setEnabled(true));
+  avanza(21 * drivetest::kSecondo);
+  ASSERT_TRUE(waitUntil([&] { return a.provider->giriFatti() == 1; }));
+  progetto("d1");
+  waitTask(DriveSyncEngine::outbox().accoda("draft", "d1"));
+  ASSERT_FALSE(a.provider->giroPianificato()) << "the session ends before any pass";
+
+  CloudProviderRegistry& registry = CloudProviderRegistry::instance();
+  registry._azzera();
+  ASSERT_TRUE(a.prefs->setString(CloudProviderRegistry::kProviderKey, "drive").ok());
+  auto again = std::make_shared<DriveCloudProvider>(timers, [this] { return a.prefs; });
+  registry.registra(again);
+  registry.collegaApi(nullptr, a.prefs);
+  ASSERT_EQ(registry.resolve()->id(), "local") << "the library is resolved before the host mounts";
+  registry.collegaAutorizzazioneCloud(a.authorizer->comeGancio(), cid, a.hosts);
+  ASSERT_EQ(registry.current(), again);
+  avanza(21 * drivetest::kSecondo);
+  EXPECT_TRUE(waitUntil([&] { return again->giriFatti() == 1; })) << "no pass after the start";
+  EXPECT_TRUE(drive.aPercorso("ZR Design/orv_canvas_drafts/namespaces/usr.ada/d1/manifest.json"));
+  const std::optional<ReplicaOutboxEntry> sent = DriveSyncEngine::outbox().leggi("draft", "d1");
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->state, ReplicaOutboxState::done);
+  registry._azzera();
+}
+
 TEST_F(DriveCloudProviderTest, ARefreshRefusedAsRevokedForgetsTheTokenOneThatFailsOnWaitsForLater) {
   a.store->values();
   waitTask(a.store->write("zr_cloud_refresh_drive", QString::fromStdString(drive.emettiRinnovo())));

@@ -20,16 +20,19 @@ QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path
   if (Status made = ProjectBundleStore::ensureBundleFolder(folder); !made.ok())
     return store_.cloud().track(QtFuture::makeReadyFuture(made));
   AtomicWriteQueue* queue = &store_.queue();
-  QFuture<Status> written = queue->synchronized<Status>(
+  QFuture<BundleWritten> written = queue->synchronized<BundleWritten>(
       ProjectBundleStore::folderKey(folder),
-      [folder, encode = std::move(encode), thumbPng, previewPng]() -> QFuture<Status> {
+      [folder, encode = std::move(encode), thumbPng, previewPng]() -> QFuture<BundleWritten> {
         BundleBlobSink sink(folder);
         const BlobWriter writer = sink.writer();
         EncodedProject encoded = encode(&writer);
-        if (!encoded.status.ok()) return QtFuture::makeReadyFuture(encoded.status);
+        if (!encoded.status.ok()) return QtFuture::makeReadyFuture(BundleWritten{encoded.status, false});
         const QSet<QString> held = ProjectBundleGc::liveRefs();
         return QtConcurrent::run([folder, json = std::move(encoded.json), thumbPng, previewPng, held] {
-          return ProjectBundleStore::writeBundle(folder, json, previewPng, thumbPng, held);
+          BundleWritten done;
+          done.status = ProjectBundleStore::writeBundle(folder, json, previewPng, thumbPng, held,
+                                                        &done.manifestWritten);
+          return done;
         });
       });
   return store_.cloud().track(ProjectBundleStore::_dopoIlTurno(std::move(written), folder));

@@ -162,6 +162,18 @@ void rememberManifest(const fs::path& folder, const QByteArray& json) {
   writtenManifest() = WrittenManifest{folder, json, stamp, std::uintmax_t(json.size())};
 }
 
+// Whether the folder's manifest.json, a regular file of the folder, holds exactly `json`: the
+// first save of a project opened and left unchanged gives the text it was read from.
+bool manifestOnDiskIs(const fs::path& folder, const QByteArray& json) {
+  const fs::path file = folder / "manifest.json";
+  std::error_code error;
+  if (entryType(file) != fs::file_type::regular ||
+      fs::file_size(file, error) != std::uintmax_t(json.size()) || error)
+    return false;
+  const std::optional<QByteArray> held = readWholeFile(file, folder);
+  return held && *held == json;
+}
+
 void forgetManifest() {
   std::lock_guard lock(writtenManifestMutex);
   writtenManifest().reset();
@@ -255,26 +267,29 @@ QFuture<Status> ProjectBundleStore::writeProjectFilesRouted(const fs::path& fold
     return cloud_.track(QtFuture::makeReadyFuture(made));
   const QString key = folderKey(folder);
   // Decided once, so that only a bundle write calls the after-save hook.
-  const bool bundle = bundleModeEnabled();
-  QFuture<Status> written =
-      queue_.synchronized<Status>(key, [this, bundle, folder, json, thumbPng, previewPng]() {
-        if (!bundle) {
-          return QtConcurrent::run([this, folder, json, thumbPng, previewPng] {
-            return _writeAsV1(folder, json, previewPng, thumbPng);
-          });
-        }
+  if (!bundleModeEnabled()) {
+    QFuture<Status> written = queue_.synchronized<Status>(key, [this, folder, json, thumbPng, previewPng]() {
+      return QtConcurrent::run([this, folder, json, thumbPng, previewPng] {
+        return _writeAsV1(folder, json, previewPng, thumbPng);
+      });
+    });
+    return cloud_.track(written);
+  }
+  QFuture<BundleWritten> written =
+      queue_.synchronized<BundleWritten>(key, [folder, json, thumbPng, previewPng]() {
         const QSet<QString> held = ProjectBundleGc::liveRefs();
         return QtConcurrent::run([folder, json, thumbPng, previewPng, held] {
-          return _writeAsBundle(folder, json, previewPng, thumbPng, held);
+          BundleWritten done;
+          done.status = _writeAsBundle(folder, json, previewPng, thumbPng, held, &done.manifestWritten);
+          return done;
         });
       });
-  if (!bundle) return cloud_.track(written);
   return cloud_.track(_dopoIlTurno(std::move(written), folder));
 }
 
 Status ProjectBundleStore::_writeAsBundle(const fs::path& folder, const QByteArray& json,
                                           const QByteArray& previewPng, const QByteArray& thumbPng,
-                                          const QSet<QString>& heldInMemory) {
+                                          const QSet<QString>& heldInMemory, bool* manifestWritten) {
   QByteArray text = json;
   try {
     if (std::optional<Json> document = parseObject(json)) {
@@ -289,19 +304,25 @@ Status ProjectBundleStore::_writeAsBundle(const fs::path& folder, const QByteArr
             QStringLiteral("esternalizzazione fallita, manifest inline: ") + QString::fromUtf8(e.what()));
     text = json;
   }
-  return writeBundle(folder, text, previewPng, thumbPng, heldInMemory);
+  return writeBundle(folder, text, previewPng, thumbPng, heldInMemory, manifestWritten);
 }
 
 Status ProjectBundleStore::writeBundle(const fs::path& folder, const QByteArray& json,
                                        const QByteArray& previewPng, const QByteArray& thumbPng,
-                                       const QSet<QString>& heldInMemory) {
+                                       const QSet<QString>& heldInMemory, bool* manifestWritten) {
+  if (manifestWritten) *manifestWritten = false;
   if (Status s = writeIfGiven(folder, "thumb.png", thumbPng); !s.ok()) return s;
   if (Status s = writeIfGiven(folder, "preview.png", previewPng); !s.ok()) return s;
   if (manifestAlreadyWritten(folder, json)) return Status::success();
+  if (manifestOnDiskIs(folder, json)) {
+    rememberManifest(folder, json);
+    return Status::success();
+  }
   if (Status s = writeInFolder(folder, "manifest.json", json, true); !s.ok()) {
     forgetManifest();
     return s;
   }
+  if (manifestWritten) *manifestWritten = true;
   rememberManifest(folder, json);
   ProjectBundleGc::collect(folder, heldInMemory);
   return Status::success();
@@ -572,10 +593,12 @@ QCoro::Task<void> ProjectBundleStore::segnalaCancellazione(fs::path folder) {
   }
 }
 
-QFuture<Status> ProjectBundleStore::_dopoIlTurno(QFuture<Status> written, fs::path folder) {
-  return thenAwait(std::move(written), [folder](std::optional<Status> status) -> QCoro::Task<void> {
-    if (status && status->ok()) co_await _segnalaSalvataggio(folder);
-  });
+QFuture<Status> ProjectBundleStore::_dopoIlTurno(QFuture<BundleWritten> written, fs::path folder) {
+  QFuture<BundleWritten> after =
+      thenAwait(std::move(written), [folder](std::optional<BundleWritten> done) -> QCoro::Task<void> {
+        if (done && done->status.ok() && done->manifestWritten) co_await _segnalaSalvataggio(folder);
+      });
+  return after.then([](BundleWritten done) { return done.status; });
 }
 
 }  // namespace orv::ui

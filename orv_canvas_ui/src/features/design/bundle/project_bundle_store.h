@@ -34,6 +34,12 @@ namespace orv::ui {
 
 class TenantPrefs;
 
+// What one bundle write did: its outcome, and whether manifest.json was written.
+struct BundleWritten {
+  Status status = Status::success();
+  bool manifestWritten = false;
+};
+
 class ProjectBundleStore {
  public:
   // Without `prefs` (or with no tenancy installed) bundle mode is on.
@@ -106,14 +112,16 @@ class ProjectBundleStore {
   Cloud& cloud() { return cloud_; }
   static QString folderKey(const std::filesystem::path& folder) { return AtomicWriteQueue::keyFor(folder); }
   // Writes thumbnail, preview and manifest, then collects garbage. On a worker, inside
-  // the folder's turn; `heldInMemory` is the live-ref snapshot taken before.
+  // the folder's turn; `heldInMemory` is the live-ref snapshot taken before. A manifest text
+  // equal to the file's is not written again; `manifestWritten` says whether it was.
   static Status writeBundle(const std::filesystem::path& folder, const QByteArray& json,
                             const QByteArray& previewPng, const QByteArray& thumbPng,
-                            const QSet<QString>& heldInMemory);
+                            const QSet<QString>& heldInMemory, bool* manifestWritten = nullptr);
   // The after-save hook of BundleHooks; a failure is logged and the save still counts as done.
   static QCoro::Task<void> _segnalaSalvataggio(std::filesystem::path folder);
-  // The save's result once the after-save hook of a successful bundle save has run.
-  static QFuture<Status> _dopoIlTurno(QFuture<Status> written, std::filesystem::path folder);
+  // The save's result once the after-save hook has run, for a bundle save that wrote its
+  // manifest: one that changed nothing has nothing to send anywhere.
+  static QFuture<Status> _dopoIlTurno(QFuture<BundleWritten> written, std::filesystem::path folder);
   void _prefetchBlobRefs(const std::filesystem::path& folder, const std::vector<QString>& refs);
 
  private:
@@ -121,7 +129,7 @@ class ProjectBundleStore {
                     const QByteArray& thumbPng);
   static Status _writeAsBundle(const std::filesystem::path& folder, const QByteArray& json,
                                const QByteArray& previewPng, const QByteArray& thumbPng,
-                               const QSet<QString>& heldInMemory);
+                               const QSet<QString>& heldInMemory, bool* manifestWritten);
   std::optional<RecoveredFile> _loadJsonWithCloudBackup(const std::filesystem::path& file,
                                                         JsonCheck check = JsonCheck::beforeReading);
   std::optional<QByteArray> _inlineForLegacyReaders(const std::filesystem::path& folder,

@@ -241,6 +241,32 @@ TEST_F(ProjectBundleStoreTest, HooksRunAfterTheFoldersTurnOfBundleSavesAndTheirF
   EXPECT_EQ(deleted, std::vector<fs::path>{folder()});
 }
 
+// A save that leaves the manifest as it was (the window closed over an unchanged project, the
+// first save of one fetched from another computer) has nothing to send: no hook runs.
+TEST_F(ProjectBundleStoreTest, ASaveThatLeavesTheManifestAsItWasRunsNoAfterSaveHook) {
+  int saves = 0;
+  BundleHooks::gancioSalvataggio = [&](fs::path) -> QCoro::Task<void> {
+    ++saves;
+    co_return;
+  };
+  Json doc = sampleDocument();
+  ASSERT_TRUE(write(doc).ok());
+  EXPECT_EQ(saves, 1);
+  ASSERT_TRUE(write(doc, "THUMB").ok());
+  EXPECT_EQ(saves, 1) << "the same text again, only a new thumbnail";
+  // Another project written meanwhile, as after a restart: the store no longer holds the
+  // last text of p1, whose file still does.
+  fs::create_directories(dir.path() / "p2");
+  ASSERT_TRUE(ProjectBundleStore::writeBundle(dir.path() / "p2", R"({"v":3})", {}, {}, {}).ok());
+  const auto stamp = fs::last_write_time(folder() / "manifest.json");
+  ASSERT_TRUE(write(doc).ok());
+  EXPECT_EQ(saves, 1) << "the file holds this text already";
+  EXPECT_EQ(fs::last_write_time(folder() / "manifest.json"), stamp);
+  doc["v"] = 4;
+  ASSERT_TRUE(write(doc).ok());
+  EXPECT_EQ(saves, 2) << "a changed project is sent";
+}
+
 TEST_F(ProjectBundleStoreTest, WritesOfOneFolderRunInOrderAndAFailureKeepsTheQueueGoing) {
   fs::create_directories(folder() / "thumb.png");  // a folder where the thumbnail goes: that write fails
   std::vector<QFuture<Status>> writes;
