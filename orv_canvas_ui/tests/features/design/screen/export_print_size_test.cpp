@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/screen/export_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/read_back_tools.h"
+#include "orv_design_core/src/model/image_element.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
@@ -92,6 +93,39 @@ TEST(ExportPrintSize, TheTilePdfHoldsEachTileAtTheResolutionThatFillsItsA4Page) 
     EXPECT_TRUE(info->output.contains(QStringLiteral("(A4)"))) << info->output.toStdString();
     const std::vector<QSizeF> ppi = pdfImagePixelsPerInch(images->output);
     ASSERT_EQ(ppi.size(), pages) << images->output.toStdString();
+    for (const QSizeF& each : ppi) {
+      EXPECT_NEAR(each.width(), 175, 1) << images->output.toStdString();
+      EXPECT_NEAR(each.height(), 175, 1);
+    }
+  }
+}
+
+// "Stampa lo stencil" with an image selected prints the image alone on its sheet's paper: on an
+// A3 sheet painted at the editor's own canvas size (no frame of its own), at the paper's
+// resolution whatever the size of the window.
+TEST(ExportPrintSize, TheStencilPrintOfASelectedImagePrintsAtThePapersResolutionWhateverTheCanvasSize) {
+  for (const QSizeF canvas : {QSizeF(420, 594), QSizeF(1080, 1527)}) {
+    SCOPED_TRACE(::testing::Message() << "canvas " << canvas.width() << " x " << canvas.height());
+    PrintEditor e;
+    e.sheetOf(Section::editor, 297, 420);
+    const int index = e.a._motherZoneSheetIndices().at(Section::editor);
+    (*e.state._doc().sheets())[static_cast<std::size_t>(index)]->frameSize.reset();
+    e.state._activeCanvasSize = canvas;
+    auto image = std::make_shared<ImageElement>();
+    QImage pixels(120, 120, QImage::Format_ARGB32);
+    pixels.fill(Qt::black);
+    image->image = pixels;
+    image->position = QPointF(canvas.width() / 4, canvas.height() / 4);
+    image->size = QSizeF(canvas.width() / 2, canvas.width() / 2);
+    e.a._sheetLayers(index)->items().front()->images.push_back(image);
+    orv::testing::waitTask(DesignScreenSettingsStencil(e.state)._exportStencilTilesZip(
+        QStringLiteral("pdf"), Section::editor, false, StencilSoloImmagine{image->id, index}));
+    ASSERT_EQ(e.shared.size(), 1u) << e.notice().toStdString();
+    const std::optional<testing::ToolRun> images =
+        testing::runReadBackTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), e.shared[0][0].path});
+    if (!images) GTEST_SKIP() << "poppler-utils (pdfimages) is not installed";
+    const std::vector<QSizeF> ppi = pdfImagePixelsPerInch(images->output);
+    ASSERT_EQ(ppi.size(), 2u) << images->output.toStdString();
     for (const QSizeF& each : ppi) {
       EXPECT_NEAR(each.width(), 175, 1) << images->output.toStdString();
       EXPECT_NEAR(each.height(), 175, 1);

@@ -142,6 +142,11 @@ QCoro::Task<void> DesignScreenStencilExport::_exportSelectedLayersToStencil(QStr
   if (alive.isAlive() && queued) clearTicks();
 }
 
+QSizeF DesignScreenStencilExport::_sheetPaintSize(int sheetIndex) const {
+  return DesignScreenFloatingSheets(s_)._sheetPaintSize(sheetIndex,
+                                                        s_._activeCanvasSize.value_or(kStencilFallbackPaint));
+}
+
 QCoro::Task<std::optional<QImage>> DesignScreenStencilExport::_rasterizeSheetLayersImage(
     int sheetIndex, QSet<QString> layerIds, double scala, std::optional<std::vector<DesignLayerPtr>> strati) {
   DesignScreenState& s = s_;
@@ -157,8 +162,7 @@ QCoro::Task<std::optional<QImage>> DesignScreenStencilExport::_rasterizeSheetLay
   }
   if (list.empty()) co_return std::nullopt;
   const DesignScreenFloatingSheets floating(s);
-  const QSizeF paint =
-      floating._sheetPaintSize(sheetIndex, s._activeCanvasSize.value_or(kStencilFallbackPaint));
+  const QSizeF paint = _sheetPaintSize(sheetIndex);
   if (paint.width() < 2 || paint.height() < 2) co_return std::nullopt;
   const double widthMm = floating._sheetDocWidthMm(sheetIndex);
   const double pxPerCm = paint.width() > 0 && widthMm > 0 ? paint.width() / (widthMm / 10) : 40;

@@ -34,8 +34,10 @@ class DesignScreenStencilExport {
   // marks go once the layers went on; a send that fails keeps them.
   QCoro::Task<void> _exportSelectedLayersToStencil(QString key);
   static bool _layersContainText(const std::vector<DesignLayerPtr>& layers);
+  // The size at which the sheet is painted: its frame, else the editor's canvas.
+  QSizeF _sheetPaintSize(int sheetIndex) const;
   // The sheet's visible layers of the set (or exactly `strati`) drawn by the CPU painter
-  // on a transparent picture at the sheet's paint size times `scala`; none for a bad sheet,
+  // on a transparent picture at _sheetPaintSize times `scala`; none for a bad sheet,
   // nothing to draw or a paint size below 2.
   QCoro::Task<std::optional<QImage>> _rasterizeSheetLayersImage(
       int sheetIndex, QSet<QString> layerIds, double scala = 1,

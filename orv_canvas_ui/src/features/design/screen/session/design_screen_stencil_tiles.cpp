@@ -44,7 +44,9 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenSettingsStencil::_soloImmagin
   const auto image = std::find_if(images.begin(), images.end(),
                                   [&](const ImageElementPtr& e) { return e && e->id == imageId; });
   if (image == images.end()) co_return std::nullopt;
-  const QSizeF paint = DesignScreenFloatingSheets(s)._sheetPaintSize(sheetIndex, QSizeF(794, 1123));
+  // The scale is taken from the size the raster paints the sheet at, so the picture's long
+  // side is the paper's, whatever the editor's window.
+  const QSizeF paint = DesignScreenStencilExport(s)._sheetPaintSize(sheetIndex);
   const double paintLong = std::max(paint.width(), paint.height());
   if (paintLong < 2) co_return std::nullopt;
   auto alone = std::make_shared<DesignLayer>();
