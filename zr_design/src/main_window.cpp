@@ -13,6 +13,7 @@ MainWindow::MainWindow(orv::ProviderContainer& container, QWidget* parent) : QMa
   setWindowTitle(QString::fromUtf8(kTitle));
   // Logical pixels: Qt applies the monitor's scale factor.
   setGeometry(kLeft, kTop, kWidth, kHeight);
+  setMinimumSize(kMinWidth, kMinHeight);
   // Notices of the screens below show in the pill of this host.
   auto* notices = new orv::ui::PortaAvvisi(this);
   auto editor = [this, &container](QWidget* parent) -> QWidget* {

@@ -26,6 +26,10 @@ class MainWindow : public QMainWindow {
   static constexpr int kTop = 10;
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 720;
+  // The smallest window a user can make: the editor's tool bars, sliders and sheet card
+  // still stand clear of one another there.
+  static constexpr int kMinWidth = 1024;
+  static constexpr int kMinHeight = 640;
 
   // The application's provider container, which must outlive the window.
   explicit MainWindow(orv::ProviderContainer& container, QWidget* parent = nullptr);

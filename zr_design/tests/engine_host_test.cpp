@@ -19,8 +19,8 @@ class EngineHostTest : public testing::StudioTest {};
 
 TEST_F(EngineHostTest, ShowsTheStudioAtTheRunnersSizeAndAnswersItsNativeWindow) {
   start();
-  EngineHost host(std::move(container), 900, 640);
-  EXPECT_EQ(host.window()->size(), QSize(900, 640));
+  EngineHost host(std::move(container), 1100, 700);
+  EXPECT_EQ(host.window()->size(), QSize(1100, 700));
   EXPECT_TRUE(host.window()->isVisible());
   EXPECT_NE(host.viewWindow(), 0u);
   EXPECT_EQ(host.viewWindow(), quintptr(host.window()->winId()));
@@ -33,6 +33,8 @@ TEST_F(EngineHostTest, ShowsTheStudioAtTheRunnersSizeAndAnswersItsNativeWindow) 
 TEST_F(EngineHostTest, EachFrameAskedForIsAnsweredOnceShownOrHidden) {
   start();
   EngineHost host(std::move(container), 800, 600);
+  EXPECT_EQ(host.window()->size(), QSize(MainWindow::kMinWidth, MainWindow::kMinHeight))
+      << "a smaller size asked for gives the studio's smallest window";
   int frames = 0;
   host.onNextFrame([&] { ++frames; });
   ASSERT_TRUE(waitUntil([&] { return frames == 1; }));

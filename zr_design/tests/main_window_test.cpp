@@ -397,6 +397,8 @@ TEST_F(MainWindowTest, ADrawingSharedAsPdfOpensInTheViewerAndTheNoticeNamesIt) {
 // either side, where the view says it is; a drawn sheet keeps its stroke through the sizes.
 TEST_F(MainWindowTest, TheSheetFollowsTheWindowSize) {
   open();
+  // Smaller than the studio lets a user make it, as a host may still size it.
+  window->setMinimumSize(0, 0);
   Studio studio{*window};
   ASSERT_TRUE(openEditor());
   const QRgb sheetWhite = qRgb(255, 255, 255);
@@ -446,6 +448,7 @@ TEST_F(MainWindowTest, TheSheetFollowsTheWindowSize) {
 // middle of the canvas there, at the same zoom.
 TEST_F(MainWindowTest, AViewTheArtistMovedKeepsItsMiddleThroughAResize) {
   open();
+  window->setMinimumSize(0, 0);
   Studio studio{*window};
   ASSERT_TRUE(openEditor());
   orv::ui::DesignScreenState& state = window->designScreen()->state();
@@ -466,6 +469,7 @@ TEST_F(MainWindowTest, AViewTheArtistMovedKeepsItsMiddleThroughAResize) {
 // as a new project there does: framed whole between the rails, in the middle of the canvas.
 TEST_F(MainWindowTest, ADraftReopenedInAnotherWindowSizeIsFramedForIt) {
   open();
+  window->setMinimumSize(0, 0);
   QRectF framed;
   {
     Studio studio{*window};
@@ -510,6 +514,7 @@ TEST_F(MainWindowTest, ADraftReopenedInAnotherWindowSizeIsFramedForIt) {
   EXPECT_GT(studio.inkAround({200, 230}, 0), 0) << "the stroke shows where it was drawn on the sheet";
 
   // Framed by the studio, the reopened view follows the window as any framing does.
+  window->setMinimumSize(0, 0);
   window->resize(800, 600);
   ASSERT_TRUE(waitUntil([&] { return studio.area().width() == 800; }));
   const QRectF smaller = studio.sheetInWindow();

@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_design_core/src/canvas_metrics.h"
 
 namespace orv::ui {
@@ -141,7 +142,9 @@ CanvasSidebarPlacement DesignScreenCanvasArea::_sidebarPlacement(QSizeF layoutSi
   const CanvasStateAccessors a(s_);
   const double margin = (layoutSize.width() - canvasSize.width()) / 2;
   const auto column = [&](double width) {
-    const double left = std::max(kSidebarGap, margin - kSidebarGap - width);
+    // A margin too narrow for the column puts it beside the workspace's left tool bar, never
+    // under it: the bar stands at the area's left edge at every height.
+    const double left = std::max(kToolbarButtonSize + kSidebarGap, margin - kSidebarGap - width);
     return QRectF(left, 0, width, layoutSize.height());
   };
   CanvasSidebarPlacement placement;

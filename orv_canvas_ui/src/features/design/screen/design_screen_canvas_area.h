@@ -71,7 +71,8 @@ class DesignScreenCanvasArea {
   bool _viewerPanEnabled(bool portfolio) const;
   // 84 for the eraser, 44 for every other tool.
   double _largoBarraStrumento() const;
-  // M is the side margin (layout width - canvas width) / 2; no sidebar starts under 4.
+  // M is the side margin (layout width - canvas width) / 2; no sidebar starts under the
+  // left tool bar's right edge + 4.
   CanvasSidebarPlacement _sidebarPlacement(QSizeF layoutSize, QSizeF canvasSize) const;
 
   // The ids of the texts open in the on-canvas editor; none while none is open.

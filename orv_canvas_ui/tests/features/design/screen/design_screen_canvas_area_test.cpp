@@ -12,7 +12,7 @@
 namespace orv::ui {
 namespace {
 
-TEST(DesignScreenCanvasArea, SidebarsSitBesideTheSheetAndNeverStartUnder4) {
+TEST(DesignScreenCanvasArea, SidebarsSitBesideTheSheetAndClearOfTheLeftToolBar) {
   const struct {
     DrawTool tool;
     bool machineSimulation;
@@ -30,9 +30,12 @@ TEST(DesignScreenCanvasArea, SidebarsSitBesideTheSheetAndNeverStartUnder4) {
       {DrawTool::eraser, true, false, 1000, 300 - 88, 84, {}, {}},
       {DrawTool::machine, true, false, 1000, {}, {}, 300 - 48, {}},
       {DrawTool::select, false, false, 1000, {}, {}, {}, {}},
-      // A layout narrower than the canvas gives a negative margin.
-      {DrawTool::eraser, false, true, 300, 4, 84, {}, 4},
-      {DrawTool::pen, false, false, 440, 4, 44, {}, {}},
+      // A margin too narrow for the column (here M = 20, and a negative one) puts it 4
+      // right of the 40 wide tool bar at the left edge.
+      {DrawTool::eraser, false, true, 300, 44, 84, {}, 44},
+      {DrawTool::pen, false, false, 440, 44, 44, {}, {}},
+      // M = 100 leaves room beside the bar: the column ends 4 short of the sheet again.
+      {DrawTool::pen, false, false, 600, 52, 44, {}, {}},
   };
   for (const auto& c : cases) {
     DesignScreenState state{DesignScreenServices{}};
