@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QPointingDevice>
+#include <QSizeF>
 #include <QTabletEvent>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "bench/editor_probes.h"
 #include "bench/gpu_bench_context.h"
@@ -85,6 +87,13 @@ inline QString roadBrush(std::int64_t arg) {
 }
 constexpr int kRoadStrokesPerLayer = 60;
 
+// The sheet a road starts with: how many inked layers, and the paper in millimetres (the
+// editor's own when none).
+struct RoadSheet {
+  int layers = kRoadLayers;
+  std::optional<QSizeF> paperMm;
+};
+
 struct Road {
   ManualTimerService timers{1'000'000'000};
   ManualFrameScheduler frames;
@@ -93,9 +102,16 @@ struct Road {
   std::shared_ptr<SampleCountingHost> host;
   PaintCount paintCount;
 
-  explicit Road(std::shared_ptr<SampleCountingHost> engineHost) : host(std::move(engineHost)) {
+  int layerCount = kRoadLayers;
+
+  explicit Road(std::shared_ptr<SampleCountingHost> engineHost, RoadSheet sheetOf = {})
+      : host(std::move(engineHost)), layerCount(sheetOf.layers) {
     using namespace ui;
     state = std::make_unique<DesignScreenState>(DesignScreenServices{.timers = &timers, .frames = &frames});
+    if (sheetOf.paperMm) {
+      state->_docWidthMm = sheetOf.paperMm->width();
+      state->_docHeightMm = sheetOf.paperMm->height();
+    }
     if (host) {
       state->_metalCanvas = std::make_shared<metal::MetalCanvasController>();
       state->_metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state->_metalCanvas, frames);
@@ -112,7 +128,7 @@ struct Road {
     settle();
     const QSizeF sheet = state->_activeCanvasSize.value_or(QSizeF(800, 600));
     auto layers = std::make_shared<std::vector<DesignLayerPtr>>();
-    for (int l = 0; l < kRoadLayers; ++l) {
+    for (int l = 0; l < layerCount; ++l) {
       auto layer = std::make_shared<DesignLayer>();
       for (int s = 0; s < kRoadStrokesPerLayer; ++s)
         layer->strokes.push_back(
@@ -142,7 +158,7 @@ struct Road {
   }
   bool ready() const {
     if (host) return engineShown();
-    return state->_layerCache.size() >= kRoadLayers;
+    return state->_layerCache.size() >= layerCount;
   }
   // Pictures shown so far: the engine view's presents, or the area's paints.
   int pictures() const {

@@ -123,17 +123,23 @@ std::optional<std::vector<LayerListOp>> decodeLayerListOps(const Json& p, bool r
   return out;
 }
 
-// False when an operation cannot be taken (it is skipped, the others are taken).
-bool runLayerListOp(CanvasCommandHost& host, DesignLayerList& owner, const LayerListOp& op, bool revert) {
+// False when an operation cannot be taken (it is skipped, the others are taken). The id of a
+// layer the operation put in or took out is added to `changed`; a move sets `moved`.
+bool runLayerListOp(CanvasCommandHost& host, DesignLayerList& owner, const LayerListOp& op, bool revert,
+                    std::vector<QString>& changed, bool& moved) {
   const int length = int(owner.length());
   switch (op.kind) {
     case LayerListOp::Kind::move:
       if (op.index < 0 || op.index >= length || op.to < 0 || op.to >= length) return false;
       moveDesignLayer(owner, revert ? op.to : op.index, revert ? op.index : op.to);
+      moved = true;
       return true;
     case LayerListOp::Kind::insert:
       if (!op.layer) return false;
-      if (!host.findLayerById(op.layer->id)) owner.insert(size_t(std::clamp(op.index, 0, length)), op.layer);
+      if (!host.findLayerById(op.layer->id)) {
+        owner.insert(size_t(std::clamp(op.index, 0, length)), op.layer);
+        changed.push_back(op.layer->id);
+      }
       return true;
     case LayerListOp::Kind::remove: {
       const auto found = std::find_if(owner.begin(), owner.end(),
@@ -141,6 +147,7 @@ bool runLayerListOp(CanvasCommandHost& host, DesignLayerList& owner, const Layer
       if (found == owner.end()) return true;
       if (owner.length() <= 1) return false;
       owner.removeAt(size_t(found - owner.begin()));
+      changed.push_back(op.layerId);
       return true;
     }
   }
@@ -153,6 +160,8 @@ bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
   CanvasCommandHost& host = executor.host();
   DesignLayerList& owner = executor.ownerListFor(p);
   bool result = true;
+  std::vector<QString> changed;
+  bool moved = false;
   host.mutate([&] {
     // A step that replaced every layer removes the last one before the others come back
     // on undo: that removal waits until the list holds more than it.
@@ -163,9 +172,10 @@ bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
         waiting.push_back(&op);
         continue;
       }
-      result = runLayerListOp(host, owner, op, revert) && result;
+      result = runLayerListOp(host, owner, op, revert, changed, moved) && result;
     }
-    for (const LayerListOp* op : waiting) result = runLayerListOp(host, owner, *op, revert) && result;
+    for (const LayerListOp* op : waiting)
+      result = runLayerListOp(host, owner, *op, revert, changed, moved) && result;
     host.clampActiveLayerIndex();
   });
   for (const LayerListOp& op : *ops) {
@@ -175,7 +185,13 @@ bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
       if (records[j].is_object()) host.rehydrateImagePixels(op.layer->images[j], records[j], op.layer->id);
     }
   }
-  host.invalidateAllLayers();
+  // Put in or taken out, a layer changes nothing of the others: they keep their pixels, and
+  // only its own are made again (a whole sheet of layers replayed took seconds).
+  if (moved) {
+    host.invalidateAllLayers();
+  } else {
+    for (const QString& id : changed) host.invalidateLayer(id, true);
+  }
   host.bumpImageHandles();
   return result;
 }

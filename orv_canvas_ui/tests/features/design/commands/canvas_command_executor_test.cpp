@@ -521,6 +521,29 @@ TEST(CanvasCommandExecutor, LayerListEdges) {
   EXPECT_EQ(doc.encoded(), before);
 }
 
+// A layer taken out or put back makes only that layer's pixels again: the others keep theirs
+// (a sheet of layers replayed whole took seconds). A move still redraws them all.
+TEST(CanvasCommandExecutor, ALayerTakenOutOrPutBackRedrawsThatLayerAlone) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  const auto removal = layerList(
+      Json::array({Json{
+          {"op", "remove"}, {"index", 1}, {"layerId", "lay_b"}, {"layer", fullLayer(*(*doc.sheets[0])[1])}}}),
+      0);
+  ASSERT_TRUE(executor.apply(*removal));
+  EXPECT_EQ(doc.invalidated, std::vector<QString>{"lay_b+metal"});
+  EXPECT_EQ(doc.sheets[0]->length(), 2u);
+  doc.invalidated.clear();
+  ASSERT_TRUE(executor.revert(*removal));
+  EXPECT_EQ(doc.invalidated, std::vector<QString>{"lay_b+metal"});
+  ASSERT_EQ(doc.sheets[0]->length(), 3u);
+  EXPECT_EQ((*doc.sheets[0])[1]->id, "lay_b");
+  EXPECT_EQ((*doc.sheets[0])[1]->strokes.size(), 1u);
+  doc.invalidated.clear();
+  ASSERT_TRUE(executor.apply(*layerList(Json::array({Json{{"op", "move"}, {"index", 0}, {"to", 2}}}), 0)));
+  EXPECT_EQ(doc.invalidated, std::vector<QString>{"*"});
+}
+
 TEST(CanvasCommandExecutor, LayerContentRemovesOnlyTheRecordedElements) {
   FixtureDocument doc;
   CanvasCommandExecutor executor(doc);

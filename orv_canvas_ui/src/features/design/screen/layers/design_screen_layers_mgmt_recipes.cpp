@@ -108,10 +108,12 @@ void DesignScreenLayersMgmt::_commitLayerRemovalHistory(int index, const DesignL
       clampActive(*state);
     });
   };
+  // The step names the layer: its undo and redo make only that layer's pixels again.
   if (command) {
-    DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo));
+    DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo),
+                                              layer->id);
   } else {
-    _commitHistory(std::move(undo), std::move(redo));
+    _commitHistory(std::move(undo), std::move(redo), layer->id);
   }
 }
 
@@ -181,7 +183,8 @@ void DesignScreenLayersMgmt::_removeLayer(int index) {
     if (a._docActiveLayerIdx() >= static_cast<int>(layers->length()))
       a._docActiveLayerIdx(static_cast<int>(layers->length()) - 1);
   });
-  DesignScreenRaster(s_)._invalidateAllLayerCaches();
+  // The other layers keep their pixels; only the one taken out is let go.
+  DesignScreenRaster(s_)._invalidateLayerCache(removed->id, true);
   _commitLayerRemovalHistory(index, removed, layers);
 }
 

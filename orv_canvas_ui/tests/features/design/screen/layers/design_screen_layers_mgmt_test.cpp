@@ -102,6 +102,38 @@ TEST(DesignScreenLayersMgmt, RemoveLayerIsOneStepAndNeverTheLast) {
   EXPECT_FALSE(single.state._history.canUndo());
 }
 
+// Taking a layer out, its undo and its redo make that layer's pixels again and leave the
+// others' cached pixels alone (every layer made again took seconds on a large sheet).
+TEST(DesignScreenLayersMgmt, ARemovedLayerAndItsUndoRedrawThatLayerAlone) {
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed step" : "callback step");
+    LayersEditor e(3, typed);
+    QStringList ids;
+    for (const DesignLayerPtr& layer : *e.a._docLayers()) {
+      ids << layer->id;
+      e.state._layerCache.insert(layer->id, QImage(4, 4, QImage::Format_ARGB32_Premultiplied));
+    }
+    const auto cached = [&] {
+      QStringList out;
+      for (const QString& id : ids)
+        if (e.state._layerCache.contains(id)) out << id;
+      return out;
+    };
+    e.mgmt()._removeLayer(1);
+    EXPECT_EQ(cached(), (QStringList{ids[0], ids[2]}));
+    e.state._layerRasterDirtyIds.clear();
+    e.mgmt()._undoLast();
+    ASSERT_EQ(e.names(), QStringList({"L0", "L1", "L2"}));
+    EXPECT_EQ(cached(), (QStringList{ids[0], ids[2]})) << "the others keep their pixels";
+    EXPECT_EQ(e.state._layerRasterDirtyIds, (QSet<QString>{ids[1]}));
+    e.state._layerRasterDirtyIds.clear();
+    e.mgmt()._redoLast();
+    EXPECT_EQ(cached(), (QStringList{ids[0], ids[2]}));
+    EXPECT_FALSE(e.state._layerRasterDirtyIds.contains(ids[0]) ||
+                 e.state._layerRasterDirtyIds.contains(ids[2]));
+  }
+}
+
 TEST(DesignScreenLayersMgmt, ImageTransformStartPoseIsSpentByItsCommitAndBelongsToOneImage) {
   LayersEditor e(1);
   auto image = std::make_shared<ImageElement>();
