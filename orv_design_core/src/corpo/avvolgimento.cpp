@@ -41,7 +41,7 @@ Json PosaAvvolgimento::toJson() const {
 namespace {
 
 // The key's number, the default when it is missing; false for anything else present.
-bool numeroDi(const Json& oggetto, const char* chiave, double& valore) {
+bool numeroPresente(const Json& oggetto, const char* chiave, double& valore) {
   const auto it = oggetto.find(chiave);
   if (it == oggetto.end()) return true;
   if (!it->is_number()) return false;
@@ -54,8 +54,9 @@ bool numeroDi(const Json& oggetto, const char* chiave, double& valore) {
 std::optional<PosaAvvolgimento> PosaAvvolgimento::fromJson(const Json& json) {
   PosaAvvolgimento p;
   if (!json.is_object()) return p;
-  if (!numeroDi(json, "cx", p.cx) || !numeroDi(json, "cy", p.cy) || !numeroDi(json, "w", p.w) ||
-      !numeroDi(json, "rot", p.rot) || !numeroDi(json, "op", p.op))
+  if (!numeroPresente(json, "cx", p.cx) || !numeroPresente(json, "cy", p.cy) ||
+      !numeroPresente(json, "w", p.w) || !numeroPresente(json, "rot", p.rot) ||
+      !numeroPresente(json, "op", p.op))
     return std::nullopt;
   return p;
 }
@@ -94,14 +95,15 @@ std::optional<AvvolgimentoFatto> AvvolgimentoFatto::fromJson(const Json& json) {
   }
   const auto cam = json.find("cam");
   if (cam != json.end() && cam->is_object()) {
-    if (!numeroDi(*cam, "yaw", a.cam.yaw) || !numeroDi(*cam, "pitch", a.cam.pitch) ||
-        !numeroDi(*cam, "zoom", a.cam.zoom))
+    if (!numeroPresente(*cam, "yaw", a.cam.yaw) || !numeroPresente(*cam, "pitch", a.cam.pitch) ||
+        !numeroPresente(*cam, "zoom", a.cam.zoom))
       return std::nullopt;
   }
   const auto riq = json.find("riq");
   if (riq == json.end() || !riq->is_object()) return std::nullopt;
   double w = 0, h = 0;
-  if (!numeroDi(*riq, "w", w) || !numeroDi(*riq, "h", h) || !(w > 0) || !(h > 0)) return std::nullopt;
+  if (!numeroPresente(*riq, "w", w) || !numeroPresente(*riq, "h", h) || !(w > 0) || !(h > 0))
+    return std::nullopt;
   a.riq = QSizeF(w, h);
   const auto ossa = json.find("ossa");
   if (ossa != json.end()) a.ossa = PosaCorpo::fromJson(*ossa);
