@@ -236,7 +236,12 @@ TEST(TextOnScreen, AKeyPaintsTheCanvasAgainOnlyInTheTextsBox) {
   QTest::mouseClick(&t.area(), Qt::LeftButton, {}, t.at({200, 200}));
   ASSERT_TRUE(t.studio.settle([&] { return t.field() != nullptr; }));
   QTest::keyClicks(t.field(), QStringLiteral("Ci"));
-  t.pause();
+  // Whatever the first keys and the stroke still have to paint lands first, however loaded
+  // the machine: the count holds still over a whole pause before the keys under test.
+  for (int tries = 0, before = -1; tries < 50 && before != t.area().scenesPainted(); ++tries) {
+    before = t.area().scenesPainted();
+    t.pause();
+  }
   struct Paints : QObject {
     std::vector<QRect> rects;
     bool eventFilter(QObject*, QEvent* event) override {
