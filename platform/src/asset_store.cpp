@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 namespace orv {
 
@@ -37,6 +38,22 @@ std::optional<QByteArray> AssetStore::load(const QString& key) const {
   QFile file(qPath(*path));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   return file.readAll();
+}
+
+std::optional<std::vector<QString>> AssetStore::keys() const {
+  const std::filesystem::path folder = root();
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator it(folder, error);
+  if (error) return std::nullopt;
+  std::vector<QString> out;
+  for (const std::filesystem::recursive_directory_iterator end; it != end; it.increment(error)) {
+    if (error) return std::nullopt;
+    if (it->is_regular_file(error))
+      out.push_back(QString::fromStdU16String(it->path().lexically_relative(folder).generic_u16string()));
+  }
+  if (error) return std::nullopt;
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::optional<QByteArray> caricaShaderDelPackage(const QString& path) {

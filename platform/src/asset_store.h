@@ -7,6 +7,7 @@
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -23,6 +24,9 @@ class AssetStore {
   std::optional<QByteArray> load(const QString& key) const;
   // Where a key lives, or nothing for a key that would leave the assets folder.
   std::optional<std::filesystem::path> pathOf(const QString& key) const;
+  // Every key the assets folder holds ("/"-separated, sorted): the application's asset
+  // manifest. Nothing when the folder cannot be read.
+  std::optional<std::vector<QString>> keys() const;
 
  private:
   std::optional<std::filesystem::path> root_;

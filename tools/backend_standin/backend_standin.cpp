@@ -30,6 +30,18 @@ struct Account {
   std::string email, passwordDigest, studioId, token;
 };
 
+// The studio's built-in mannequin files, served as every generated mesh; empty when the
+// source tree's copy cannot be read.
+const std::string& mannequin(bool glb) {
+  static const auto read = [](const char* name) {
+    std::ifstream in(std::string(ZR_STANDIN_MANNEQUIN_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  static const std::string glbBytes = read("meshy_human_body_neutral.glb");
+  static const std::string usdzBytes = read("meshy_human_body_neutral.usdz");
+  return glb ? glbBytes : usdzBytes;
+}
+
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
@@ -657,12 +669,12 @@ void BackendStandin::Impl::handleFile(const httplib::Request& in, httplib::Respo
       }
     }
   }
-  // Mesh files: a few bytes that name their format.
+  // Mesh files: the built-in mannequin's.
   if (in.path.rfind("/mesh/", 0) == 0) {
     const bool glb = in.path.size() > 4 && in.path.compare(in.path.size() - 4, 4, ".glb") == 0;
-    out.status = 200;
-    out.set_content(glb ? std::string("glTF\x02\0\0\0standin", 15) : std::string("PK\x03\x04usdz standin"),
-                    glb ? "model/gltf-binary" : "model/vnd.usdz+zip");
+    const std::string& bytes = mannequin(glb);
+    out.status = bytes.empty() ? 500 : 200;
+    out.set_content(bytes, glb ? "model/gltf-binary" : "model/vnd.usdz+zip");
     return;
   }
   // Lettering and glyph pictures: small ones, a shade for each.

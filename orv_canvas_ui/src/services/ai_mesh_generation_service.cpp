@@ -386,7 +386,7 @@ QCoro::Task<std::optional<QString>> AiMeshGenerationService::_download(QString u
       if (extension != QStringLiteral("usdz")) {
         auto fetching = _scaricaByteVero(url);
         const QByteArray bytes = co_await std::move(fetching);
-        FileDellaMaglia::scrivi(memory, bytes);
+        co_await FileDellaMaglia::scrivi(memory, bytes);
       }
       path = memory;
     } else {

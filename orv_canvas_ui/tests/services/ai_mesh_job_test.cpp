@@ -152,7 +152,7 @@ TEST_F(AiMeshTest, WithoutADocumentsFolderOnlyTheGlbIsFetchedAndKeptInMemory) {
   const std::optional<QString> usdz = waitTask(s->generate({QByteArray("a")}, {}, {}, [] { return false; }));
   ASSERT_EQ(usdz, QStringLiteral("memoria:/orv_canvas_scan3d/ai_mesh_scan-1.usdz"));
   EXPECT_EQ(s->glbPath(), QStringLiteral("memoria:/orv_canvas_scan3d/ai_mesh_scan-1.glb"));
-  EXPECT_TRUE(FileDellaMaglia::leggi(*s->glbPath()).value_or(QByteArray()).startsWith("glTF"));
+  EXPECT_TRUE(orv::testing::waitTask(FileDellaMaglia::leggi(*s->glbPath())).startsWith("glTF"));
   ASSERT_EQ(backend.fileRequests().size(), 1u);
   FileDellaMaglia::dimentica(*s->glbPath());
 
