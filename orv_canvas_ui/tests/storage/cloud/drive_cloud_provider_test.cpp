@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_canvas_ui/tests/storage/cloud/drive_test_computer.h"
 #include "orv_canvas_ui/tests/storage/cloud/drive_test_support.h"
 #include "platform/src/base/timer_service.h"
 #include "platform/src/files/path_text.h"
@@ -35,23 +36,11 @@ namespace fs = std::filesystem;
 using orv::testing::waitTask;
 using orv::testing::waitUntil;
 
-// One device: its data root, preferences, secure store and Drive provider.
-struct Device {
-  Device(drivefake::FakeDrive& drive, ManualTimerService& timers) {
-    CloudProvider::setCartellaDocumenti(root());
-    hosts.autorizzazione = hosts.token = hosts.api = QString::fromStdString(drive.baseUrl());
-    provider = std::make_shared<DriveCloudProvider>(timers, [this] { return prefs; });
-    provider->collega(authorizer->comeGancio(), QStringLiteral("cid.apps.googleusercontent.com"), hosts);
+// One device; making it makes its data root the documents folder.
+struct Device : drivetest::DriveComputer {
+  Device(drivefake::FakeDrive& drive, ManualTimerService& timers) : DriveComputer(drive.baseUrl(), timers) {
+    entra();
   }
-  fs::path root() const { return dir.path().toStdU16String(); }
-  void entra() const { CloudProvider::setCartellaDocumenti(root()); }
-
-  QTemporaryDir dir;
-  DriveHosts hosts;
-  std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-  std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
-  std::shared_ptr<CanvasDriveAuthorizer> authorizer = std::make_shared<CanvasDriveAuthorizer>(store);
-  std::shared_ptr<DriveCloudProvider> provider;
 };
 
 class DriveCloudProviderTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_canvas_ui/tests/storage/cloud/drive_test_computer.h"
 #include "orv_canvas_ui/tests/storage/cloud/drive_test_support.h"
 #include "platform/src/async.h"
 #include "platform/src/base/timer_service.h"
@@ -54,18 +55,9 @@ class DeviceCloud final : public Cloud {
   std::shared_ptr<DriveCloudProvider> provider_;
 };
 
-// One computer: its data root, preferences, secure store and Drive provider.
-struct Computer {
-  Computer(const std::string& driveUrl, ManualTimerService& timers) : timers_(timers) {
-    hosts.autorizzazione = hosts.token = hosts.api = QString::fromStdString(driveUrl);
-    riavvia();
-  }
-  // A restart: the provider is made again over the same preferences and secure store.
-  void riavvia() {
-    provider = std::make_shared<DriveCloudProvider>(timers_, [this] { return prefs; });
-    provider->collega(authorizer->comeGancio(), QStringLiteral("cid.apps.googleusercontent.com"), hosts);
-  }
-  void entra() const { CloudProvider::setCartellaDocumenti(dir.path().toStdU16String()); }
+// One computer and what the studio does on it: saves, lists, opens and syncs drafts.
+struct Computer : drivetest::DriveComputer {
+  using DriveComputer::DriveComputer;
   fs::path draft(const QString& id) const {
     entra();
     return OrvCloudSyncEngine::cartellaProgetto("draft", id);
@@ -114,14 +106,6 @@ struct Computer {
     entra();
     return DriveSyncEngine::outbox().leggi("draft", id);
   }
-
-  ManualTimerService& timers_;
-  QTemporaryDir dir;
-  DriveHosts hosts;
-  std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-  std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
-  std::shared_ptr<CanvasDriveAuthorizer> authorizer = std::make_shared<CanvasDriveAuthorizer>(store);
-  std::shared_ptr<DriveCloudProvider> provider;
 };
 
 Json disegno(const char* title, const std::vector<double>& strokeXs, std::optional<QString> image = {}) {
