@@ -122,10 +122,25 @@ float granaDellaCarta(float cella, float profondita, float luce, float contrasto
   return clamp(1.0 - profondita + profondita * (c * 0.72 + 0.28), 0.08, 1.0);
 }
 
+// Where the CPU painter scatters its dry-ink stamps across the line, they crowd here and
+// thin there, so the line's core goes dense and light in blotches about half its width
+// across. The stamps here keep to the line; the blotches are laid over what they pile up: a
+// value noise of the stroke's seed on the sheet, in cells of `cella` of the brush's radius,
+// that raises or lowers the ink's density (how much of the paper it hides, taken as a power)
+// by up to e^`ampiezza` each way, so a light rim stays light and the mean stays where it was.
+float chiazze(float cella, float ampiezza) {
+  vec2 carta = vLocal * uF[16] + vec2(uF[17], uF[18]);
+  float lato = max(cella * uF[16] / uF[12], 1.0);
+  uint seme = mescola(uint(uF[20] * 16777216.0) + 0x9d2cu);
+  return exp(ampiezza * (2.0 * rumore(carta / lato, seme) - 1.0));
+}
+
 void main() {
   // Flow 0.75 (sent as 0.9), the paper grain of depth 0.42, brightness 0.48 and contrast
   // 0.62 in cells of 1.05 of the CPU's, its stamps' alpha straying by 0.22.
   float g = granaDellaCarta(GRANA * 1.05, 0.42, 0.48, 0.62);
   float c = timbroDellaCpu(0.85, 0.5, 0.08, 0.75 * g * flussoRelativo(0.9), 0.22);
+  // Blotches of half the radius, the density up to e^0.5 denser or lighter.
+  c = 1.0 - pow(max(1.0 - c, 0.0), chiazze(0.5, 0.5));
   fragColor = vec4(c, c, c, c);
 }

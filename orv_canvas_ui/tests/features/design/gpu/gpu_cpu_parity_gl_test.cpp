@@ -191,7 +191,8 @@ const Regola kAghi{"drawn by one rule on both roads", 0.99, 0.97, 0.99, 1.01};
 // stroke's width; the CPU scatters, jitters and grains each stamp by its own draws.
 constexpr const char* kMediaDeiTimbri =
     "the CPU scatters, jitters and grains each stamp of its tip image by its own draws; the engine "
-    "lays the mean of those stamps across the line, smooth where the CPU's is grainy";
+    "lays the mean of those stamps across the line, unscattered, and grains it by its own rule "
+    "where the kind is grainy";
 
 TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   // The pens are one width on both roads (the engine's pen samples carry the pressure at
@@ -338,40 +339,59 @@ DrawStrokePtr trattoDritto(const QString& brushId, quint32 colore, double larghe
 }
 
 // The grainy kinds show their grain on both roads: along a straight line the engine's
-// coverage varies about as much as the CPU's (within a factor of 2 where both owe it to the
-// paper's grain), at the same mean, over a line whose body covers the same pixels; and the
-// engine lays the same grain on every replay of the stroke.
+// coverage varies about as much as the CPU's (within a factor of 2), at the same mean, over a
+// line whose body covers the same pixels; and the engine lays the same grain on every replay
+// of the stroke. One line's variance hangs on where its grain cells and its blotches fall, so
+// it is taken over the same line laid at a few places of the sheet, each with its own seed.
 TEST_F(GpuCpuParity, TheGrainyKindsShowTheirGrainOnBothRoads) {
   struct Caso {
     const char* nome;
     QString brushId;
     double larghezza;
-    double varianzaMin;  // the engine's variance over the CPU's, at least (at most 2)
-    double corpo;        // the line's body on both over on either, at least
+    // The first line's body on both over on either, at least (where the CPU's scattered rim
+    // falls on the other lines' pixels, theirs is a few hundredths less).
+    double corpo;
   } casi[] = {
       // The CPU's pencil is a little wider than the mean of its stamps across its body.
-      {"pencil", QStringLiteral("stamp.pencil6b"), 6, 0.5, 0.85},
-      {"charcoal", QStringLiteral("stamp.charcoal"), 8, 0.5, 0.9},
-      // Most of the CPU's dry-ink texture is its stamps scattered and jittered by their own
-      // draws, which the kind's engine stamps, unscattered, do not have.
-      {"dry ink", QStringLiteral("stamp.dryink"), 5, 0.35, 0.9},
+      {"pencil", QStringLiteral("stamp.pencil6b"), 6, 0.85},
+      {"charcoal", QStringLiteral("stamp.charcoal"), 8, 0.9},
+      {"dry ink", QStringLiteral("stamp.dryink"), 5, 0.9},
   };
+  // Where each line lies (its offset in sheet units, by fractions of a pixel and of a grain
+  // cell) and the seed it carries.
+  struct Posto {
+    QPointF scosta;
+    quint32 seme;
+  } posti[] = {{{0, 0}, 4242},         {{0.21, 0.37}, 1}, {{0.84, 2.96}, 99},
+               {{0.21, 1.85}, 123456}, {{0.42, 2.59}, 7}, {{0.21, 1.11}, 31}};
   for (const Caso& c : casi) {
-    const DrawStrokePtr s = trattoDritto(c.brushId, 0xFF202020, c.larghezza);
-    const QImage gpu = dalMotore({s}), cpu = dallaCpu({s});
-    // The core of the line, a third of its width each side of its middle, away from its ends.
-    const int meta = std::max(1, int(c.larghezza * kScale / 6));
-    const int y0 = 30 * kScale - meta, y1 = 30 * kScale + meta;
-    const Tessitura g = tessituraLungoLaRiga(gpu, y0, y1, 25 * kScale, 75 * kScale);
-    const Tessitura k = tessituraLungoLaRiga(cpu, y0, y1, 25 * kScale, 75 * kScale);
-    ASSERT_GT(k.varianza, 0) << c.nome;
-    EXPECT_GE(g.varianza / k.varianza, c.varianzaMin)
-        << c.nome << ": " << g.varianza << " against " << k.varianza;
-    EXPECT_LE(g.varianza / k.varianza, 2.0) << c.nome << ": " << g.varianza << " against " << k.varianza;
-    EXPECT_NEAR(g.media / k.media, 1.0, 0.15) << c.nome;
-    EXPECT_GE(sovrapposizione(gpu, cpu, 64), c.corpo) << c.nome;
-    const QImage ancora = dalMotore({DesignScreenStroke::_cloneStroke(*s)});
-    EXPECT_EQ(ancora, gpu) << c.nome << ": a replay of the stroke lays other pixels";
+    double varianzaGpu = 0, varianzaCpu = 0;
+    for (const Posto& posto : posti) {
+      const std::string nome = std::string(c.nome) + ", seed " + std::to_string(posto.seme);
+      const DrawStrokePtr s = trattoDritto(c.brushId, 0xFF202020, c.larghezza, 30 + posto.scosta.y());
+      s->seed = posto.seme;
+      std::vector<StrokePoint> punti;
+      for (const StrokePoint& p : s->points)
+        punti.push_back(StrokePoint(p.position() + QPointF(posto.scosta.x(), 0), 0.6, 0.3, 0.3));
+      s->points = std::move(punti);
+      const QImage gpu = dalMotore({s}), cpu = dallaCpu({s});
+      // The core of the line, a third of its width each side of its middle, away from its ends.
+      const int meta = std::max(1, int(c.larghezza * kScale / 6));
+      const int mezzo = int(std::lround((30 + posto.scosta.y()) * kScale));
+      const Tessitura g = tessituraLungoLaRiga(gpu, mezzo - meta, mezzo + meta, 25 * kScale, 75 * kScale);
+      const Tessitura k = tessituraLungoLaRiga(cpu, mezzo - meta, mezzo + meta, 25 * kScale, 75 * kScale);
+      ASSERT_GT(k.varianza, 0) << nome;
+      varianzaGpu += g.varianza;
+      varianzaCpu += k.varianza;
+      EXPECT_NEAR(g.media / k.media, 1.0, 0.15) << nome;
+      if (&posto == posti) {
+        EXPECT_GE(sovrapposizione(gpu, cpu, 64), c.corpo) << nome;
+      }
+      const QImage ancora = dalMotore({DesignScreenStroke::_cloneStroke(*s)});
+      EXPECT_EQ(ancora, gpu) << nome << ": a replay of the stroke lays other pixels";
+    }
+    EXPECT_GE(varianzaGpu / varianzaCpu, 0.5) << c.nome << ": " << varianzaGpu << " against " << varianzaCpu;
+    EXPECT_LE(varianzaGpu / varianzaCpu, 2.0) << c.nome << ": " << varianzaGpu << " against " << varianzaCpu;
   }
 }
 
