@@ -458,7 +458,7 @@ MagliaGlbPtr leggiMagliaGlb(const QByteArray& bytes) {
     }
   }
   if (!conMaglia) aggiungiMaglia(*maglie[0], kIdentita);
-  if (r.indices.size() < 3) throw MagliaGlbErrore(QStringLiteral("nessun triangolo"));
+  if (r.indices.size() < 3) throw MagliaGlbErrore(QString::fromLatin1(kGlbSenzaTriangoli));
 
   completaLeNormali(r.positions, r.normals, r.indices);
   auto tessitura = tessituraDi(l, r.materiale);

@@ -25,6 +25,9 @@ class MagliaGlbErrore : public std::runtime_error {
   QString messaggio_;
 };
 
+// The reader's message for a file whose meshes hold no triangle.
+inline constexpr char kGlbSenzaTriangoli[] = "nessun triangolo";
+
 MagliaGlbPtr leggiMagliaGlb(const QByteArray& bytes);
 QByteArray scriviMagliaGlb(const MagliaGlb& maglia);
 
