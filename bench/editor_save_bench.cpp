@@ -1,13 +1,17 @@
 // The editor's autosave of a large project through its real road (encode, bundle, atomic
 // writes, index row): the first save of 50 layers × 500 strokes × 200 points with 20 images
 // beside writing the same files with writeFileAtomic; a save with nothing changed (target:
-// 5 ms); and opening the draft again beside reading its files.
+// 5 ms); and opening the draft again beside reading its files, with the longest time the
+// user-interface thread did not answer during the open (target: 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -224,6 +228,29 @@ void BM_UnchangedResave(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedResave)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The longest wait between two turns of the user-interface thread's event loop while it
+// lives: how long a click or a key would have waited.
+class LongestStall {
+ public:
+  LongestStall() {
+    clock_.start();
+    ticks_.setInterval(1);
+    QObject::connect(&ticks_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      longest_ = std::max(longest_, now - last_);
+      last_ = now;
+    });
+    ticks_.start();
+  }
+  double ms() const { return double(std::max(longest_, clock_.nsecsElapsed() - last_)) / 1e6; }
+
+ private:
+  QElapsedTimer clock_;
+  QTimer ticks_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
+
 void BM_OpenAndRestore(benchmark::State& state) {
   Stores stores;
   const QString draft = QStringLiteral("1765000000000000");
@@ -240,9 +267,16 @@ void BM_OpenAndRestore(benchmark::State& state) {
   }
   state.counters["brush_registry_first_ms"] = registryMs;
   orv::bench::SideBySide times;
+  double stallMs = 0;
   for (auto _ : state) {
     std::unique_ptr<Editor> editor;
-    const double ours = secondsOf([&] { editor = std::make_unique<Editor>(stores, draft, true); });
+    double stall = 0;
+    const double ours = secondsOf([&] {
+      const LongestStall watch;
+      editor = std::make_unique<Editor>(stores, draft, true);
+      stall = watch.ms();
+    });
+    stallMs = std::max(stallMs, stall);
     std::size_t read = 0;
     const double peer =
         secondsOf([&] { read = totalBytes(filesUnder(stores.drafts.draftDirectory(draft))); });
@@ -256,6 +290,8 @@ void BM_OpenAndRestore(benchmark::State& state) {
     state.ResumeTiming();
   }
   times.report(state, "open", "read_files");
+  state.counters["ui_longest_stall_ms"] = stallMs;
+  state.counters["target_stall_ms"] = 100;
 }
 BENCHMARK(BM_OpenAndRestore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/codec/image_png_cache.h"
 
+#include <mutex>
 #include <unordered_map>
 
 namespace orv::ui {
@@ -11,9 +12,17 @@ std::unordered_map<qint64, ImagePngCache>& caches() {
   return table;
 }
 
+// A project decodes on a worker while the editor may save another: the table is shared.
+// An entry's own fields belong to the one thread that works on its pixels.
+std::mutex& cachesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 ImagePngCache& ImagePngCache::of(const ImageElementPtr& owner, const QImage& image) {
+  const std::lock_guard lock(cachesMutex());
   auto& table = caches();
   if (table.size() > 256 && table.size() % 256 == 0) {
     for (auto it = table.begin(); it != table.end();)
@@ -25,6 +34,7 @@ ImagePngCache& ImagePngCache::of(const ImageElementPtr& owner, const QImage& ima
 }
 
 const ImagePngCache* ImagePngCache::find(const QImage& image) {
+  const std::lock_guard lock(cachesMutex());
   const auto it = caches().find(image.cacheKey());
   return it == caches().end() ? nullptr : &it->second;
 }

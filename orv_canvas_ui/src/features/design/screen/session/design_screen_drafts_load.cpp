@@ -28,11 +28,22 @@
 namespace orv::ui {
 namespace {
 
-std::optional<OrvCanvasProjectLoad> decodeText(const QByteArray& text,
-                                               const std::optional<BlobReader>& reader,
-                                               ProjectCodecStats& stats) {
-  return OrvCanvasProjectCodec::decodeDocument(std::string_view(text.constData(), std::size_t(text.size())),
-                                               reader ? &*reader : nullptr, &stats);
+struct Decoded {
+  std::optional<OrvCanvasProjectLoad> load;
+  ProjectCodecStats stats;
+};
+
+// The decode of a project's text, on a worker: a large project takes a good part of a
+// second to parse and to read its images back, and the editor answers input meanwhile.
+QCoro::Task<Decoded> decodeText(QByteArray text, std::optional<BlobReader> reader) {
+  auto decode = [text = std::move(text), reader = std::move(reader)] {
+    Decoded out;
+    out.load =
+        OrvCanvasProjectCodec::decodeDocument(std::string_view(text.constData(), std::size_t(text.size())),
+                                              reader ? &*reader : nullptr, &out.stats);
+    return out;
+  };
+  co_return co_await runOnWorker(std::move(decode));
 }
 
 // Every brush id the strokes of the project's sheets name, each once.
@@ -90,15 +101,26 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   std::optional<ProjectDocSource> source = open(JsonCheck::byTheReader);
   ProjectCodecStats stats;
   std::optional<OrvCanvasProjectLoad> load;
-  if (source) load = decodeText(source->json, source->readBlob, stats);
+  // Each decode is waited for through the alive token: the editor may close meanwhile.
+  const auto decoded = [&](Decoded d) {
+    stats = d.stats;
+    load = std::move(d.load);
+  };
+  if (source) {
+    // Named, not made inside the co_await expression (see platform/src/async.h).
+    QCoro::Task<Decoded> decoding = decodeText(source->json, source->readBlob);
+    decoded(co_await std::move(decoding));
+    if (gone()) co_return false;
+  }
   if (source && !load && source->jsonUnchecked) {
     // Opened again as a load always opens it: a main file that holds no JSON gives its
     // backup; one that holds the same JSON is not decoded twice.
     const QByteArray unchecked = std::move(source->json);
     source = open(JsonCheck::beforeReading);
     if (source && !(source->mainFileRead && source->json == unchecked)) {
-      stats = {};
-      load = decodeText(source->json, source->readBlob, stats);
+      QCoro::Task<Decoded> decoding = decodeText(source->json, source->readBlob);
+      decoded(co_await std::move(decoding));
+      if (gone()) co_return false;
     }
   }
   if (!source) {
@@ -113,7 +135,9 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   if (!load && !source->sourcePath.empty() && s._bundleStore) {
     if (const std::optional<QByteArray> backup =
             s._bundleStore->readBackupJsonMaterialized(source->sourcePath)) {
-      load = decodeText(*backup, source->readBlob, stats);
+      QCoro::Task<Decoded> decoding = decodeText(*backup, source->readBlob);
+      decoded(co_await std::move(decoding));
+      if (gone()) co_return false;
       if (load) SessionSentinel::breadcrumb(QStringLiteral("load.recovered_bak"), id);
     }
   }
