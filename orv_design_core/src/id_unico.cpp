@@ -1,5 +1,6 @@
 #include "orv_design_core/src/id_unico.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace orv {
@@ -10,8 +11,10 @@ namespace {
 // would only risk overflowing the counter.
 constexpr std::int64_t kMassimoSeguito = std::int64_t{1} << 60;
 
-std::int64_t& ultimo() {
-  static std::int64_t last = 0;
+// A project decodes on a worker (raising the counter past its ids) while the editor makes
+// ids of its own: the counter is shared by threads.
+std::atomic<std::int64_t>& ultimo() {
+  static std::atomic<std::int64_t> last = 0;
   return last;
 }
 
@@ -29,9 +32,12 @@ QString idUnico(const QString& prefix) {
 }
 
 QString idUnicoAlle(const QString& prefix, std::int64_t nowMs) {
-  std::int64_t& last = ultimo();
-  const std::int64_t n = nowMs > last ? nowMs : last + 1;
-  last = n;
+  std::atomic<std::int64_t>& last = ultimo();
+  std::int64_t seen = last.load();
+  std::int64_t n = 0;
+  do {
+    n = nowMs > seen ? nowMs : seen + 1;
+  } while (!last.compare_exchange_weak(seen, n));
   return prefix + QLatin1Char('_') + QString::number(n);
 }
 
@@ -51,8 +57,10 @@ std::optional<std::int64_t> numeroDiIdUnico(const QString& id) {
 void idUnicoDopo(const QString& id) {
   const auto n = numeroDiIdUnico(id);
   if (!n || *n > kMassimoSeguito) return;
-  std::int64_t& last = ultimo();
-  if (*n > last) last = *n;
+  std::atomic<std::int64_t>& last = ultimo();
+  std::int64_t seen = last.load();
+  while (*n > seen && !last.compare_exchange_weak(seen, *n)) {
+  }
 }
 
 }  // namespace orv

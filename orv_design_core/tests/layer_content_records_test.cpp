@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "orv_design_core/src/id_unico.h"
 #include "orv_design_core/src/model/arto_cono_cm.h"
@@ -51,6 +54,27 @@ TEST(IdUnico, LoadedIdsRaiseTheCounter) {
   EXPECT_EQ(numero(idUnicoAlle("txt", 0)), dopo + 1);
   EXPECT_FALSE(numeroDiIdUnico("a_b"));
   EXPECT_EQ(numeroDiIdUnico("x_y_42"), 42);
+}
+
+// A project decodes on a worker, raising the counter past its ids, while the editor makes
+// ids of its own: no two threads ever get the same number.
+TEST(IdUnico, ThreadsNeverShareANumber) {
+  constexpr int kPerThread = 20000;
+  std::vector<std::vector<std::int64_t>> made(4);
+  std::vector<std::thread> threads;
+  const std::int64_t base = numero(idUnico("layer"));
+  for (size_t t = 0; t < made.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        made[t].push_back(numero(idUnicoAlle("layer", base)));
+        if (t == 0 && i % 100 == 0) idUnicoDopo("img_" + QString::number(base + i));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<std::int64_t> all;
+  for (const auto& numbers : made) all.insert(numbers.begin(), numbers.end());
+  EXPECT_EQ(all.size(), made.size() * kPerThread);
 }
 
 TEST(StrokePoint, ReplayPairComesTogetherAndMovesKeepIt) {

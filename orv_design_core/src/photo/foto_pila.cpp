@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 
 #include "orv_design_core/src/photo/photo_adjustments_cpu.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
@@ -20,6 +21,13 @@ QSet<qint64>& segnati() {
   return chiavi;
 }
 
+// A project decodes (and marks its photos) on a worker while the editor reads and sets
+// marks of its own.
+std::mutex& segnatiMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 QImage freshCopy(const QImage& image) {
   return PhotoGpu::downscaled(image, std::max(image.width(), image.height()));
 }
@@ -31,11 +39,15 @@ bool runs(const FotoRegolazione& step) {
 }  // namespace
 
 void FotoPila::segnaRisultato(const QImage& image) {
-  if (!image.isNull()) segnati().insert(image.cacheKey());
+  if (image.isNull()) return;
+  const std::lock_guard lock(segnatiMutex());
+  segnati().insert(image.cacheKey());
 }
 
 bool FotoPila::eRisultato(const std::optional<QImage>& image) {
-  return image && !image->isNull() && segnati().contains(image->cacheKey());
+  if (!image || image->isNull()) return false;
+  const std::lock_guard lock(segnatiMutex());
+  return segnati().contains(image->cacheKey());
 }
 
 Json FotoPila::toJson(const std::vector<FotoRegolazione>& stack) {

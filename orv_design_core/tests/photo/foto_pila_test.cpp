@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "orv_design_core/src/photo/photo_zona.h"
 #include "orv_design_core/tests/photo/photo_pixels.h"
 #include "platform/src/json/json.h"
@@ -19,6 +22,31 @@ Json stackJson(const char* text) {
 
 std::optional<ZonaTratto> stroke(const char* text) {
   return ZonaTratto::fromJson(stackJson(text));
+}
+
+// A project's photos are marked on the worker that decodes it while the editor marks and
+// asks about its own.
+TEST(FotoPilaMarks, ThreadsMarkAndAskSideBySide) {
+  constexpr int kPerThread = 3000;
+  std::vector<std::vector<QImage>> images(3);
+  for (auto& list : images) {
+    for (int i = 0; i < kPerThread; ++i) list.emplace_back(1, 1, QImage::Format_ARGB32_Premultiplied);
+  }
+  std::vector<std::thread> threads;
+  for (auto& list : images) {
+    threads.emplace_back([&list] {
+      for (const QImage& image : list) {
+        FotoPila::segnaRisultato(image);
+        (void)FotoPila::eRisultato(image);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  int marked = 0;
+  for (const auto& list : images) {
+    for (const QImage& image : list) marked += FotoPila::eRisultato(image) ? 1 : 0;
+  }
+  EXPECT_EQ(marked, int(images.size()) * kPerThread);
 }
 
 TEST(FotoPilaJson, WritesStepsInOrderWithOptionalKeys) {
