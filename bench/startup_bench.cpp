@@ -1,10 +1,17 @@
-// The studio's start as a user gets it: the bundle's program from process start until the
-// application page has shown (its screenshot option grabs the window once the gates let it
-// through, after one more frame, and quits), beside a bare Qt program that shows one window
-// and grabs it after the same last wait; and a sign-in through the sign-in controller beside
-// one bare POST of the same request to the same stand-in.
+// The studio's start as a user gets it: the bundle's program from its launch until the
+// first page that waits for the user has its picture (its screenshot option grabs the window
+// once the gates let it through, after one more frame, and quits), beside a bare Qt program
+// that shows one window of the studio's size and grabs it after the same last wait; and a
+// sign-in through the sign-in controller beside one bare POST of the same request to the
+// same stand-in.
 //
-// The window benchmark needs a display (run it under xvfb-run) or QT_QPA_PLATFORM=offscreen.
+// A start is timed from the launch to the moment the picture is written (the file's time),
+// less the last wait both sides make: the figure is the time until the page is ready, and
+// leaves out how each program ends. The first start shows the consent page; a start after the
+// consent was given shows the application. Every iteration checks that each program exited
+// cleanly with a picture of the window that is no plain colour.
+//
+// The window benchmark needs a display (run it under xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +26,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
@@ -33,6 +44,8 @@
 #include "tools/backend_standin/standin_ssl.h"
 #include "zr_design/src/core/api/api_client.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
+#include "zr_design/src/core/legal/device_legal_prefs.h"
+#include "zr_design/src/main_window.h"
 
 namespace {
 
@@ -46,11 +59,13 @@ double seconds(const QElapsedTimer& timer) {
   return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The peer program: one window, grabbed after its first frame and the same last wait.
+// The peer program: one window of the studio's size, grabbed after its first frame and
+// the same last wait.
 int bareWindowMain(int argc, char** argv, const QString& shot) {
   QApplication app(argc, argv);
   QWidget window;
-  window.resize(1280, 720);
+  window.setGeometry(zr::MainWindow::kLeft, zr::MainWindow::kTop, zr::MainWindow::kWidth,
+                     zr::MainWindow::kHeight);
   window.show();
   QTimer::singleShot(kLastFrameMs, &window, [&window, shot] {
     const bool saved = window.grab().save(shot, "PNG");
@@ -59,23 +74,45 @@ int bareWindowMain(int argc, char** argv, const QString& shot) {
   return app.exec();
 }
 
-// Runs a program to its end; answers whether it exited with 0 and left a picture.
-bool runToPicture(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-                  const QString& shot) {
+// A picture of a window of the studio's size and, for a page, not one plain colour (the
+// bare window is one).
+bool showsAPage(const QImage& picture, bool plainIsEmpty) {
+  if (picture.isNull() || picture.width() < zr::MainWindow::kWidth / 2) return false;
+  if (!plainIsEmpty) return true;
+  const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+  const QRgb first = pixels.pixel(0, 0);
+  for (int y = 0; y < pixels.height(); y += 7) {
+    for (int x = 0; x < pixels.width(); x += 7) {
+      if (pixels.pixel(x, y) != first) return true;
+    }
+  }
+  return false;
+}
+
+// Runs a program to its end; answers the seconds from its launch until its picture was
+// written, when it exited with 0, the picture shows a page and the program's error channel
+// holds `says` (when given).
+std::optional<double> secondsToPicture(const QString& program, const QStringList& arguments,
+                                       const QProcessEnvironment& env, const QString& shot,
+                                       const char* says = nullptr) {
   QFile::remove(shot);
   QProcess process;
   process.setProcessEnvironment(env);
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const auto launched = std::filesystem::file_time_type::clock::now();
   process.start(program, arguments);
-  if (!process.waitForFinished(120'000)) return false;
-  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && !QImage(shot).isNull();
+  if (!process.waitForFinished(120'000)) return std::nullopt;
+  const QByteArray errors = process.readAllStandardError();
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
+  if (!showsAPage(QImage(shot), says != nullptr)) return std::nullopt;
+  if (says && !errors.contains(says)) return std::nullopt;
+  const auto written = std::filesystem::last_write_time(shot.toStdString());
+  return std::chrono::duration<double>(written - launched).count();
 }
 
-// A first start of the studio: empty home and data folders, the stand-in as back end.
-QProcessEnvironment firstStart(const std::filesystem::path& root, const standin::BackendStandin& server,
-                               const QString& pem) {
+// A home for the studio: empty home and data folders, the stand-in as back end.
+QProcessEnvironment startIn(const std::filesystem::path& root, const standin::BackendStandin& server,
+                            const QString& pem) {
   const QString home = QString::fromStdString(root.string());
-  std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", home);
@@ -87,10 +124,32 @@ QProcessEnvironment firstStart(const std::filesystem::path& root, const standin:
   return env;
 }
 
+// Every preferences file a start left under `root`.
+std::vector<std::filesystem::path> preferenceFiles(const std::filesystem::path& root) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file() && entry.path().filename() == "preferences.ini") out.push_back(entry.path());
+  }
+  return out;
+}
+
+// The consent given in every preferences file under `root`; false when there is none.
+bool giveConsent(const std::filesystem::path& root) {
+  const std::vector<std::filesystem::path> files = preferenceFiles(root);
+  for (const std::filesystem::path& file : files) {
+    orv::SettingsPreferences prefs(QString::fromStdString(file.string()));
+    if (!zr::DeviceLegalPrefs::markAccepted(prefs)) return false;
+  }
+  return !files.empty();
+}
+
+// Arg 0: a first start (the consent page); 1: a start after the consent (the application).
 void BM_StartupToApplicationBesideBareWindow(benchmark::State& state) {
+  const bool consented = state.range(0) == 1;
   QTemporaryDir temp;
   const std::filesystem::path root = temp.path().toStdString();
-  standin::BackendStandin server;
+  // Without a keyring each start is a new device: the back end knows the consent of all.
+  standin::BackendStandin server(consented ? standin::legalAlreadyAccepted() : standin::StandinOptions{});
   const QString pem = QString::fromStdString((root / "standin.pem").string());
   QFile file(pem);
   if (!file.open(QIODevice::WriteOnly)) return state.SkipWithError("no certificate file");
@@ -99,22 +158,39 @@ void BM_StartupToApplicationBesideBareWindow(benchmark::State& state) {
   const QString studio = QStringLiteral(ORV_BENCH_BUNDLE_DIR "/zr_design");
   const QString self = QCoreApplication::applicationFilePath();
   const QString shot = QString::fromStdString((root / "shot.png").string());
+  const QStringList studioArguments{QStringLiteral("--screenshot"), shot};
+  const char* const page = consented ? "picture of canvas_app_host" : "picture of legal_consent_page";
+  const std::filesystem::path home = root / "home";
+  state.SetLabel(consented ? "consent given: the application" : "first start: the consent page");
+  if (consented) {
+    // One start makes the home; the consent is then given as the page would store it.
+    const bool made =
+        secondsToPicture(studio, studioArguments, startIn(home, server, pem), shot, "picture of").has_value();
+    if (!orv::bench::didWork(state, made && giveConsent(home), "the first start left no preferences")) return;
+  }
   orv::bench::SideBySide pair;
+  double slowest = 0;
   for (auto _ : state) {
-    const QProcessEnvironment env = firstStart(root / "home", server, pem);
-    QElapsedTimer timer;
-    timer.start();
-    const bool studioOk = runToPicture(studio, {QStringLiteral("--screenshot"), shot}, env, shot);
-    const double subject = seconds(timer);
-    timer.restart();
-    const bool bareOk = runToPicture(self, {QString::fromLatin1(kBareWindow), shot}, env, shot);
-    const double peer = seconds(timer);
-    if (!orv::bench::didWork(state, studioOk && bareOk, "a program did not show its window")) break;
-    pair.add(state, subject, peer);
+    if (!consented) std::filesystem::remove_all(home);
+    const QProcessEnvironment env = startIn(home, server, pem);
+    const std::optional<double> subject = secondsToPicture(studio, studioArguments, env, shot, page);
+    const std::optional<double> peer =
+        secondsToPicture(self, {QString::fromLatin1(kBareWindow), shot}, env, shot);
+    if (!orv::bench::didWork(
+            state, subject && peer,
+            "a program did not show its page (no picture, another page, or none within 30 s)"))
+      break;
+    const double wait = kLastFrameMs / 1000.0;
+    pair.add(state, *subject - wait, *peer - wait);
+    slowest = std::max(slowest, *subject - wait);
   }
   pair.report(state, "studio_start", "bare_window");
+  state.counters["studio_slowest_us"] = slowest * 1e6;
+  state.counters["target_ratio"] = 2;
 }
 BENCHMARK(BM_StartupToApplicationBesideBareWindow)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -35,28 +35,37 @@ void waitForRunningSaves() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// The picture waits until the gates settled: the application shown, or a storage error.
-bool gatesSettled(const MainWindow& window) {
-  return window.findChild<QWidget*>(QStringLiteral("canvas_app_host")) ||
-         window.findChild<QWidget*>(QStringLiteral("storage_gate_errore"));
+// The picture waits until the gates settled on a page that waits for the user: the
+// application, the consent a first start asks for, the sign-in, or a storage error.
+const char* settledPage(const MainWindow& window) {
+  for (const char* page :
+       {"canvas_app_host", "legal_consent_page", "canvas_login_screen", "storage_gate_errore"}) {
+    if (window.findChild<QWidget*>(QLatin1String(page))) return page;
+  }
+  return nullptr;
 }
 
+// Says on the error channel which page the picture shows; exits with 4 when no such page
+// came within 30 s (the picture is taken all the same).
 void grabWhenSettled(MainWindow& window, const QString& path) {
   auto* poll = new QTimer(&window);
   auto* waited = new QElapsedTimer;
   waited->start();
   QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, waited, path] {
-    if (!gatesSettled(window) && waited->elapsed() < 30'000) return;
+    const char* page = settledPage(window);
+    if (!page && waited->elapsed() < 30'000) return;
     poll->stop();
     delete waited;
     // Give the last page its first frame before grabbing it.
-    QTimer::singleShot(300, &window, [&window, path] {
+    QTimer::singleShot(300, &window, [&window, path, page] {
       const bool saved = window.grab().save(path, "PNG");
+      std::fprintf(stderr, "ZR Design: picture of %s\n", page ? page : "no settled page");
       window.close();
       if (!saved) QCoreApplication::exit(3);
+      if (!page) QCoreApplication::exit(4);
     });
   });
-  poll->start(50);
+  poll->start(5);
 }
 
 }  // namespace
