@@ -171,8 +171,11 @@ void DesignScreenMetalPointer::_syncMetalBrushConfig() {
   in.pelle = a._pelleDelTratto().value_or(0);
   in.anni = a._anniPelle();
   if (!settings) in.regolazioni = regolazioniDelPennello(brushId);
-  // As the live stroke has it: the pen's speed opacity, never for a needle stamp.
+  // As the live stroke has it: the pen's speed opacity, never for a needle stamp, and the
+  // pen's wet mix (a machine's hits carry none), so a wet brush picks up the paper while it is
+  // drawn as its replay does.
   in.penSpeedOpacity = !settings && s_._penSpeedOpacity && !brushId.startsWith(QLatin1String("pen.tip."));
+  in.wetMix = machineInk ? 0.0 : s_._penWetMix;
   MetalCanvasBrushBridge::applyForBrushId(
       brushId, *s_._metalCanvas, settings ? settings->color : tool.penInk(),
       settings ? hud._effectiveMetalStampRadiusPx(*settings) : tool.penWidth,

@@ -13,8 +13,10 @@
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_brush_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_sessions/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_sessions/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_sessions/pointer_up_session.h"
@@ -313,6 +315,57 @@ TEST_F(GpuStrokeRoad, AnEraseShowsOnTheEngineWhileItRunsAndOnceItEndsForEveryInk
     EXPECT_EQ(inkAt({20, 15}), 0) << "replayed";
     EXPECT_GT(inkAt({8, 15}), 0) << "the line away from the eraser stays";
     CanvasStateAccessors(state)._tool(DrawTool::pen);
+    t += 1'000'000;
+  }
+}
+
+// A brush that mixes wet with what lies under it (the charcoal and the watercolour pick up
+// the paper) looks on the engine while and after it is drawn as its replay lays it: a
+// stroke does not change when the layer is drawn again, or the draft opened after a restart.
+TEST_F(GpuStrokeRoad, AWetBrushLooksAsItsReplayLaysIt) {
+  BrushRegistryRestore restore;
+  QCoro::waitFor(DesignBrushFactory::ensureDefaultsLoaded());
+  DesignScreenFinestraGpu(state)._cartaAlMotore(state._metalCanvas);
+  const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
+  const auto pixels = [&] {
+    const std::optional<GpuLayerPixels> p =
+        MetalGpuBackend(state._metalCanvas).layerPixels(layer->id.toStdString());
+    return p ? p->bgra : std::vector<std::uint8_t>{};
+  };
+  std::int64_t t = 1'000'000;
+  for (const DesignBrushPreset preset : {DesignBrushPreset::charcoal, DesignBrushPreset::watercolor}) {
+    SCOPED_TRACE(int(preset));
+    layer->strokes.clear();
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frame();
+    DesignScreenBrushPopup(state)._activateClassicBrush(preset);
+    ASSERT_GT(state._penWetMix, 0);
+    PointerDownSession{state, penAt({4, 12}, t)}.run();
+    for (int i = 1; i <= 10; ++i) {
+      t += 16'000;
+      timers.advance(16'000);
+      PointerMoveSession{state, penAt({4.0 + 3 * i, 12.0 + 0.6 * i}, t)}.run();
+      frame();
+    }
+    t += 16'000;
+    PointerUpSession{state, penAt({34, 18}, t)}.run();
+    frame();
+    ASSERT_EQ(layer->strokes.size(), 1u);
+    EXPECT_GT(layer->strokes.back()->wetMix, 0);
+    const std::vector<std::uint8_t> drawn = pixels();
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frame();
+    const std::vector<std::uint8_t> replayed = pixels();
+    ASSERT_EQ(drawn.size(), replayed.size());
+    int inked = 0, apart = 0;
+    for (std::size_t i = 0; i + 3 < drawn.size(); i += 4) {
+      int d = 0;
+      for (std::size_t c = 0; c < 4; ++c) d = std::max(d, std::abs(int(drawn[i + c]) - int(replayed[i + c])));
+      inked += replayed[i + 3] > 8 ? 1 : 0;
+      apart += d > 2 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_LE(apart, inked / 100) << "of " << inked << " inked pixels";
     t += 1'000'000;
   }
 }
