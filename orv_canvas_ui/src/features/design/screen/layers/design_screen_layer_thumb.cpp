@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_thumb_signature.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_layer_tile.h"
@@ -63,6 +64,21 @@ Riletta rileggiPiccola(const std::filesystem::path& folder, const QString& ref, 
   return out;
 }
 
+// The sheet size the editor's thumbnails were baked for. A reopened project is laid out on
+// the default sheet until its paper is known: what was baked then shows the layer cut to
+// that size, empty when its ink lies further off, and is baked again for the real sheet.
+struct MiniatureDelFoglio {
+  QSizeF foglio;
+};
+
+void miniatureAlFoglio(DesignScreenState& state) {
+  const std::shared_ptr<MiniatureDelFoglio> record = editorSideRecord<MiniatureDelFoglio>(state);
+  if (record->foglio == state._sheetPaintSize) return;
+  record->foglio = state._sheetPaintSize;
+  // The pictures stay shown until their bakes for this size replace them.
+  state._layerThumbRevision.clear();
+}
+
 std::optional<int> indexOfThumbLayer(const DesignLayerListPtr& layers, const QString& id) {
   if (!layers) return std::nullopt;
   const auto& items = layers->items();
@@ -92,6 +108,7 @@ void DesignScreenLayerThumb::_scheduleLayerThumbnail(int index, bool force) {
   if (!layers || index < 0 || index >= static_cast<int>(layers->items().size())) return;
   const DesignLayerPtr layer = layers->items()[static_cast<std::size_t>(index)];
   if (!layer || CanvasElementForms::layerIsEmpty(*layer) || s_._drawingPointerId) return;
+  miniatureAlFoglio(s_);
   const int signature = _firmaMiniatura(*layer);
   const auto stored = s_._layerThumbRevision.constFind(layer->id);
   if (!force && stored != s_._layerThumbRevision.constEnd() && *stored == signature &&
@@ -176,7 +193,7 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
       state._layerThumbsPending.remove(id);
       co_return;
     }
-    if (_firmaMiniatura(*there) != signature) {
+    if (_firmaMiniatura(*there) != signature || state._sheetPaintSize != area) {
       state._layerThumbsPending.remove(id);
       if (const std::optional<int> at = indexOfThumbLayer(now, id))
         DesignScreenLayerThumb(state)._scheduleLayerThumbnail(*at);

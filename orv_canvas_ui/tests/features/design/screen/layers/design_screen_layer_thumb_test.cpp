@@ -132,6 +132,41 @@ TEST_F(LayerThumbnails, ALayerChangedDuringItsBakeIsBakedAgainAndOnlyTheNewPictu
   EXPECT_EQ(state._canvasRepaintTick->value(), ticks + 1) << "the stale picture was never stored";
 }
 
+// A reopened project is laid out on the default sheet before its paper is known: a picture
+// baked for that size shows the layer cut to it, here without its ink, which lies further off.
+TEST_F(LayerThumbnails, APictureBakedForAnotherSheetSizeIsBakedAgainForTheSheetItHasNow) {
+  struct Case {
+    const char* name;
+    bool whileBaking;
+  };
+  for (const Case& c : {Case{"grown after the bake", false}, Case{"grown while the bake runs", true}}) {
+    SCOPED_TRACE(c.name);
+    state._layerThumbs.clear();
+    state._layerThumbRevision.clear();
+    state._sheetPaintSize = QSizeF(500, 500);
+    layer->images = {evictedImage(Qt::red)};
+    layer->images.front()->size = QSizeF(100, 100);
+    layer->strokes = {tratto({700, 800}, {900, 800}, 0xFF2040C0, 30)};
+    thumbs()._scheduleLayerThumbnail(0);
+    if (!c.whileBaking) {
+      waitForBakes();
+      ASSERT_TRUE(state._layerThumbs.contains(layer->id));
+      EXPECT_EQ(qAlpha(state._layerThumbs.value(layer->id).pixel(128, 128)), 0)
+          << "the ink is off that sheet";
+    } else {
+      ASSERT_TRUE(state._layerThumbsPending.contains(layer->id)) << "the bake waits for the bundle read";
+    }
+    state._sheetPaintSize = QSizeF(1000, 1000);
+    thumbs()._scheduleAllLayerThumbnails();
+    waitForBakes();
+    const QImage now = state._layerThumbs.value(layer->id);
+    ASSERT_EQ(now.size(), QSize(160, 160));
+    EXPECT_GT(qAlpha(now.pixel(128, 128)), 0) << "the ink, at its place on this sheet";
+    EXPECT_EQ(QColor(now.pixel(8, 8)), QColor(Qt::red)) << "the image";
+    EXPECT_EQ(qAlpha(now.pixel(24, 24)), 0) << "at this sheet's scale";
+  }
+}
+
 TEST_F(LayerThumbnails, ARetiredPictureIsReleasedAfterTheSecondFrameAndRasterEditsRetireThumbnails) {
   QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
   const QImage probe = picture;
