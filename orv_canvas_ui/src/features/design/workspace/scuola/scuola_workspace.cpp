@@ -140,11 +140,14 @@ ScuolaWorkspace::ScuolaWorkspace(Servizi servizi, std::function<void()> onClose,
   topBar_ = new _TopBar(kAccentoScuola, std::move(onClose), true, servizi_.altoSicuro, pagina_);
   colonna->addWidget(topBar_);
   const auto api = servizi_.api;
-  libro_ =
-      new ScuolaLibro(kAccentoScuola, corsoScuola(), ArchivioQuadernoFile(servizi_.ambiente),
-                      ArchivioTestoFile(QStringLiteral("scuola_progressi.json"), servizi_.ambiente),
-                      std::make_shared<const CoachScuolaAnalizza>([api] { return api ? api() : nullptr; }),
-                      nessunaSincronia, pagina_);
+  libro_ = new ScuolaLibro(
+      kAccentoScuola, corsoScuola(), ArchivioQuadernoFile(servizi_.ambiente),
+      ArchivioTestoFile(QStringLiteral("scuola_progressi.json"), servizi_.ambiente),
+      std::make_shared<const CoachScuolaAnalizza>([api] { return api ? api() : nullptr; }), nessunaSincronia,
+      {.timers = servizi_.timers,
+       .preferenze = servizi_.ambiente ? servizi_.ambiente->preferenze : nullptr,
+       .contenuto = {}},
+      pagina_);
   colonna->addWidget(libro_, 1);
   toolbar_ = new ScuolaToolbar(kAccentoScuola, std::move(onFlyToSection), servizi_.timers, servizi_.haptics,
                                pagina_);

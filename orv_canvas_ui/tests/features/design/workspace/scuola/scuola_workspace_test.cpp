@@ -158,10 +158,10 @@ TEST(ScuolaWorkspace, TheBookGetsTheAccentTheCourseTheArchivesTheCoachAndASyncTh
   EXPECT_EQ(book->archivioQuaderno().file().nomeFile(), QStringLiteral("scuola_quaderno.json"));
   EXPECT_EQ(book->progressi().archivio().nomeFile(), QStringLiteral("scuola_progressi.json"));
   EXPECT_EQ(book->paginaCorrente(), QStringLiteral("1.1"));
-  ASSERT_TRUE(book->quadernoAperto());
+  EXPECT_TRUE(book->paginaLibro()) << "the book opens on its first page";
   QCoreApplication::processEvents();
   EXPECT_TRUE(book->progressi().caricato());
-  EXPECT_EQ(book->progressi().testo().toUtf8(), stored);
+  EXPECT_EQ(book->progressi().progresso(QStringLiteral("1.1")).votoDi(0), 80);
   EXPECT_FALSE(testing::waitTask(book->sincronizza()(QStringLiteral("{\"remoto\":1}"))));
   EXPECT_EQ(readWholeFile(progress), stored) << "the progress file is never replaced";
   EXPECT_EQ(std::filesystem::last_write_time(progress), written);
