@@ -90,10 +90,13 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   // The editor starts the in-process engine when it opens.
   orv::ui::richiediAccensioneMotore();
   // The engine's view is the canvas whenever the engine starts; "0" keeps the CPU painter.
-  const orv::ui::StradaDelDisegno strada = orv::ui::scegliLaStrada(
-      qEnvironmentVariable("ZR_DESIGN_VISTA_MOTORE"), orv::ui::avviaIlContestoDelMotore);
-  orv::ui::richiediVistaMotore(strada.motore);
-  orv::logLine(u"ZR Design: ", strada.riga);
+  // Tried when the first editor opens: the pages before it draw no sheet.
+  orv::ui::richiediVistaMotoreAllUso([scelta = qEnvironmentVariable("ZR_DESIGN_VISTA_MOTORE")] {
+    const orv::ui::StradaDelDisegno strada =
+        orv::ui::scegliLaStrada(scelta, orv::ui::avviaIlContestoDelMotore);
+    orv::logLine(u"ZR Design: ", strada.riga);
+    return strada.motore;
+  });
   AvvioStudio avvio;
   avvio.options = parseStartOptions(userArguments);
 
@@ -104,12 +107,14 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   avvio.links = std::make_shared<orv::DeepLinkSource>(avvio.options.link);
   avvio.links->serve(linkSocket);
   // The browser brings the Google sign-in back as a "zrdesign:" link to this program.
-  if (const orv::Status registered =
-          orv::registerUrlScheme({QStringLiteral("zrdesign"), QCoreApplication::applicationFilePath(),
-                                  QStringLiteral("Velmora Design")});
-      !registered.ok()) {
-    orv::logLine(u"ZR Design: ", QStringLiteral("link zrdesign non registrato: ") + registered.error());
-  }
+  // Written on a worker: the files are synced to disk, and no page waits for them.
+  const orv::UrlSchemeHandler handler{QStringLiteral("zrdesign"), QCoreApplication::applicationFilePath(),
+                                      QStringLiteral("Velmora Design")};
+  orv::startUnawaited(u"ZR Design: ", QtConcurrent::run([handler] {
+                        if (const orv::Status registered = orv::registerUrlScheme(handler); !registered.ok())
+                          orv::logLine(u"ZR Design: ",
+                                       QStringLiteral("link zrdesign non registrato: ") + registered.error());
+                      }));
 
   OpzioniAvvio opzioni;
   opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(avvio.links));

@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
+#include "platform/src/async.h"
 #include "platform/src/base/logger.h"
 #include "platform/src/json/json.h"
 #include "zr_design/src/core/api/api_client_keys.h"
@@ -113,13 +114,20 @@ QCoro::Task<> ApiClient::init() {
 
   _mainSession.setBaseUrl(apiBase());
   _syncAuthHeader();
-  if (!co_await probeCanvasApiReachable()) {
-    orv::Logger::instance().print(
-        QStringLiteral("ZR Design: orv-canvas-api not reachable at ") + baseUrl +
-        QStringLiteral(" (expected GET /canvas/v1/health). Check Caddy proxy on the server."));
-  }
+  // Only a log line follows the probe: the start goes on beside it.
+  orv::startUnawaited(u"ZR Design: ", _logIfCanvasApiUnreachable());
   if (!hasAuth()) co_await registerNewDevice();
   resetStorage();
+}
+
+QCoro::Task<> ApiClient::_logIfCanvasApiUnreachable() {
+  const QString probed = baseUrl;
+  // Nothing of this client is read after the probe: it may be gone by then.
+  if (!co_await probeCanvasApiReachable()) {
+    orv::Logger::instance().print(
+        QStringLiteral("ZR Design: orv-canvas-api not reachable at ") + probed +
+        QStringLiteral(" (expected GET /canvas/v1/health). Check Caddy proxy on the server."));
+  }
 }
 
 QCoro::Task<bool> ApiClient::probeCanvasApiReachable() {

@@ -63,6 +63,9 @@ class ApiClient final : public orv::ui::CanvasApi {
 
   QCoro::Task<> registerNewDevice();
   QCoro::Task<bool> probeCanvasApiReachable();
+  // Logs when the back end does not answer as the canvas service; reads nothing of this
+  // client once it waits.
+  QCoro::Task<> _logIfCanvasApiUnreachable();
   void _syncAuthHeader();
 
   bool hasAuth() const override { return held(deviceToken) || held(dashToken); }

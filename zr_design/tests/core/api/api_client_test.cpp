@@ -7,6 +7,7 @@
 #include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 
@@ -23,6 +24,9 @@ class ApiClientTest : public ::testing::Test, public testing::StandinClient {
 
 TEST_F(ApiClientTest, EmptyStoreRegistersTheDeviceOnceAndEverySessionCarriesWhatItShould) {
   waitTask(client->init());
+  // The probe only logs: the start does not wait for it.
+  ASSERT_TRUE(
+      orv::testing::waitUntil([&] { return !server.requestsTo("GET", "/canvas/v1/health").empty(); }));
   ASSERT_EQ(server.requestsTo("GET", "/canvas/v1/health").size(), 1u);
   const auto registrations = server.requestsTo("POST", "/canvas/v1/auth/device");
   ASSERT_EQ(registrations.size(), 1u);

@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 
+#include <utility>
+
 #include "orv_canvas_ui/src/features/design/gpu/cottura_delle_anteprime.h"
 #include "orv_canvas_ui/src/features/design/gpu/vista_motore_unico.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
@@ -12,6 +14,8 @@ namespace {
 struct Richieste {
   bool accensione = false;
   bool vista = false;
+  // The choice of `vista` still to be made, when the start-up left it for later.
+  std::function<bool()> sceltaDellaVista;
 };
 Richieste& richieste() {
   static Richieste r;
@@ -35,10 +39,21 @@ bool accensioneRichiesta() {
 
 void richiediVistaMotore(bool r) {
   richieste().vista = r;
+  richieste().sceltaDellaVista = nullptr;
+}
+
+void richiediVistaMotoreAllUso(std::function<bool()> scelta) {
+  richieste().vista = false;
+  richieste().sceltaDellaVista = std::move(scelta);
 }
 
 bool vistaMotoreRichiesta() {
-  return richieste().vista;
+  Richieste& r = richieste();
+  if (r.sceltaDellaVista) {
+    const std::function<bool()> scelta = std::exchange(r.sceltaDellaVista, nullptr);
+    r.vista = scelta();
+  }
+  return r.vista;
 }
 
 const std::shared_ptr<MisuraFotogrammiTratto>& _misuraRegistrata() {

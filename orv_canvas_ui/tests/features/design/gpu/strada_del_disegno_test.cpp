@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+
 namespace orv::ui {
 namespace {
 
@@ -35,6 +37,27 @@ TEST(ScegliLaStrada, TheEngineDrawsWheneverItStartsAndTheLogSaysWhichRoadAndWhy)
     // Told to keep the CPU painter, the studio does not even try the engine's context.
     EXPECT_EQ(avvii, QLatin1String(c.scelta) == QLatin1String("0") ? 0 : 1);
   }
+}
+
+// The start-up leaves the road to the first editor: the choice (and with it the engine's
+// context) is made at the first question and never again; a road set outright replaces it.
+TEST(ScegliLaStrada, TheRoadLeftForLaterIsChosenAtTheFirstQuestionOnly) {
+  int scelte = 0;
+  richiediVistaMotoreAllUso([&] {
+    ++scelte;
+    return true;
+  });
+  EXPECT_EQ(scelte, 0);
+  EXPECT_TRUE(vistaMotoreRichiesta());
+  EXPECT_TRUE(vistaMotoreRichiesta());
+  EXPECT_EQ(scelte, 1);
+  richiediVistaMotoreAllUso([&] {
+    ++scelte;
+    return true;
+  });
+  richiediVistaMotore(false);
+  EXPECT_FALSE(vistaMotoreRichiesta());
+  EXPECT_EQ(scelte, 1);
 }
 
 }  // namespace
