@@ -403,43 +403,48 @@ std::vector<double> inchiostroPerColonna(const QImage& img) {
   return out;
 }
 
-// A mouse presses at one pressure all along (0.45), so the inker's width neither swells nor
+// A mouse presses at one pressure all along (0.45 where it reports none, its button's full
+// press where it reports one, as on this desktop), so the inker's width neither swells nor
 // thins with the hand; its ends still taper by how far along the whole stroke they lie, and
 // the engine lays that taper as the CPU does: both pictures alike pixel by pixel, and the ink
 // of each column along a straight line on the engine within a tenth of the body's of the
 // CPU's, the line's first and last columns a fraction of its body on both.
 TEST_F(GpuCpuParity, TheInkersEndsTaperAlikeOnBothRoadsWithAMouse) {
-  const auto colMouse = [](DrawStrokePtr s) {
+  const auto colMouse = [](DrawStrokePtr s, double pressione) {
     std::vector<StrokePoint> punti;
-    for (const StrokePoint& p : s->points) punti.push_back(StrokePoint(p.position(), 0.45, 0, 0));
+    for (const StrokePoint& p : s->points) punti.push_back(StrokePoint(p.position(), pressione, 0, 0));
     s->points = std::move(punti);
     return s;
   };
-  struct Caso {
-    const char* nome;
-    DrawStrokePtr tratto;
-  } casi[] = {
-      {"straight", colMouse(trattoDritto(QStringLiteral("stamp.inker"), 0xFF101010, 5))},
-      {"S", colMouse(trattoRegistrato(QStringLiteral("stamp.inker"), 0xFF101010, 5))},
-      {"translucent S", colMouse(trattoRegistrato(QStringLiteral("stamp.inker"), 0x80101010, 5))},
-  };
   const Regola stessa{"one taper on both roads, the engine laying the mean of the CPU's stamps", 0.97, 0.95,
                       0.95, 1.08};
-  for (const Caso& c : casi) {
-    const QImage gpu = dalMotore({c.tratto}), cpu = dallaCpu({c.tratto});
-    rispetta(confronta(gpu, cpu), stessa, c.nome);
-  }
-  const QImage gpu = dalMotore({casi[0].tratto}), cpu = dallaCpu({casi[0].tratto});
-  const std::vector<double> g = inchiostroPerColonna(gpu), k = inchiostroPerColonna(cpu);
-  // The line runs from 12 to 88 sheet units; its body is its middle.
-  const double corpo = k[std::size_t(50 * kScale)];
-  ASSERT_GT(corpo, 0);
-  double scarto = 0;
-  for (std::size_t x = 0; x < g.size(); ++x) scarto = std::max(scarto, std::fabs(g[x] - k[x]) / corpo);
-  EXPECT_LE(scarto, 0.1);
-  for (const int x : {13 * kScale, 87 * kScale}) {
-    EXPECT_LT(g[std::size_t(x)], 0.5 * corpo) << "engine, column " << x;
-    EXPECT_LT(k[std::size_t(x)], 0.5 * corpo) << "CPU, column " << x;
+  for (const double pressione : {0.45, 1.0}) {
+    struct Caso {
+      std::string nome;
+      DrawStrokePtr tratto;
+    } casi[] = {
+        {"straight", colMouse(trattoDritto(QStringLiteral("stamp.inker"), 0xFF101010, 5), pressione)},
+        {"S", colMouse(trattoRegistrato(QStringLiteral("stamp.inker"), 0xFF101010, 5), pressione)},
+        {"translucent S",
+         colMouse(trattoRegistrato(QStringLiteral("stamp.inker"), 0x80101010, 5), pressione)},
+    };
+    for (const Caso& c : casi) {
+      const QImage gpu = dalMotore({c.tratto}), cpu = dallaCpu({c.tratto});
+      rispetta(confronta(gpu, cpu), stessa, c.nome + " at " + std::to_string(pressione));
+    }
+    SCOPED_TRACE(pressione);
+    const QImage gpu = dalMotore({casi[0].tratto}), cpu = dallaCpu({casi[0].tratto});
+    const std::vector<double> g = inchiostroPerColonna(gpu), k = inchiostroPerColonna(cpu);
+    // The line runs from 12 to 88 sheet units; its body is its middle.
+    const double corpo = k[std::size_t(50 * kScale)];
+    ASSERT_GT(corpo, 0);
+    double scarto = 0;
+    for (std::size_t x = 0; x < g.size(); ++x) scarto = std::max(scarto, std::fabs(g[x] - k[x]) / corpo);
+    EXPECT_LE(scarto, 0.1);
+    for (const int x : {13 * kScale, 87 * kScale}) {
+      EXPECT_LT(g[std::size_t(x)], 0.5 * corpo) << "engine, column " << x;
+      EXPECT_LT(k[std::size_t(x)], 0.5 * corpo) << "CPU, column " << x;
+    }
   }
 }
 
