@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QUrlQuery>
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/storage/cloud/canvas_drive_authorizer.h"
@@ -84,6 +85,26 @@ fs::path scendeA(const fs::path& file, const QByteArray& bytes) {
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
     throw std::runtime_error("file parziale non scrivibile");
   return partial;
+}
+
+// The listed projects of both libraries and the time each was last changed, as the index
+// rows say: ("draft" | "portfolio", id) -> "updatedAt".
+std::map<std::pair<QString, QString>, QString> progettiElencati(TenantPrefs& tenant) {
+  std::map<std::pair<QString, QString>, QString> listed;
+  CloudIndexPrefs index(tenant);
+  const std::pair<const char*, const char*> libraries[] = {{CloudIndexPrefs::kDraftsEntries, "draft"},
+                                                           {CloudIndexPrefs::kPortfolioEntries, "portfolio"}};
+  for (const auto& [key, kind] : libraries) {
+    for (const Json& row : index.loadRows(key)) {
+      const auto id = row.find("id");
+      if (id == row.end() || !id->is_string() || id->get<std::string>().empty()) continue;
+      const auto updated = row.find("updatedAt");
+      listed[{QString::fromLatin1(kind), QString::fromStdString(id->get<std::string>())}] =
+          updated != row.end() && updated->is_string() ? QString::fromStdString(updated->get<std::string>())
+                                                       : QString();
+    }
+  }
+  return listed;
 }
 
 bool suInterfaccia() {
@@ -445,7 +466,51 @@ QCoro::Task<void> DriveCloudProvider::pullIndexes(QStringList) {
   TenantPrefs tenant(*store);
   QStringList keys;
   for (const QString& key : CloudIndexPrefs::chiavi()) keys << key;
+  const std::map<std::pair<QString, QString>, QString> before = progettiElencati(tenant);
   co_await CloudIndexPull::pullIndexes(*this, tenant, keys);
+  // A project another computer changed shows its new picture in the lists at once, before
+  // it is opened here.
+  for (const auto& [project, updated] : progettiElencati(tenant)) {
+    const auto was = before.find(project);
+    if (was != before.end() && was->second == updated) continue;
+    co_await _immaginiSeNuove(OrvCloudSyncEngine::cartellaProgetto(project.first, project.second));
+  }
+}
+
+QCoro::Task<void> DriveCloudProvider::_immaginiSeNuove(fs::path folder) {
+  try {
+    if (!localeEsiste(folder / "manifest.json")) co_return;  // the thumbnail loader fetches it
+    const std::optional<ReplicaProject> project = OrvCloudSyncEngine::classifica(qPath(folder));
+    if (!project) co_return;
+    const std::optional<ReplicaOutboxEntry> entry =
+        DriveSyncEngine::outbox().leggi(project->kind, project->id);
+    // A change still to send has this computer's own, newer pictures.
+    if (!entry || entry->state != ReplicaOutboxState::done) co_return;
+    const std::optional<DriveFile> remote = co_await _remoto(folder / "manifest.json");
+    if (!remote || remote->versione <= entry->baseRev) co_return;
+    co_await _scaricaImmagini(folder);
+  } catch (const std::exception& error) {
+    logLine(kProviderTag, QStringLiteral("immagini di %1 non aggiornate: %2")
+                              .arg(qPath(folder), QString::fromUtf8(error.what())));
+  }
+}
+
+QCoro::Task<void> DriveCloudProvider::_scaricaImmagini(fs::path folder) {
+  const std::shared_ptr<DriveSyncEngine> eng = engine();
+  for (const char* name : {"thumb.png", "preview.png"}) {
+    const fs::path file = folder / name;
+    try {
+      const std::optional<DriveFile> remote = co_await _remoto(file);
+      if (!remote) continue;
+      const std::optional<QByteArray> bytes = co_await eng->client().scarica(remote->id);
+      if (!bytes) continue;
+      fs::rename(scendeA(file, *bytes), file);
+    } catch (const std::exception& error) {
+      logLine(
+          kProviderTag,
+          QStringLiteral("immagine %1 non scaricata: %2").arg(qPath(file), QString::fromUtf8(error.what())));
+    }
+  }
 }
 
 QCoro::Task<CloudUsage> DriveCloudProvider::usage() {
@@ -555,6 +620,7 @@ QCoro::Task<bool> DriveCloudProvider::aggiornaSeNuovo(fs::path file) {
     kept += ".bak";
     fs::rename(file, kept);
     fs::rename(partial, file);
+    co_await _scaricaImmagini(file.parent_path());
     co_await eng->segnalaScaricato(file.parent_path(), remote->versione);
     co_return true;
   } catch (const std::exception& error) {

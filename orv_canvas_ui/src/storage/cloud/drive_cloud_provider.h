@@ -103,6 +103,12 @@ class DriveCloudProvider final : public CloudProvider {
 
  private:
   QCoro::Task<std::optional<DriveFile>> _remoto(std::filesystem::path file);
+  // Drive's "thumb.png" and "preview.png" of a local project with nothing to send whose
+  // manifest on Drive is newer than the one here; nothing for a project only Drive holds.
+  QCoro::Task<void> _immaginiSeNuove(std::filesystem::path folder);
+  // Drive's "thumb.png" and "preview.png" of the folder in place of the local ones; one that
+  // cannot be fetched is logged and left as it was.
+  QCoro::Task<void> _scaricaImmagini(std::filesystem::path folder);
   QCoro::Task<bool> _catena(std::optional<QFuture<bool>> previous);
   QCoro::Task<void> _giro();
   void _pianificaTra(std::int64_t delayMicros);

@@ -256,5 +256,31 @@ TEST_F(DriveTwoComputersTest, OneLibraryOnTwoComputersKeepsEveryStrokeAcrossEdit
   EXPECT_EQ(b->bozzeElencate().size(), a->bozzeElencate().size());
 }
 
+TEST_F(DriveTwoComputersTest, AnotherComputersEditBringsItsPictureToTheListsButNeverOverAChangeToSend) {
+  a->salva("d1", disegno("Rosa", {1}), {{QStringLiteral("thumb.png"), QByteArray("picture-a1")}});
+  a->sincronizza();
+  EXPECT_EQ(b->bozzeElencate(), std::vector<QString>{"d1"});
+  EXPECT_EQ(trattiDi(b->apri("d1")), 1u);
+  const fs::path thumbB = b->draft("d1") / "thumb.png";
+  drivetest::scriviFile(thumbB, "picture-a1");  // as the thumbnail loader fetched it
+
+  // A draws again: B's list shows A's new picture before B opens the draft.
+  timers.advance(drivetest::kSecondo);
+  a->salva("d1", disegno("Rosa", {1, 2}), {{QStringLiteral("thumb.png"), QByteArray("picture-a2")}});
+  a->sincronizza();
+  b->bozzeElencate();
+  EXPECT_EQ(drivetest::leggiFile(thumbB), "picture-a2");
+  EXPECT_EQ(trattiDi(b->apri("d1")), 2u);
+
+  // B draws and has not sent it yet when A draws again: B keeps its own picture.
+  timers.advance(drivetest::kSecondo);
+  b->salva("d1", disegno("Rosa", {1, 2, 3}), {{QStringLiteral("thumb.png"), QByteArray("picture-b")}});
+  timers.advance(drivetest::kSecondo);
+  a->salva("d1", disegno("Rosa", {1, 2, 4}), {{QStringLiteral("thumb.png"), QByteArray("picture-a3")}});
+  a->sincronizza();
+  b->bozzeElencate();
+  EXPECT_EQ(drivetest::leggiFile(thumbB), "picture-b");
+}
+
 }  // namespace
 }  // namespace orv::ui
