@@ -17,6 +17,13 @@ struct CameraProspettica {
   std::array<double, 3> centro{};
   // Vertical field of view, degrees.
   double campo = 45;
+
+  // The orbit's target: centro + pan.
+  std::array<double, 3> bersaglio() const {
+    return {centro[0] + pan[0], centro[1] + pan[1], centro[2] + pan[2]};
+  }
+  // The eye: the target plus distanza along the azimuth and elevation.
+  std::array<double, 3> posizione() const;
   friend bool operator==(const CameraProspettica&, const CameraProspettica&) = default;
 };
 

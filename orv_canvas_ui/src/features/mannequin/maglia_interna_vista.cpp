@@ -66,6 +66,17 @@ void MagliaInternaVista::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, dipingi());
   // The model learns the size after the frame; its notice paints the body on the next one.
+  passaLaMisura();
+}
+
+void MagliaInternaVista::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Also when no frame comes (a view covered or not yet exposed), so the model never
+  // keeps a size the view no longer has.
+  passaLaMisura();
+}
+
+void MagliaInternaVista::passaLaMisura() {
   QPointer<MagliaInternaVista> io(this);
   QTimer::singleShot(0, this, [io] {
     if (io) io->modello_.misuraRiquadro(QSizeF(io->size()));

@@ -34,6 +34,7 @@ class MagliaInternaVista : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -59,6 +60,7 @@ class MagliaInternaVista : public QWidget {
   void inizia(int puntatori, QPointF fuoco, double ampiezza, double angolo);
   void aggiorna(int puntatori, QPointF fuoco, double scala, double rotazione);
   QImage dipingi() const;
+  void passaLaMisura();
 
   MagliaInterna& modello_;
   std::uint32_t accento_;

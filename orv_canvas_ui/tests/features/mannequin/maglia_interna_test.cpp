@@ -4,15 +4,12 @@
 
 #include <QStringList>
 
-#include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
 #include "orv_canvas_ui/src/services/file_della_maglia.h"
 #include "orv_canvas_ui/tests/features/mannequin/maglie_di_prova.h"
 #include "orv_design_core/tests/corpo/corpi_di_prova.h"
-#include "platform/src/asset_store.h"
 #include "platform/src/async.h"
 #include "platform/src/base/logger.h"
 #include "platform/src/json/json.h"
-#include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
@@ -139,13 +136,7 @@ TEST_F(MagliaInternaTest, APreviewBegunBeforeALoadLandsOnNothing) {
 }
 
 TEST_F(MagliaInternaTest, TheBuiltInBodyPosesAndComesBackToRest) {
-  const auto radice = AssetStore::instance().root();
-  AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
-  BundledMannequinAsset::dimenticaLeCache();
-  const bool caricato = waitTask(modello.caricaDalBundle());
-  AssetStore::instance().setRoot(radice);
-  BundledMannequinAsset::dimenticaLeCache();
-  ASSERT_TRUE(caricato);
+  ASSERT_TRUE(caricaIlCorpoDelBundle(modello));
   EXPECT_TRUE(modello.avvolgibile());
   ASSERT_TRUE(modello.maglia()->haOssa());
   std::vector<double> gomito = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
+#include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 
@@ -111,8 +112,18 @@ bool CanvasEdgeBackGesture::eventFilter(QObject* watched, QEvent* event) {
       if (seen(*event)) break;
       const auto& touch = static_cast<const QTouchEvent&>(*event);
       // Fingers of a touch no widget took leave no end behind; a touch that begins has
-      // none down before it.
-      if (type == QEvent::TouchBegin) swipe_.clear();
+      // none down before it. But a widget that takes touches (a body view) gets a begin
+      // of its own for the fingers on it: one touch split among widgets (its parts share
+      // the time), or a finger landing on it while the one followed is down elsewhere, is
+      // more fingers to the swipe.
+      if (type == QEvent::TouchBegin) {
+        const auto followed = swipe_.tracked();
+        const bool elsewhere =
+            followed && std::none_of(touch.points().begin(), touch.points().end(),
+                                     [&](const QEventPoint& p) { return p.id() == *followed; });
+        if (!elsewhere && lastTouchTime_ != touch.timestamp()) swipe_.clear();
+      }
+      lastTouchTime_ = touch.timestamp();
       for (const QEventPoint& point : touch.points()) {
         const QPointF at = area_->mapFromGlobal(point.globalPosition());
         const int id = point.id() < 0 ? 0 : point.id();

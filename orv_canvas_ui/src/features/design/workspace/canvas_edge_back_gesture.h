@@ -70,6 +70,8 @@ class CanvasEdgeBackGesture : public QObject {
   QPointer<QWidget> area_;
   EdgeBackSwipe swipe_;
   std::size_t lastKey_ = 0;
+  // The time of the last touch event seen.
+  std::optional<quint64> lastTouchTime_;
 };
 
 }  // namespace orv::ui

@@ -22,17 +22,26 @@ WorkspaceSectionPanel::WorkspaceSectionPanel(const QString& titleKey, std::funct
   big.setPointSizeF(big.pointSizeF() * 1.6);
   big.setBold(true);
   title_->setFont(big);
-  auto* line = new QLabel(strings->t(QStringLiteral("workspace.section_not_available")), this);
-  line->setObjectName(QStringLiteral("section-not-available"));
+  line_ = new QLabel(strings->t(QStringLiteral("workspace.section_not_available")), this);
+  line_->setObjectName(QStringLiteral("section-not-available"));
   close_ = new QPushButton(strings->t(QStringLiteral("common.close")), this);
   close_->setObjectName(QStringLiteral("section-close"));
   connect(close_, &QPushButton::clicked, this, [onClose = std::move(onClose)] {
     if (onClose) onClose();
   });
   column->addWidget(title_);
-  column->addWidget(line);
+  column->addWidget(line_);
   column->addWidget(close_, 0, Qt::AlignLeft);
   column->addStretch(1);
+}
+
+void WorkspaceSectionPanel::setBody(QWidget* body) {
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  line_->hide();
+  // The stretch that kept the column at the top gives way to the body.
+  delete column->takeAt(column->count() - 1);
+  body->setParent(this);
+  column->addWidget(body, 1);
 }
 
 QString WorkspaceSectionPanel::title() const {

@@ -1,7 +1,7 @@
 #pragma once
 
-// A section whose screen is not in the studio yet: its title, one line saying so and a
-// close button, over the whole workspace.
+// A named section over the whole workspace: its title, a close button and the section's
+// body, or, for a section whose screen is not in the studio yet, one line saying so.
 
 #include <QString>
 #include <QWidget>
@@ -18,6 +18,9 @@ class WorkspaceSectionPanel : public QWidget {
   // `titleKey` is a string-table key; `onClose` runs on the close button.
   WorkspaceSectionPanel(const QString& titleKey, std::function<void()> onClose, QWidget* parent = nullptr);
 
+  // The section's screen in place of the line, filling the rest of the panel.
+  void setBody(QWidget* body);
+
   QString title() const;
   QPushButton* closeButton() const { return close_; }
 
@@ -26,6 +29,7 @@ class WorkspaceSectionPanel : public QWidget {
 
  private:
   QLabel* title_;
+  QLabel* line_;
   QPushButton* close_;
 };
 

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/stencil_live_camera_layer.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_rig_viewport.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_archivio_testo.h"
@@ -135,8 +136,9 @@ void UnifiedCanvasWorkspace::buildStack() {
            new UnifiedToolHud(
                s->container, [s] { WorkspaceNavController(*s)._flyToSection(WorkspaceMegaSection::genera); },
                this));
-  addLayer(WorkspaceStackLayer::manichinoOverlay,
-           new WorkspaceSectionPanel(QStringLiteral("workspace.zone_manichino"), close, this));
+  auto* manichino = new WorkspaceSectionPanel(QStringLiteral("workspace.zone_manichino"), close, this);
+  manichino->setBody(new ManichinoRigViewport(s->timers()));
+  addLayer(WorkspaceStackLayer::manichinoOverlay, manichino);
   addLayer(
       WorkspaceStackLayer::scuolaOverlay,
       new UnifiedScuolaOverlay(

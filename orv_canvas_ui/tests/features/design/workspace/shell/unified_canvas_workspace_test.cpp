@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
@@ -32,6 +33,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_chrome.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_rig_viewport.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_workspace.h"
@@ -42,15 +44,18 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
+#include "orv_canvas_ui/src/features/mannequin/maglia_interna_vista.h"
 #include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
+#include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/widgets/popups/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popups/popup_spostabile.h"
 #include "orv_metal_canvas/src/apple_pencil_double_tap.h"
+#include "platform/src/asset_store.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
@@ -225,6 +230,60 @@ TEST(UnifiedCanvasWorkspace, ASectionWithNothingMountedMountsABlankEditorAndFlie
   bridge->zoneCanvasSize = QSizeF(0, 0);
   WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::editor);
   EXPECT_EQ(studio.section(), WorkspaceMegaSection::stima) << "no flight before the editor's layout";
+}
+
+TEST(UnifiedCanvasWorkspace, TheMannequinSectionShowsTheBuiltInBodyThatADragTurnsAndTheWheelZooms) {
+  // The packaged assets, where the built-in body lies.
+  struct Radice {
+    std::filesystem::path prima = AssetStore::instance().root();
+    Radice() { AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets"); }
+    ~Radice() {
+      AssetStore::instance().setRoot(prima);
+      BundledMannequinAsset::dimenticaLeCache();
+    }
+  } radice;
+  BundledMannequinAsset::dimenticaLeCache();
+  Studio studio;
+  ASSERT_TRUE(studio.openNewProject());
+  // Two frames after the opening the workspace turns to the editor.
+  for (int frame = 0; frame < 3; ++frame) studio.frames.pumpFrame();
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::manichino);
+  ASSERT_TRUE(studio.shown(WorkspaceStackLayer::manichinoOverlay));
+  auto* rig =
+      studio.workspace->layer(WorkspaceStackLayer::manichinoOverlay)->findChild<ManichinoRigViewport*>();
+  ASSERT_TRUE(rig);
+  EXPECT_TRUE(rig->isVisible());
+  EXPECT_TRUE(rig->inAttesa()) << "a spinner while the body loads";
+  const QImage attesa = rig->grab().toImage();
+  const QPoint centro = rig->rect().center();
+  EXPECT_EQ(attesa.pixel(centro), ManichinoRigViewport::kSfondo);
+  bool arco = false;
+  for (int x = centro.x() - 14; x <= centro.x() + 14; ++x)
+    for (int y = centro.y() - 14; y <= centro.y() + 14; ++y)
+      arco = arco || QColor(attesa.pixel(x, y)).blue() > 150;
+  EXPECT_TRUE(arco) << "the spinner's arc in the accent";
+
+  ASSERT_TRUE(studio.settle([&] { return rig->vista() && rig->corpo().riquadro() == QSizeF(rig->size()); }));
+  MagliaInternaVista* vista = rig->vista();
+  EXPECT_FALSE(rig->inAttesa());
+  EXPECT_EQ(rig->corpo().luce(), ManichinoRigViewport::kLuce);
+  const QImage davanti = vista->fotogramma();
+  EXPECT_NE(davanti.pixel(centro), ManichinoRigViewport::kSfondo) << "the lit body in the middle";
+  EXPECT_EQ(davanti.pixel(2, 2), ManichinoRigViewport::kSfondo);
+
+  const double yaw = rig->corpo().camera().yaw;
+  QTest::mousePress(vista, Qt::LeftButton, {}, centro);
+  QTest::mouseMove(vista, centro + QPoint(120, 0));
+  QTest::mouseRelease(vista, Qt::LeftButton, {}, centro + QPoint(120, 0));
+  EXPECT_LT(rig->corpo().camera().yaw, yaw) << "dragging right turns the body";
+  EXPECT_NE(vista->fotogramma(), davanti);
+
+  for (int tacca = 0; tacca < 30; ++tacca) {
+    QWheelEvent rotella(QPointF(centro), vista->mapToGlobal(QPointF(centro)), {}, {0, 120}, Qt::NoButton, {},
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista, &rotella);
+  }
+  EXPECT_DOUBLE_EQ(rig->corpo().camera().zoom, 4.0);
 }
 
 TEST(UnifiedCanvasWorkspace, TheFullScreenSectionsOpenOverTheEditorAndClose) {
