@@ -8,10 +8,18 @@
 // main thread's CPU time per event and the whole process's (on llvmpipe the engine's drawing runs in the
 // process's own threads, so the second counts it too); the ratios are engine over CPU painter. Run under a
 // display (xvfb-run).
+//
+// The second benchmark takes every brush of the case in turn (the inker with its tapers, the
+// pencil, the airbrush, the watercolour, the hard and the soft eraser, the smudge) on one road
+// (the second argument: 0 the CPU painter, 1 the engine) beside the needle pen on the same road
+// and sheet, the same drag each: targets 1 ms of the main thread per event for every brush on
+// both roads, and 2 ms of the whole process on the CPU road.
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "bench/bench_work_check.h"
 #include "bench/editor_roads.h"
@@ -111,6 +119,88 @@ void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
 BENCHMARK(BM_LiveCpuPerPointerEventEngineVsCpuRoad)
     ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+
+// A brush of the case: what the editor is given to draw with it.
+struct CaseBrush {
+  const char* name;
+  DrawTool tool;
+  const char* brush;  // for the pen; empty for the eraser
+  bool hardEraser;
+};
+constexpr CaseBrush kCase[] = {
+    {"inker", DrawTool::pen, "stamp.inker", false},
+    {"pencil", DrawTool::pen, "stamp.pencil6b", false},
+    {"airbrush", DrawTool::pen, "stamp.airbrush", false},
+    {"watercolour", DrawTool::pen, "stamp.watercolor", false},
+    {"hard eraser", DrawTool::eraser, "", true},
+    {"soft eraser", DrawTool::eraser, "", false},
+    {"smudge", DrawTool::pen, "stamp.sfumino", false},
+};
+
+void choose(Road& road, const CaseBrush& brush) {
+  CanvasStateAccessors a(*road.state);
+  a._tool(brush.tool);
+  if (brush.tool == DrawTool::eraser) a._eraserHard(brush.hardEraser);
+  if (*brush.brush) road.useBrush(QString::fromLatin1(brush.brush));
+}
+
+void choosePen(Road& road, const QString& needle) {
+  CanvasStateAccessors a(*road.state);
+  a._tool(DrawTool::pen);
+  road.useBrush(needle);
+}
+
+void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
+  if (!bench::widgetsEngineContext()) {
+    state.SkipWithError("no OpenGL 3.3");
+    return;
+  }
+  const CaseBrush& brush = kCase[state.range(0)];
+  const bool onEngine = state.range(1) == 1;
+  {
+    std::optional<bench::EngineRoadHost> host;
+    if (onEngine) host.emplace();
+    Road road(onEngine ? host->host() : nullptr);
+    QPointingDevice pen(QStringLiteral("bench pen"), 4103, QInputDevice::DeviceType::Stylus,
+                        QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
+    const QString needle = CanvasStateAccessors(*road.state)._brushId();
+    state.SetLabel(std::string(brush.name) + (onEngine ? " on the engine" : " on the CPU painter"));
+    if (bench::didWork(state, road.ready() && road.engineShown() == onEngine,
+                       "the road did not show its sheet")) {
+      bench::SideBySide mainThread;
+      double process = 0;
+      double needleProcess = 0;
+      for (auto _ : state) {
+        const auto strokes = [&] { return CanvasStateAccessors(*road.state)._activeLayer()->strokes.size(); };
+        const std::size_t before = strokes();
+        choose(road, brush);
+        const Drag b = drag(road, pen);
+        const bool brushKept = strokes() == before + 1;
+        choosePen(road, needle);
+        const Drag n = drag(road, pen);
+        const bool needleKept = strokes() == before + 2;
+        if (!bench::didWork(state, b.ok && n.ok && brushKept && needleKept,
+                            "a frame showed nothing new, or a stroke was lost"))
+          break;
+        const double events = kMoves + 2;
+        mainThread.add(state, b.spent.thread / events, n.spent.thread / events);
+        process += b.spent.process / events;
+        needleProcess += n.spent.process / events;
+      }
+      const double count = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+      state.counters["process_us"] = process / count * 1e6;
+      state.counters["process_needle_us"] = needleProcess / count * 1e6;
+      state.counters["target_main_us"] = 1000;
+      if (!onEngine) state.counters["target_process_us"] = 2000;
+      mainThread.report(state, "main_thread", "needle");
+    }
+  }
+}
+BENCHMARK(BM_LiveCpuPerPointerEventBrushBesideNeedle)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5);
