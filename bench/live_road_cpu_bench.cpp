@@ -72,6 +72,30 @@ Drag drag(Road& road, const QPointingDevice& pen) {
   return out;
 }
 
+// The two drags of every iteration, per event: the main thread's time side by side and the
+// whole process's summed.
+struct PerEvent {
+  bench::SideBySide mainThread;
+  double subjectProcess = 0;
+  double peerProcess = 0;
+
+  void add(benchmark::State& state, const Drag& subject, const Drag& peer) {
+    const double events = kMoves + 2;
+    mainThread.add(state, subject.spent.thread / events, peer.spent.thread / events);
+    subjectProcess += subject.spent.process / events;
+    peerProcess += peer.spent.process / events;
+  }
+  // "process_<subject>_us", "process_<peer>_us", "process_ratio", and the main thread's
+  // "main_thread_<subject>_us", "peer_<peer>_us" and "ratio".
+  void report(benchmark::State& state, const std::string& subject, const std::string& peer) const {
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["process_" + subject + "_us"] = subjectProcess / n * 1e6;
+    state.counters["process_" + peer + "_us"] = peerProcess / n * 1e6;
+    state.counters["process_ratio"] = peerProcess > 0 ? subjectProcess / peerProcess : 0;
+    mainThread.report(state, "main_thread_" + subject, peer);
+  }
+};
+
 void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
   if (!bench::widgetsEngineContext()) {
     state.SkipWithError("no OpenGL 3.3");
@@ -89,9 +113,7 @@ void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
     state.SetLabel(brush.isEmpty() ? "needle pen" : brush.toStdString());
     if (bench::didWork(state, engine.ready() && cpu.ready() && !cpu.engineShown(),
                        "the engine view did not show the sheet, or the CPU road did not bake its layers")) {
-      bench::SideBySide mainThread;
-      double engineProcess = 0;
-      double cpuProcess = 0;
+      PerEvent perEvent;
       for (auto _ : state) {
         const std::size_t engineStrokes = CanvasStateAccessors(*engine.state)._activeLayer()->strokes.size();
         const std::size_t cpuStrokes = CanvasStateAccessors(*cpu.state)._activeLayer()->strokes.size();
@@ -103,16 +125,9 @@ void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
         if (!bench::didWork(state, e.ok && c.ok && kept,
                             "a frame sent no samples or showed no new picture, or a stroke was lost"))
           break;
-        const double events = kMoves + 2;
-        mainThread.add(state, e.spent.thread / events, c.spent.thread / events);
-        engineProcess += e.spent.process / events;
-        cpuProcess += c.spent.process / events;
+        perEvent.add(state, e, c);
       }
-      const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-      state.counters["process_engine_us"] = engineProcess / n * 1e6;
-      state.counters["process_cpu_painter_us"] = cpuProcess / n * 1e6;
-      state.counters["process_ratio"] = cpuProcess > 0 ? engineProcess / cpuProcess : 0;
-      mainThread.report(state, "main_thread_engine", "cpu_painter");
+      perEvent.report(state, "engine", "cpu_painter");
     }
   }
 }
@@ -170,9 +185,7 @@ void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
     state.SetLabel(std::string(brush.name) + (onEngine ? " on the engine" : " on the CPU painter"));
     if (bench::didWork(state, road.ready() && road.engineShown() == onEngine,
                        "the road did not show its sheet")) {
-      bench::SideBySide mainThread;
-      double process = 0;
-      double needleProcess = 0;
+      PerEvent perEvent;
       for (auto _ : state) {
         const auto strokes = [&] { return CanvasStateAccessors(*road.state)._activeLayer()->strokes.size(); };
         const std::size_t before = strokes();
@@ -185,17 +198,11 @@ void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
         if (!bench::didWork(state, b.ok && n.ok && brushKept && needleKept,
                             "a frame showed nothing new, or a stroke was lost"))
           break;
-        const double events = kMoves + 2;
-        mainThread.add(state, b.spent.thread / events, n.spent.thread / events);
-        process += b.spent.process / events;
-        needleProcess += n.spent.process / events;
+        perEvent.add(state, b, n);
       }
-      const double count = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-      state.counters["process_us"] = process / count * 1e6;
-      state.counters["process_needle_us"] = needleProcess / count * 1e6;
+      perEvent.report(state, "brush", "needle");
       state.counters["target_main_us"] = 1000;
       if (!onEngine) state.counters["target_process_us"] = 2000;
-      mainThread.report(state, "main_thread", "needle");
     }
   }
 }
