@@ -2,9 +2,10 @@
 // rows along): the tape geometry (48 cuts) and the limb analysis (24 rings) each beside one
 // plain pass over the same triangles that reads their vertices and their heights along the
 // axis, the least any pass over the limb does (ratios: about 48 and 24 such passes, 58 and
-// 29 with a fifth more allowed). The flattened limb's drawing at 4096 x 819 beside
-// QPainter's smooth drawImage of the skin to the same size. Each iteration checks the
-// sections, the rings or the picture it made.
+// 29 with a fifth more allowed). The flattened limb's drawing at 4096 x 819, and a
+// 3000 x 2000 design bent onto a curved limb at the 4096 cap (as every spread of the
+// stencil panel does), each beside QPainter's smooth drawImage to the same size. Each
+// iteration checks the sections, the rings or the picture it made.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
+#include "orv_canvas_ui/src/features/design/stencil/stencil_su_misura.h"
 #include "orv_design_core/src/corpo/analisi_arto.h"
 #include "orv_design_core/src/corpo/arto_steso.h"
 #include "orv_design_core/src/corpo/geometria_metro.h"
@@ -125,6 +127,21 @@ orv::MagliaStesa artoLargo() {
                                 25, 1, -25);
 }
 
+// The seconds QPainter's smooth drawImage takes to lay the picture on a transparent image
+// of that size.
+double drawImageLiscio(const QImage& immagine, QSize misura) {
+  const auto t = std::chrono::steady_clock::now();
+  QImage loro(misura, QImage::Format_ARGB32_Premultiplied);
+  loro.fill(Qt::transparent);
+  {
+    QPainter painter(&loro);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(misura)), immagine);
+  }
+  benchmark::DoNotOptimize(loro.constBits());
+  return orv::bench::secondsSince(t);
+}
+
 void BM_DisegnaArtoSteso(benchmark::State& state) {
   const orv::MagliaStesa steso = artoLargo();
   QImage pelle(1024, 1024, QImage::Format_ARGB32_Premultiplied);
@@ -133,18 +150,10 @@ void BM_DisegnaArtoSteso(benchmark::State& state) {
   const QSize misura(int(std::ceil(steso.dimensione.width())), int(std::ceil(steso.dimensione.height())));
   orv::bench::SideBySide qpainter;
   for (auto _ : state) {
-    auto t = std::chrono::steady_clock::now();
+    const auto t = std::chrono::steady_clock::now();
     const std::optional<QImage> noi = orv::disegnaArtoSteso(steso, pelle);
     const double nostro = orv::bench::secondsSince(t);
-    t = std::chrono::steady_clock::now();
-    QImage loro(misura, QImage::Format_ARGB32_Premultiplied);
-    loro.fill(Qt::transparent);
-    {
-      QPainter painter(&loro);
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      painter.drawImage(QRectF(QPointF(0, 0), QSizeF(misura)), pelle);
-    }
-    const double suo = orv::bench::secondsSince(t);
+    const double suo = drawImageLiscio(pelle, misura);
     if (!orv::bench::didWork(state,
                              noi && noi->size() == misura && misura.width() == 4096 &&
                                  std::abs(misura.height() - 820) <= 2 && qAlpha(noi->pixel(2048, 410)) == 255,
@@ -156,5 +165,30 @@ void BM_DisegnaArtoSteso(benchmark::State& state) {
   qpainter.report(state, "disegnaArtoSteso", "qpainter_drawImage");
 }
 BENCHMARK(BM_DisegnaArtoSteso)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_PiegaPerStencil(benchmark::State& state) {
+  QImage disegno(3000, 2000, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < disegno.height(); ++y)
+    for (int x = 0; x < disegno.width(); ++x) disegno.setPixel(x, y, qRgb(x & 255, y & 255, 128));
+  // 50 x 20 cm at 100 px per cm of height: 5000 px wide, so the cap brings it to 4096.
+  const orv::ui::StencilSuMisura misura =
+      orv::ui::StencilSuMisura::perGiri(QSizeF(50, 20), {{0, 52}, {20, 58}}, 0, 0);
+  orv::bench::SideBySide qpainter;
+  for (auto _ : state) {
+    const auto t = std::chrono::steady_clock::now();
+    const std::optional<orv::ui::StencilPiegato> noi = orv::ui::piegaPerStencil(disegno, misura);
+    const double nostro = orv::bench::secondsSince(t);
+    if (!orv::bench::didWork(
+            state,
+            misura.curva() && noi && std::max(noi->immagine.width(), noi->immagine.height()) == 4096 &&
+                qAlpha(noi->immagine.pixel(noi->immagine.width() / 2, noi->immagine.height() / 2)) == 255,
+            "the design was not bent whole")) {
+      break;
+    }
+    qpainter.add(state, nostro, drawImageLiscio(disegno, noi->immagine.size()));
+  }
+  qpainter.report(state, "piegaPerStencil", "qpainter_drawImage");
+}
+BENCHMARK(BM_PiegaPerStencil)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace

@@ -20,16 +20,25 @@ bool sano(double rapporto) {
 
 }  // namespace
 
+FasciaRipetizione FasciaRipetizione::perCirconferenza(std::optional<int> forzate, double giro,
+                                                      double altezzaModulo) {
+  if (!positivo(giro)) giro = 0;
+  if (forzate) return FasciaRipetizione{entro(*forzate)};
+  if (positivo(altezzaModulo) && giro > 0) {
+    const double quante = std::round(giro / altezzaModulo);
+    return FasciaRipetizione{quante >= MotivoArto::kMaxRipetizioni ? MotivoArto::kMaxRipetizioni
+                                                                   : entro(static_cast<int>(quante))};
+  }
+  return FasciaRipetizione{1};
+}
+
 MotivoArto MotivoArto::perLayerSteso(double altezzaCm, double giroCm, std::optional<int> ripetizioniForzate,
                                      bool specchiato) {
-  int n = 1;
-  if (ripetizioniForzate) {
-    n = entro(*ripetizioniForzate);
-  } else if (positivo(giroCm) && positivo(altezzaCm)) {
-    const double quante = std::round(giroCm / altezzaCm);
-    n = quante >= kMaxRipetizioni ? kMaxRipetizioni : entro(static_cast<int>(quante));
-  }
-  return MotivoArto{giroCm, altezzaCm, n, specchiato};
+  if (giroCm > 0 && altezzaCm > 0)
+    return MotivoArto{giroCm, altezzaCm,
+                      FasciaRipetizione::perCirconferenza(ripetizioniForzate, giroCm, altezzaCm).ripetizioni,
+                      specchiato};
+  return MotivoArto{giroCm > 0 ? giroCm : 0, altezzaCm > 0 ? altezzaCm : 0, 1, specchiato};
 }
 
 MotivoArto MotivoArto::conRipetizioni(int n) const {
@@ -44,6 +53,17 @@ MotivoArto MotivoArto::conSpecchiatura(bool on) const {
   return out;
 }
 
+bool MotivoArto::valido() const {
+  return giro > 0 && altezza > 0 && ripetizioni > 0;
+}
+
+QString MotivoArto::testo() const {
+  const double modulo = ripetizioni > 0 ? giro / ripetizioni : 0;
+  return QStringLiteral("MotivoArto(%1cm × %2cm, %3 × %4cm, specchiato: %5)")
+      .arg(QString::number(giro), QString::number(altezza), QString::number(ripetizioni),
+           QString::number(modulo), specchiato ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
 double MotivoArto::rapportoModulo() const {
   if (!(altezza > 0) || ripetizioni <= 0) return 0;
   return giro / ripetizioni / altezza;
@@ -54,7 +74,7 @@ bool MotivoArto::rapportoSano() const {
 }
 
 int MotivoArto::ripetizioniSane() const {
-  if (!positivo(giro) || !positivo(altezza) || ripetizioni <= 0 || rapportoSano()) return ripetizioni;
+  if (!valido() || rapportoSano()) return ripetizioni;
   const auto sanoCon = [&](int n) {
     return n >= kMinRipetizioni && n <= kMaxRipetizioni && sano(giro / n / altezza);
   };
@@ -78,19 +98,6 @@ std::vector<std::pair<QString, QString>> segnapostoMotivo(const MotivoArto& moti
           {QStringLiteral("larghezza"), testoCm(larghezza)},
           {QStringLiteral("altezza"), testoCm(motivo.altezza)},
           {QStringLiteral("giro"), testoCm(motivo.giro)}};
-}
-
-EsitoMotivo preparaMotivoSulBraccio(const std::optional<QImage>& arto, const std::optional<ArtoConoCm>& cono,
-                                    const std::optional<QSizeF>& stesoCm, const QByteArray& modulo,
-                                    const MotivoArto& motivo) {
-  static_cast<void>(cono);
-  static_cast<void>(motivo);
-  if (!arto || arto->isNull()) return {std::nullopt, ErroreMotivo::bracciaSparito};
-  if (!stesoCm || !positivo(stesoCm->width()) || !positivo(stesoCm->height()))
-    return {std::nullopt, ErroreMotivo::senzaMisura};
-  if (modulo.isEmpty() || QImage::fromData(modulo).isNull())
-    return {std::nullopt, ErroreMotivo::moduloIllegibile};
-  return {std::nullopt, ErroreMotivo::composizioneFallita};
 }
 
 }  // namespace orv

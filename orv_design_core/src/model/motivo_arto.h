@@ -4,17 +4,21 @@
 // centimetres, how many times the module repeats along the girth, and whether every second
 // module is mirrored. The rules that keep the module's proportions sane live here too.
 
-#include <QByteArray>
-#include <QImage>
-#include <QSizeF>
 #include <QString>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "orv_design_core/src/model/arto_cono_cm.h"
-
 namespace orv {
+
+// How many modules go round a girth: the forced count when given, else the girth over the
+// module's height to the nearest whole; always within 1..400.
+struct FasciaRipetizione {
+  int ripetizioni = 1;
+
+  static FasciaRipetizione perCirconferenza(std::optional<int> forzate, double giro, double altezzaModulo);
+  friend bool operator==(const FasciaRipetizione&, const FasciaRipetizione&) = default;
+};
 
 struct MotivoArto {
   static constexpr int kMinRipetizioni = 1;
@@ -25,13 +29,17 @@ struct MotivoArto {
   int ripetizioni = 1;
   bool specchiato = false;
 
-  // For a flattened limb: the forced count, else round(girth / height), kept within
-  // 1..400; 1 when the girth or the height is not above zero.
+  // For a flattened limb: the count of `FasciaRipetizione` when the girth and the height are
+  // above zero; otherwise a girth or height not above zero is kept as 0 and the count is 1.
   static MotivoArto perLayerSteso(double altezzaCm, double giroCm, std::optional<int> ripetizioniForzate = {},
                                   bool specchiato = false);
 
   MotivoArto conRipetizioni(int n) const;
   MotivoArto conSpecchiatura(bool on) const;
+  // A girth, a height and a count all above zero.
+  bool valido() const;
+  // "MotivoArto(30cm × 5cm, 6 × 5cm, specchiato: false)".
+  QString testo() const;
   // Girth per repetition over the height; 0 when the height or the count is not above zero.
   double rapportoModulo() const;
   // The module is neither much wider nor much taller than it is high: 1/3..3, both included.
@@ -49,27 +57,5 @@ struct MotivoArto {
 std::vector<std::pair<QString, QString>> segnapostoMotivo(const MotivoArto& motivo);
 // A length to the nearest tenth, without decimals when whole; "0" when not above zero.
 QString testoCm(double cm);
-
-// Why a band motif could not be made.
-enum class ErroreMotivo { bracciaSparito, senzaMisura, moduloIllegibile, composizioneFallita };
-
-// A band ready for the sheet: its PNG and its size in millimetres.
-struct MotivoPronto {
-  QByteArray png;
-  double larghezzaMm = 0;
-  double altezzaMm = 0;
-};
-
-struct EsitoMotivo {
-  std::optional<MotivoPronto> pronto;
-  ErroreMotivo errore = ErroreMotivo::composizioneFallita;
-};
-
-// The module wrapped round the limb. The limb, its size and the module are checked here;
-// the band itself is composed by the body views, which the studio does not have yet, so a
-// checked request answers `composizioneFallita`.
-EsitoMotivo preparaMotivoSulBraccio(const std::optional<QImage>& arto, const std::optional<ArtoConoCm>& cono,
-                                    const std::optional<QSizeF>& stesoCm, const QByteArray& modulo,
-                                    const MotivoArto& motivo);
 
 }  // namespace orv

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-
 #include <cmath>
 
 namespace orv {
@@ -51,26 +49,44 @@ TEST(MotivoArto, ThePlaceholdersWriteCentimetresToATenthAndWholeOnesWithoutDecim
   EXPECT_EQ(testoCm(INFINITY), "0");
 }
 
-TEST(MotivoArto, ABandIsRefusedForAMissingLimbSizeOrModuleBeforeItIsComposed) {
-  QImage limb(4, 4, QImage::Format_ARGB32_Premultiplied);
-  limb.fill(Qt::white);
-  const QByteArray png = [&] {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    limb.save(&buffer, "PNG");
-    return bytes;
-  }();
-  const MotivoArto m{30, 10, 3};
-  EXPECT_EQ(preparaMotivoSulBraccio(std::nullopt, {}, QSizeF(30, 10), png, m).errore,
-            ErroreMotivo::bracciaSparito);
-  EXPECT_EQ(preparaMotivoSulBraccio(limb, {}, QSizeF(0, 10), png, m).errore, ErroreMotivo::senzaMisura);
-  EXPECT_EQ(preparaMotivoSulBraccio(limb, {}, std::nullopt, png, m).errore, ErroreMotivo::senzaMisura);
-  EXPECT_EQ(preparaMotivoSulBraccio(limb, {}, QSizeF(30, 10), QByteArray("nope"), m).errore,
-            ErroreMotivo::moduloIllegibile);
-  const EsitoMotivo checked = preparaMotivoSulBraccio(limb, {}, QSizeF(30, 10), png, m);
-  EXPECT_FALSE(checked.pronto);
-  EXPECT_EQ(checked.errore, ErroreMotivo::composizioneFallita);
+TEST(MotivoArto, GirthOrHeightNotAboveZeroIsKeptAsZeroWithOneRepetition) {
+  struct Case {
+    double altezza, giro;
+    std::optional<int> forzate;
+    MotivoArto atteso;
+  };
+  for (const Case& c : {Case{5, 30, {}, {30, 5, 6}}, Case{0.05, 30, {}, {30, 0.05, 400}},
+                        Case{5, -3, 7, {0, 5, 1}}, Case{-2, 30, 7, {30, 0, 1}}, Case{NAN, 30, {}, {30, 0, 1}},
+                        Case{5, 30, 0, {30, 5, 1}}, Case{5, 30, 1000, {30, 5, 400}}}) {
+    const MotivoArto m = MotivoArto::perLayerSteso(c.altezza, c.giro, c.forzate);
+    EXPECT_EQ(m, c.atteso) << c.altezza << " " << c.giro;
+    EXPECT_EQ(m.valido(), c.atteso.giro > 0 && c.atteso.altezza > 0);
+  }
+  EXPECT_FALSE((MotivoArto{30, 5, 0}.valido()));
+}
+
+TEST(MotivoArto, ABandsCountComesFromItsGirthAndModuleHeight) {
+  struct Case {
+    std::optional<int> forzate;
+    double giro, altezza;
+    int attese;
+  };
+  for (const Case& c : {Case{{}, 30, 5, 6}, Case{{}, 30, 0.05, 400}, Case{{}, 30, 0, 1}, Case{{}, NAN, 5, 1},
+                        Case{{}, -30, 5, 1}, Case{0, 30, 5, 1}, Case{1000, 30, 5, 400}, Case{12, -1, 5, 12},
+                        Case{{}, 1e300, 1e-300, 400}})
+    EXPECT_EQ(FasciaRipetizione::perCirconferenza(c.forzate, c.giro, c.altezza).ripetizioni, c.attese)
+        << c.giro << " / " << c.altezza;
+}
+
+TEST(MotivoArto, TextFormAndPlaceholdersOfABand) {
+  EXPECT_EQ((MotivoArto{30, 5, 6, false}.testo()), "MotivoArto(30cm × 5cm, 6 × 5cm, specchiato: false)");
+  EXPECT_EQ((MotivoArto{30, 5, 0, true}.testo()), "MotivoArto(30cm × 5cm, 0 × 0cm, specchiato: true)");
+  const std::vector<std::pair<QString, QString>> attesi{
+      {"ripetizioni", "7"}, {"larghezza", "4.3"}, {"altezza", "5"}, {"giro", "30"}};
+  EXPECT_EQ(segnapostoMotivo(MotivoArto{30, 5, 7}), attesi);
+  // 30 / 20 / 10 = 0.15: 21, 19, 22, 18 … are tried and 9 is the first sane.
+  EXPECT_EQ((MotivoArto{30, 10, 20}.ripetizioniSane()), 9);
+  EXPECT_TRUE((MotivoArto{30, 10, 1}.rapportoSano())) << "a ratio of exactly 3";
 }
 
 }  // namespace

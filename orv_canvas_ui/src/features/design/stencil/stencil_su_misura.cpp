@@ -1,41 +1,25 @@
 #include "orv_canvas_ui/src/features/design/stencil/stencil_su_misura.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+
+#include "orv_design_core/src/surface/canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {
 
+constexpr double kDuePi = 2 * std::numbers::pi;
 constexpr double kPassoMinimo = 0.1;
 constexpr double kTolleranzaLarghezza = 0.05;
 constexpr int kAltezzeControllate = 41;
-constexpr int kLatoMassimo = 4096;
-
-double raggioDi(double giro) {
-  return giro / (2 * std::numbers::pi);
-}
-
-// The design cut at the seam and laid once round the girth plus the flap: what goes on the
-// paper of a design that wraps the whole limb.
-QImage tagliataAllaCucitura(const QImage& source, const StencilSuMisura& m, double& larghezzaCm) {
-  const double giro = m.giroMedioCm();
-  larghezzaCm = giro + m.lembo;
-  const double pxPerCm = source.width() / m.disegnoCm.width();
-  const int w = std::max(1, static_cast<int>(std::round(larghezzaCm * pxPerCm)));
-  QImage out(w, source.height(), QImage::Format_ARGB32_Premultiplied);
-  out.fill(Qt::transparent);
-  for (int x = 0; x < w; ++x) {
-    const double u = std::fmod((x + 0.5) / pxPerCm + m.cucitura * giro, giro);
-    const int from = static_cast<int>(u * pxPerCm);
-    if (from < 0 || from >= source.width()) continue;
-    for (int y = 0; y < source.height(); ++y)
-      reinterpret_cast<QRgb*>(out.scanLine(y))[x] =
-          reinterpret_cast<const QRgb*>(source.constScanLine(y))[from];
-  }
-  return out;
-}
+constexpr double kLatoMassimo = 4096;
+constexpr int kColonne = 160;
+constexpr int kRigheCurve = 64;
+// cos 20°: how far from the design's vertical a limb's axis may run.
+const double kCosVerticale = std::cos(0.3490658503988659);
 
 }  // namespace
 
@@ -51,28 +35,48 @@ StencilSuMisura StencilSuMisura::perGiri(QSizeF disegnoCm, std::vector<GiroMisur
   return m;
 }
 
-double StencilSuMisura::giroA(double h) const {
+double StencilSuMisura::raggioCm(double h) const {
   if (giri.empty()) return 0;
-  if (h <= giri.front().altezzaCm) return giri.front().giroCm;
-  if (h >= giri.back().altezzaCm) return giri.back().giroCm;
-  for (std::size_t i = 0; i + 1 < giri.size(); ++i) {
-    const GiroMisurato& a = giri[i];
-    const GiroMisurato& b = giri[i + 1];
-    if (h <= b.altezzaCm) {
-      if (b.altezzaCm == a.altezzaCm) return a.giroCm;
-      return a.giroCm + (b.giroCm - a.giroCm) * (h - a.altezzaCm) / (b.altezzaCm - a.altezzaCm);
-    }
+  if (giri.size() == 1) return giri.front().giroCm / kDuePi;
+  std::size_t i = 0;
+  while (i < giri.size() - 2 && h > giri[i + 1].altezzaCm) ++i;
+  const GiroMisurato& a = giri[i];
+  const GiroMisurato& b = giri[i + 1];
+  if (b.altezzaCm == a.altezzaCm) return a.giroCm / kDuePi;
+  return (a.giroCm + (b.giroCm - a.giroCm) * (h - a.altezzaCm) / (b.altezzaCm - a.altezzaCm)) / kDuePi;
+}
+
+double StencilSuMisura::pendenza(double h) const {
+  if (giri.size() < 2) return 0;
+  // (m, s): the stretch's slope and its middle height.
+  std::vector<std::pair<double, double>> pendenze;
+  for (std::size_t i = 0; i + 1 < giri.size(); ++i)
+    pendenze.emplace_back(
+        (giri[i + 1].giroCm - giri[i].giroCm) / ((giri[i + 1].altezzaCm - giri[i].altezzaCm) * kDuePi),
+        (giri[i].altezzaCm + giri[i + 1].altezzaCm) / 2);
+  if (h <= pendenze.front().second) return pendenze.front().first;
+  if (h >= pendenze.back().second) return pendenze.back().first;
+  for (std::size_t i = 0; i + 1 < pendenze.size(); ++i) {
+    const auto [m0, s0] = pendenze[i];
+    const auto [m1, s1] = pendenze[i + 1];
+    if (h >= s0 && h <= s1) return s1 == s0 ? m0 : m0 + (m1 - m0) * (h - s0) / (s1 - s0);
   }
-  return giri.back().giroCm;
+  return pendenze.back().first;
 }
 
 double StencilSuMisura::giroMedioCm() const {
-  return giroA(disegnoCm.height() / 2);
+  return kDuePi * raggioCm(disegnoCm.height() / 2);
+}
+
+double StencilSuMisura::frazioneDelGiro() const {
+  const double giro = giroMedioCm();
+  const double w = disegnoCm.width();
+  if (!(giro > 0) || !std::isfinite(w) || !(w > 0)) return 0;
+  return std::min(w / giro, 1.0);
 }
 
 bool StencilSuMisura::giroIntero() const {
-  const double giro = giroMedioCm();
-  return giro > 0 && disegnoCm.width() >= 0.999 * giro;
+  return frazioneDelGiro() >= 0.999;
 }
 
 bool StencilSuMisura::piuLargoDelGiro() const {
@@ -83,95 +87,165 @@ bool StencilSuMisura::piuLargoDelGiro() const {
 bool StencilSuMisura::valido() const {
   const double w = disegnoCm.width();
   const double h = disegnoCm.height();
-  if (!(w > 0) || !(h > 0) || giri.size() < 2) return false;
+  if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) || giri.empty()) return false;
   for (std::size_t i = 0; i < giri.size(); ++i) {
     if (!std::isfinite(giri[i].giroCm) || !(giri[i].giroCm > 0) || !std::isfinite(giri[i].altezzaCm))
       return false;
-    if (i > 0 && giri[i].altezzaCm - giri[i - 1].altezzaCm < kPassoMinimo) return false;
+    if (i > 0 && !(giri[i].altezzaCm - giri[i - 1].altezzaCm >= kPassoMinimo)) return false;
   }
-  if (w > giroMedioCm() + kTolleranzaLarghezza) return false;
-  const double step = h / (kAltezzeControllate - 1);
-  double previous = raggioDi(giroA(0));
-  if (!(previous > 0)) return false;
-  for (int i = 1; i < kAltezzeControllate; ++i) {
-    const double r = raggioDi(giroA(step * i));
-    if (!(r > 0) || std::abs(r - previous) / step >= 1) return false;
-    previous = r;
+  if (piuLargoDelGiro()) return false;
+  for (int i = 0; i < kAltezzeControllate; ++i) {
+    const double y = i * h / (kAltezzeControllate - 1);
+    if (!(raggioCm(y) > 0) || !(std::abs(pendenza(y)) < 1)) return false;
   }
   return true;
 }
 
+bool StencilSuMisura::curva() const {
+  if (!valido()) return false;
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -lo;
+  for (int i = 0; i < kAltezzeControllate; ++i) {
+    const double g = kDuePi * raggioCm(i * disegnoCm.height() / (kAltezzeControllate - 1));
+    lo = std::min(lo, g);
+    hi = std::max(hi, g);
+  }
+  return (hi - lo) / 2 > 0.3;
+}
+
+double StencilSuMisura::finoA() const {
+  const double giro = giroMedioCm();
+  if (giroIntero() && lembo > 0 && giro > 0) return 1 + lembo / giro;
+  return 1;
+}
+
+QPointF StencilSuMisura::sullaCarta(double u, double y) const {
+  if (!curva()) return QPointF((u - 0.5) * disegnoCm.width(), y);
+  const double r = raggioCm(y);
+  const double d = frazioneDelGiro() * (u - 0.5) * kDuePi * r;
+  const double k = pendenza(y) / r;
+  if (std::abs(k) >= 1e-9) return QPointF(std::sin(d * k) / k, y - (1 - std::cos(d * k)) / k);
+  return QPointF(d, y);
+}
+
+QRectF StencilSuMisura::cartaCm() const {
+  if (!valido()) return QRectF();
+  const double fino = finoA();
+  double minX = std::numeric_limits<double>::infinity(), minY = minX;
+  double maxX = -minX, maxY = -minX;
+  for (int i = 0; i <= 48; ++i)
+    for (int j = 0; j <= 120; ++j) {
+      const QPointF p = sullaCarta(fino * j / 120, i * disegnoCm.height() / 48);
+      minX = std::min(minX, p.x());
+      maxX = std::max(maxX, p.x());
+      minY = std::min(minY, p.y());
+      maxY = std::max(maxY, p.y());
+    }
+  return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
 std::optional<StencilPiegato> piegaPerStencil(const QImage& immagine, const StencilSuMisura& m) {
-  if (!m.valido() || immagine.width() < 2 || immagine.height() < 2) return std::nullopt;
-  QImage source = immagine.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  double larghezza = m.disegnoCm.width();
-  if (m.giroIntero()) source = tagliataAllaCucitura(source, m, larghezza);
+  if (!m.valido() || immagine.width() <= 1 || immagine.height() <= 1) return std::nullopt;
+  const QRectF carta = m.cartaCm();
+  if (!(carta.width() > 0) || !(carta.height() > 0)) return std::nullopt;
   const double altezza = m.disegnoCm.height();
-  const double pxPerCm = source.height() / altezza;
-  double rAlto = raggioDi(m.giroA(0));
-  double rBasso = raggioDi(m.giroA(altezza));
-  // A limb that narrows downwards is the same cone upside down.
-  const bool stringe = rBasso < rAlto;
-  if (stringe) {
-    source = source.mirrored(false, true);
-    std::swap(rAlto, rBasso);
-  }
-  StencilPiegato out;
-  if (rBasso - rAlto < 1e-4) {
-    const double k = std::min(1.0, kLatoMassimo / double(std::max(source.width(), source.height())));
-    out.immagine =
-        k < 1 ? source.scaled(std::max(1, int(source.width() * k)), std::max(1, int(source.height() * k)),
-                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-              : source;
-    out.cartaCm = QSizeF(larghezza, altezza);
-  } else {
-    // The cone's apex is the origin; a row at height y lies on the circle of radius
-    // rhoTop + y, and keeps its length along it.
-    const double rhoTop = rAlto / ((rBasso - rAlto) / altezza);
-    const double rhoBottom = rhoTop + altezza;
-    const double half = larghezza / 2;
-    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-    const auto take = [&](double rho, double u) {
-      const double phi = u / rho;
-      minX = std::min(minX, rho * std::sin(phi));
-      maxX = std::max(maxX, rho * std::sin(phi));
-      minY = std::min(minY, rho * std::cos(phi));
-      maxY = std::max(maxY, rho * std::cos(phi));
-    };
-    for (int i = 0; i <= 200; ++i) {
-      const double u = -half + larghezza * i / 200;
-      take(rhoTop, u);
-      take(rhoBottom, u);
-      const double rho = rhoTop + altezza * i / 200;
-      take(rho, -half);
-      take(rho, half);
+  double a = immagine.height() / altezza;
+  const double lato = std::max(carta.width(), carta.height()) * a;
+  if (lato > kLatoMassimo) a = a * kLatoMassimo / lato;
+  const int w = std::max(2, static_cast<int>(std::ceil(carta.width() * a)));
+  const int h = std::max(2, static_cast<int>(std::ceil(carta.height() * a)));
+  const bool curva = m.curva();
+  const bool intero = m.giroIntero();
+  const double fino = m.finoA();
+  const int righe = curva ? kRigheCurve : 1;
+  // The measures are read once here: each one walks the girths again.
+  const auto posizione = [&](double u, double y) { return (m.sullaCarta(u, y) - carta.topLeft()) * a; };
+  CanvasVertices mesh;
+  mesh.positions.reserve(static_cast<std::size_t>(righe) * kColonne * 6);
+  mesh.texCoords.reserve(mesh.positions.capacity());
+  // The grid's corners, row by row, so each is placed once.
+  std::vector<QPointF> angoli;
+  angoli.reserve(static_cast<std::size_t>(righe + 1) * (kColonne + 1));
+  for (int i = 0; i <= righe; ++i)
+    for (int j = 0; j <= kColonne; ++j) angoli.push_back(posizione(j * fino / kColonne, i * altezza / righe));
+  const auto metti = [&](int i, int j) {
+    mesh.positions.push_back(angoli[static_cast<std::size_t>(i * (kColonne + 1) + j)]);
+    mesh.texCoords.emplace_back((j * fino / kColonne + m.cucitura) * immagine.width(),
+                                double(i) / righe * immagine.height());
+  };
+  for (int i = 0; i < righe; ++i)
+    for (int j = 0; j < kColonne; ++j) {
+      metti(i, j), metti(i, j + 1), metti(i + 1, j + 1);
+      metti(i, j), metti(i + 1, j + 1), metti(i + 1, j);
     }
-    const QSizeF paper(maxX - minX, maxY - minY);
-    const double scale = std::min(pxPerCm, kLatoMassimo / std::max(paper.width(), paper.height()));
-    const int w = std::max(1, static_cast<int>(std::ceil(paper.width() * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(paper.height() * scale)));
-    QImage bent(w, h, QImage::Format_ARGB32_Premultiplied);
-    bent.fill(Qt::transparent);
-    const double srcPerCmX = source.width() / larghezza;
-    for (int j = 0; j < h; ++j) {
-      auto* row = reinterpret_cast<QRgb*>(bent.scanLine(j));
-      const double y = minY + (j + 0.5) / scale;
-      for (int i = 0; i < w; ++i) {
-        const double x = minX + (i + 0.5) / scale;
-        const double rho = std::hypot(x, y);
-        const double down = rho - rhoTop;
-        const double u = std::atan2(x, y) * rho;
-        if (down < 0 || down >= altezza || u < -half || u >= half) continue;
-        const int sx = std::min(source.width() - 1, static_cast<int>((u + half) * srcPerCmX));
-        const int sy = std::min(source.height() - 1, static_cast<int>(down * pxPerCm));
-        row[i] = reinterpret_cast<const QRgb*>(source.constScanLine(sy))[sx];
-      }
+  mesh.tileX = intero && (fino > 1 || m.cucitura > 0) ? CanvasTileMode::repeat : CanvasTileMode::clamp;
+  mesh.tileY = CanvasTileMode::clamp;
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(out);
+    CanvasPaint paint = CanvasPaint::fill(0xFF000000);
+    paint.filterQuality = CanvasFilterQuality::high;
+    canvas.drawVertices(mesh, immagine, paint);
+    if (fino > 1) {
+      const CanvasPaint tratto = CanvasPaint::stroke(0xFF000000, std::max(a * 0.05, 2.0), Qt::FlatCap);
+      const int passi = std::max(static_cast<int>(std::ceil(2 * altezza)), 8);
+      for (int j = 0; j < passi; j += 2)
+        canvas.drawLine(posizione(1, j * altezza / passi), posizione(1, (j + 1) * altezza / passi), tratto);
     }
-    out.immagine = std::move(bent);
-    out.cartaCm = paper;
   }
-  if (stringe) out.immagine = out.immagine.mirrored(false, true);
-  return out;
+  return StencilPiegato{std::move(out), carta.size()};
+}
+
+std::optional<std::vector<GiroMisurato>> giriDalCorpo(const std::function<QPointF(const Vettore3&)>& toSheet,
+                                                      const QRectF& designRect, const GeometriaMetro& g,
+                                                      double cmPerUnit, double pxPerCm) {
+  if (g.sezioni.size() < 2 || !(cmPerUnit > 0) || !(pxPerCm > 0) ||
+      !(designRect.left() < designRect.right()) || !(designRect.top() < designRect.bottom()))
+    return std::nullopt;
+  std::vector<QPointF> sulFoglio;
+  for (const SezioneMetro& s : g.sezioni) {
+    const QPointF p = toSheet(g.puntoDellAsse(s.altezza));
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return std::nullopt;
+    sulFoglio.push_back(p);
+  }
+  const QPointF a = sulFoglio.front();
+  const QPointF b = sulFoglio.back();
+  const double l = std::hypot(b.x() - a.x(), b.y() - a.y());
+  const double primo = g.sezioni.front().altezza;
+  const double ultimo = g.sezioni.back().altezza;
+  const double atteso = std::abs(ultimo - primo) * cmPerUnit * pxPerCm;
+  if (!(l > 1) || !(atteso > 1) || !(l / atteso >= 0.9)) return std::nullopt;
+  const QPointF t = (b - a) / l;
+  if (!(std::abs(t.y()) >= kCosVerticale)) return std::nullopt;
+  const QPointF centro = designRect.center() - a;
+  double larghezza = 0;
+  for (const SezioneMetro& s : g.sezioni) larghezza = std::max(larghezza, s.larghezza);
+  if (std::abs(centro.x() * t.y() - centro.y() * t.x()) > larghezza * cmPerUnit * pxPerCm / 2)
+    return std::nullopt;
+  const auto giroA = [&](QPointF p) -> std::optional<double> {
+    const double f = ((p.x() - a.x()) * t.x() + (p.y() - a.y()) * t.y()) / l;
+    if (f < 0 || f > 1) return std::nullopt;
+    const double h = primo + f * (ultimo - primo);
+    for (std::size_t i = 0; i + 1 < g.sezioni.size(); ++i) {
+      const double h0 = g.sezioni[i].altezza;
+      const double h1 = g.sezioni[i + 1].altezza;
+      if ((h - h1) * (h - h0) > 0) continue;
+      const double w = h1 == h0 ? 0 : (h - h0) / (h1 - h0);
+      return (g.sezioni[i].giro * (1 - w) + g.sezioni[i + 1].giro * w) * cmPerUnit;
+    }
+    return std::nullopt;
+  };
+  const double x = designRect.center().x();
+  const auto alto = giroA(QPointF(x, designRect.top()));
+  const auto medio = giroA(QPointF(x, designRect.center().y()));
+  const auto basso = giroA(QPointF(x, designRect.bottom()));
+  if (!alto || !medio || !basso) return std::nullopt;
+  const auto decimo = [](double v) { return std::round(v * 10) / 10; };
+  const double alt = designRect.bottom() - designRect.top();
+  return std::vector<GiroMisurato>{{decimo(0), decimo(*alto)},
+                                   {decimo(alt / 2 / pxPerCm), decimo(*medio)},
+                                   {decimo(alt / pxPerCm), decimo(*basso)}};
 }
 
 }  // namespace orv::ui

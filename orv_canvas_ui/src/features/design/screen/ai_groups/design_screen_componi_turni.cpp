@@ -24,6 +24,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
+#include "orv_design_core/src/corpo/motivo_sul_braccio.h"
 #include "orv_design_core/src/model/motivo_arto.h"
 #include "platform/src/async.h"
 #include "platform/src/http_session.h"
@@ -36,15 +37,15 @@ QString testoComponi(const char* key, const StringParams& params = {}) {
   return S::current()->t(QString::fromLatin1(key), params);
 }
 
-QString erroreMotivoKey(ErroreMotivo errore) {
+QString erroreMotivoKey(MotivoErrore errore) {
   switch (errore) {
-    case ErroreMotivo::bracciaSparito:
+    case MotivoErrore::bracciaSparito:
       return QStringLiteral("design.motivo_errore_braccio_sparito");
-    case ErroreMotivo::senzaMisura:
+    case MotivoErrore::senzaMisura:
       return QStringLiteral("design.motivo_errore_senza_misura");
-    case ErroreMotivo::moduloIllegibile:
+    case MotivoErrore::moduloIllegibile:
       return QStringLiteral("design.motivo_errore_modulo");
-    case ErroreMotivo::composizioneFallita:
+    case MotivoErrore::composizioneFallita:
       return QStringLiteral("design.motivo_errore_composizione");
   }
   return {};
@@ -258,7 +259,8 @@ QCoro::Task<> DesignScreenComponi::_posaMotivoSulBraccio(ArtoBersaglio target, Q
       preparaMotivoSulBraccio(limb ? limb->image : std::nullopt, limb ? limb->artoCono : std::nullopt,
                               limb ? limb->artoStesoCm : std::nullopt, *bytes, target.motivo);
   if (!esito.pronto) {
-    DesignScreenLayout(s)._snack(S::current()->t(erroreMotivoKey(esito.errore)));
+    DesignScreenLayout(s)._snack(
+        S::current()->t(erroreMotivoKey(esito.errore.value_or(MotivoErrore::composizioneFallita))));
     co_return;
   }
   const QImage motif = QImage::fromData(esito.pronto->png);

@@ -218,14 +218,14 @@ std::optional<StencilSuMisura> StencilSulCorpoPannello::_misura() const {
     if (const std::optional<double> giro = leggiNumeroDigitato(r.giro))
       giri.push_back({leggiNumeroDigitato(r.altezza).value_or(0), *giro});
   }
-  if (giri.empty()) return std::nullopt;
   return StencilSuMisura::perGiri(sorgente_->cm, std::move(giri), cucitura_, lembo_);
 }
 
 QCoro::Task<void> StencilSulCorpoPannello::_stendi() {
   if (!sorgente_) co_return;
   const std::optional<StencilSuMisura> misura = _misura();
-  if (!misura) {
+  if (!misura) co_return;
+  if (misura->giri.empty()) {
     messaggio_ = tCorpo("workspace.stencil_misura_serve_giro");
     ricostruisci();
     co_return;
