@@ -122,7 +122,7 @@ void BM_AdattaSessantaParole(benchmark::State& state) {
     return secondsSince(start) * 1e3;
   }();
 }
-BENCHMARK(BM_AdattaSessantaParole)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdattaSessantaParole)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The ageing plate at 1200 x 900 through the canvas, beside QPainter filling the same
 // zone polygons of both figures.

@@ -108,7 +108,15 @@ QSizeF _MisuraTesto::_taglia(double larghezza) const {
   const double grandezza =
       grandezzaSenzaParoleSpezzate(misura_.testo, misura_.stile, misura_.scala, larghezza);
   if (grandezza <= 0) return {0, 0};
-  return TextParagraph::misura(misura_.testo, _aGrandezza(grandezza), TextAlign::left, larghezza);
+  const TextStyle stile = _aGrandezza(grandezza);
+  QSizeF taglia = TextParagraph::misura(misura_.testo, stile, TextAlign::left, larghezza);
+  if (misura_.righeMassime && *misura_.righeMassime > 0) {
+    // The lines past the last one allowed are cut off: the text is as tall as those lines.
+    const double riga =
+        TextParagraph::misura(QStringLiteral("X"), stile, TextAlign::left, std::nullopt).height();
+    taglia.setHeight(std::min(taglia.height(), riga * *misura_.righeMassime));
+  }
+  return taglia;
 }
 
 double _MisuraTesto::_larghezza(bool minima) const {
@@ -150,6 +158,8 @@ void _MisuraTesto::paintEvent(QPaintEvent*) {
   }
   immagine.setDevicePixelRatio(dpr);
   QPainter painter(this);
+  // Only the lines the record allows.
+  painter.setClipRect(QRectF(QPointF(0, 0), _taglia(width())));
   painter.drawImage(QPointF(0, 0), immagine);
 }
 

@@ -95,5 +95,19 @@ TEST(TestoIntero, AnEqualMeasureRecordAsksForNoNewLayoutAndASizeOfZeroDrawsNothi
   EXPECT_EQ(cache.calcolate(), 1) << "the second ask comes from the cache";
 }
 
+TEST(TestoIntero, AMaximumLineCountCutsTheHeightToThoseLines) {
+  loadChromeFonts();
+  const QString testo = QStringLiteral("una riga due righe tre righe quattro righe cinque righe");
+  _MisuraTesto libero(MisuraTesto{.testo = testo, .stile = base(20)});
+  _MisuraTesto una(MisuraTesto{.testo = testo, .stile = base(20), .righeMassime = 1});
+  _MisuraTesto due(MisuraTesto{.testo = testo, .stile = base(20), .righeMassime = 2});
+  const int riga = una.heightForWidth(2000);
+  ASSERT_GT(riga, 0);
+  EXPECT_EQ(libero.heightForWidth(2000), riga) << "one line when it all fits";
+  EXPECT_GT(libero.heightForWidth(150), 3 * riga);
+  EXPECT_EQ(una.heightForWidth(150), riga);
+  EXPECT_NEAR(due.heightForWidth(150), 2 * riga, 1);
+}
+
 }  // namespace
 }  // namespace orv::ui
