@@ -74,6 +74,20 @@ double GrandezzeSenzaParoleSpezzate::grandezza(const QString& testo, const TextS
   return fatta;
 }
 
+QImage dipintoPer(const QWidget& widget, const std::function<void(Canvas&)>& dipingi) {
+  const qreal dpr = widget.devicePixelRatioF();
+  QImage immagine(QSize(int(std::ceil(widget.width() * dpr)), int(std::ceil(widget.height() * dpr))),
+                  QImage::Format_ARGB32_Premultiplied);
+  immagine.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(immagine);
+    canvas.scale(dpr, dpr);
+    dipingi(canvas);
+  }
+  immagine.setDevicePixelRatio(dpr);
+  return immagine;
+}
+
 bool MisuraTesto::operator==(const MisuraTesto& altra) const {
   return testo == altra.testo && stessoStile(stile, altra.stile) && righeMassime == altra.righeMassime &&
          scala == altra.scala;
@@ -146,17 +160,10 @@ void _MisuraTesto::paintEvent(QPaintEvent*) {
   const double grandezza = grandezzaOra();
   // A size of 0 or less would be ignored by the font and drawn at its default size.
   if (grandezza <= 0 || width() <= 0 || height() <= 0) return;
-  const qreal dpr = devicePixelRatioF();
-  QImage immagine(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
-                  QImage::Format_ARGB32_Premultiplied);
-  immagine.fill(Qt::transparent);
-  {
-    QPainterCanvas canvas(immagine);
-    canvas.scale(dpr, dpr);
+  const QImage immagine = dipintoPer(*this, [&](Canvas& canvas) {
     const TextParagraph paragrafo(misura_.testo, _aGrandezza(grandezza), TextAlign::left, double(width()));
     paragrafo.paint(canvas, {0, 0});
-  }
-  immagine.setDevicePixelRatio(dpr);
+  });
   QPainter painter(this);
   // Only the lines the record allows.
   painter.setClipRect(QRectF(QPointF(0, 0), _taglia(width())));

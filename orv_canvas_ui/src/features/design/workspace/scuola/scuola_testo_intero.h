@@ -5,6 +5,7 @@
 // that answers size questions about such a text so it can sit in layouts that ask for
 // heights by width.
 
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,15 @@
 
 #include "orv_design_core/src/text/text_paragraph.h"
 
+namespace orv {
+class Canvas;
+}
+
 namespace orv::ui {
+
+// A transparent picture of the widget's size at its device pixel ratio, painted through the
+// canvas in the widget's own units.
+QImage dipintoPer(const QWidget& widget, const std::function<void(Canvas&)>& dipingi);
 
 // The width of one word laid out alone on one line, in the style at its font size, times
 // the text scaler.
