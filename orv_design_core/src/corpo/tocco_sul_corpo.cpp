@@ -30,17 +30,14 @@ Vettore unitario(Vettore v, double soglia) {
   return v;
 }
 
-int celleSu(double lato) {
-  if (!(lato > 0)) return 1;
-  return int(std::clamp(std::ceil(lato / ToccoSulCorpo::kCella), 1.0, 1e6));
-}
-
 constexpr double kVicino = 1e-6;
 
 }  // namespace
 
 ToccoSulCorpo::ToccoSulCorpo(MagliaGlbPtr maglia, const CameraProspettica& camera, QSizeF vista)
-    : maglia_(std::move(maglia)), colonne_(celleSu(vista.width())), righe_(celleSu(vista.height())) {
+    : maglia_(std::move(maglia)),
+      colonne_(celleSulLato(vista.width(), kCella)),
+      righe_(celleSulLato(vista.height(), kCella)) {
   const Vettore occhio = camera.posizione(), bersaglio = camera.bersaglio();
   const Vettore f = unitario(meno(bersaglio, occhio), 0);
   Vettore r = {-f[2], 0, f[0]};

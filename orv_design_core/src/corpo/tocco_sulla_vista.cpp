@@ -32,20 +32,16 @@ std::optional<std::array<int, 4>> celleDelRiquadro(QPointF a, QPointF b, QPointF
   return std::array<int, 4>{c0, c1, r0, r1};
 }
 
-namespace {
-
-int celleSu(double lato, double cella) {
+int celleSulLato(double lato, double cella) {
   if (!(lato > 0)) return 1;
   return int(std::clamp(std::ceil(lato / cella), 1.0, 1e6));
 }
 
-}  // namespace
-
 ToccoSullaVista::ToccoSullaVista(MagliaGlbPtr maglia, ProiezioneMagliaPtr proiezione, QSizeF vista)
     : maglia_(std::move(maglia)),
       proiezione_(std::move(proiezione)),
-      colonne_(celleSu(vista.width(), kCella)),
-      righe_(celleSu(vista.height(), kCella)) {
+      colonne_(celleSulLato(vista.width(), kCella)),
+      righe_(celleSulLato(vista.height(), kCella)) {
   celle_.resize(std::size_t(colonne_) * std::size_t(righe_));
   const ProiezioneMaglia& p = *proiezione_;
   const auto punto = [&](std::int32_t v) { return QPointF(p.punti[v * 2], p.punti[v * 2 + 1]); };

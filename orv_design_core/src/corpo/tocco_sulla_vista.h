@@ -59,6 +59,9 @@ std::vector<float> mappaPunti(const Indice& indice, const std::vector<float>& pu
 // tolerance of 1e-4 keeps points on a shared edge) or the triangle has no area.
 std::optional<std::array<double, 3>> pesiNelTriangolo(QPointF p, QPointF a, QPointF b, QPointF c);
 
+// How many cells of that side cover a view side: at least 1.
+int celleSulLato(double lato, double cella);
+
 // The cells, clipped to the grid, that a triangle's view bounding box covers, as
 // first column, last column, first row, last row; nothing when it lies off the grid.
 std::optional<std::array<int, 4>> celleDelRiquadro(QPointF a, QPointF b, QPointF c, double cella, int colonne,

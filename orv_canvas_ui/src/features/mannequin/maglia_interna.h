@@ -70,6 +70,8 @@ class MagliaInterna : public ChangeNotifier {
   QSizeF riquadro() const { return riquadro_; }
   const std::optional<LuceMaglia>& luce() const { return luce_; }
   bool applicando() const { return applicando_; }
+  // Alive until dispose: what side tables keyed by this view check.
+  AliveToken vivo() const { return vivo_.token(); }
   // How many preview renders started (tests read it).
   int anteprimeAvviate() const { return anteprimeAvviate_; }
 
