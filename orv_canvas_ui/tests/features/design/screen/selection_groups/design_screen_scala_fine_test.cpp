@@ -325,5 +325,32 @@ TEST(Ruler, TheTextAndADragOfEightyPixelsToTheLeftRaiseTheValueByOne) {
   EXPECT_EQ(calls, (std::vector<std::string>{"start", "end", "tap"}));
 }
 
+TEST(Ruler, EightPixelsAreATenthAndACancelledDragStillEnds) {
+  struct Caso {
+    int dx;
+    double atteso;
+  };
+  for (const Caso& c : {Caso{16, 4.8}, Caso{-4, 5.05}}) {
+    std::vector<std::string> calls;
+    double last = 0;
+    ScalaGraduataParams params;
+    params.onInizio = [&] { calls.push_back("start"); };
+    params.onMuovi = [&](double v) { last = v; };
+    params.onFine = [&] { calls.push_back("end"); };
+    ScalaGraduata scale({TipoScala::spostaX, 5.0}, params);
+    scale.show();
+    QWidget* ticks = scale.findChild<QWidget*>(QStringLiteral("scala_tacche"));
+    ASSERT_TRUE(ticks);
+    const QPoint from(200, 26);
+    QTest::mousePress(ticks, Qt::LeftButton, {}, from);
+    // One update carries the whole drag.
+    QTest::mouseMove(ticks, from + QPoint(c.dx, 0));
+    EXPECT_NEAR(last, c.atteso, 1e-12) << c.dx;
+    // The drag is cancelled: the ruler goes away under the pointer, with no release.
+    scale.hide();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "end"})) << c.dx;
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui

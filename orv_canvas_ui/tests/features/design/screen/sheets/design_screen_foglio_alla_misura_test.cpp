@@ -77,6 +77,36 @@ TEST(FoglioAllaMisura, FactorOnlyForMatchingAspectsAndRealChanges) {
   for (const auto& c : cases) EXPECT_EQ(FoglioAllaMisura::fattore(c.old, c.next), c.factor);
 }
 
+TEST(FoglioAllaMisura, ATextWithoutWrapWidthKeepsTheWidthItWrappedAtOnTheOldSheet) {
+  // 1000 x 800 to 1500 x 1200: a text at x 900 wrapped at clamp(1000 - 900, 120, 560) = 120,
+  // 180 on the new sheet; one with its own wrap width keeps it, scaled; 1500 x 1000 carries nothing.
+  const std::optional<double> f = FoglioAllaMisura::fattore(QSizeF(1000, 800), {1500, 1200});
+  ASSERT_TRUE(f);
+  EXPECT_DOUBLE_EQ(*f, 1.5);
+  EXPECT_FALSE(FoglioAllaMisura::fattore(QSizeF(1000, 800), {1500, 1000}));
+  auto layer = std::make_shared<DesignLayer>();
+  auto lontano = std::make_shared<TextElement>();
+  lontano->position = QPointF(900, 10);
+  auto proprio = std::make_shared<TextElement>();
+  proprio->position = QPointF(100, 10);
+  proprio->wrapWidth = 300;
+  auto image = std::make_shared<ImageElement>();
+  image->position = QPointF(10, 20);
+  image->size = QSizeF(100, 50);
+  image->rotation = 0.3;
+  image->opacity = 0.5;
+  layer->texts = {lontano, proprio};
+  layer->images = {image};
+  FoglioAllaMisura::porta({layer}, QSizeF(1000, 800), *f);
+  EXPECT_DOUBLE_EQ(*lontano->wrapWidth, 180);
+  EXPECT_EQ(lontano->position, QPointF(1350, 15));
+  EXPECT_DOUBLE_EQ(*proprio->wrapWidth, 450);
+  EXPECT_EQ(image->position, QPointF(15, 30));
+  EXPECT_EQ(image->size, QSizeF(150, 75));
+  EXPECT_DOUBLE_EQ(image->rotation, 0.3);
+  EXPECT_DOUBLE_EQ(image->opacity, 0.5);
+}
+
 TEST(DesignScreenTelaGrande, LayerCapFollowsTheSheetPixelsAndTheTier) {
   DesignScreenState state{DesignScreenServices{}};
   const DesignScreenTelaGrande tela(state);
