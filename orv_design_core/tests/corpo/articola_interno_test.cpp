@@ -9,7 +9,7 @@ namespace {
 
 using Matrice = ArticolaInterno::Matrice;
 
-Matrice traslata(double x, double y, double z) {
+Matrice spostata(double x, double y, double z) {
   return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
 }
 
@@ -32,9 +32,9 @@ MagliaGlbPtr conOssa(const std::vector<Osso>& ossa) {
 
 // A shoulder at (0, 1, 0) with the elbow 1 below it and a free bone below that.
 MagliaGlbPtr braccio() {
-  return conOssa({{"l_shoulder", -1, traslata(0, 1, 0)},
-                  {"l_elbow", 0, traslata(0, 0, 0)},
-                  {"dito", 1, traslata(0, -1, 0)}});
+  return conOssa({{"l_shoulder", -1, spostata(0, 1, 0)},
+                  {"l_elbow", 0, spostata(0, 0, 0)},
+                  {"dito", 1, spostata(0, -1, 0)}});
 }
 
 TEST(ArticolaInterno, JointsTurnWithinTheirBonesLimitsAtTheDragFactor) {
@@ -83,10 +83,10 @@ TEST(ArticolaInterno, AtRestThePoseIsEmptyAndABentElbowMovesWhatHangsBelowIt) {
 
 TEST(ArticolaInterno, BrokenSkeletonsNeitherFailNorRecurse) {
   // A parent out of range is a root; a bone that is its own parent, or a ring, stops.
-  ArticolaInterno strani(conOssa({{"a", 7, traslata(1, 0, 0)},
-                                  {"b", 1, traslata(0, 2, 0)},
-                                  {"c", 3, traslata(0, 0, 3)},
-                                  {"d", 2, traslata(0, 0, 4)}}));
+  ArticolaInterno strani(conOssa({{"a", 7, spostata(1, 0, 0)},
+                                  {"b", 1, spostata(0, 2, 0)},
+                                  {"c", 3, spostata(0, 0, 3)},
+                                  {"d", 2, spostata(0, 0, 4)}}));
   const auto g = strani.giunture();
   ASSERT_EQ(g.size(), 4u);
   EXPECT_NEAR(g[0].x, 1, 1e-12);
@@ -94,7 +94,7 @@ TEST(ArticolaInterno, BrokenSkeletonsNeitherFailNorRecurse) {
 
   // A chain of 100,000 joints: the world matrices take no stack per parent step.
   std::vector<Osso> catena;
-  for (int i = 0; i < 100'000; ++i) catena.push_back({"osso", i - 1, traslata(0, -0.001 * i, 0)});
+  for (int i = 0; i < 100'000; ++i) catena.push_back({"osso", i - 1, spostata(0, -0.001 * i, 0)});
   ArticolaInterno lunga(conOssa(catena));
   const auto fondo = lunga.giunture();
   ASSERT_EQ(fondo.size(), 100'000u);
