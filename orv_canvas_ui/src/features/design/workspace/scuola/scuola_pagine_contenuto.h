@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_dati.h"
+
 namespace orv::ui {
 
 struct EsercizioRicalco {
@@ -24,8 +26,13 @@ struct Domanda {
   std::vector<QString> risposte{};
   int giusta = 0;
   QString perche{};
+  // The machine of a find-the-part question.
+  std::optional<MacchinaScuola> macchina{};
   // The part or zone sought, for the {pezzo} of the question.
   std::optional<QString> nome{};
+
+  // Find the part on the machine's drawing; the right answer is its position.
+  static Domanda trova(MacchinaScuola macchina, int pezzo);
 };
 
 struct MissioneMacchinetta {
