@@ -212,12 +212,13 @@ QCoro::Task<std::optional<InchiostroCotto>> cuociInchiostroNellaGeometria(
 }
 
 std::optional<InchiostroCotto> inchiostroGiaSulMotore(MotoreGpu& motore,
-                                                      const std::vector<DesignLayerPtr>& layers,
-                                                      double scala) {
+                                                      const std::vector<DesignLayerPtr>& layers, double scala,
+                                                      const QString* solo) {
   const std::vector<DesignLayerPtr> daPrendere = livelliDaCuocere(layers);
   if (daPrendere.empty()) return std::nullopt;
   InchiostroCotto out;
   for (const DesignLayerPtr& layer : daPrendere) {
+    if (solo && layer->id != *solo) continue;
     std::optional<QImage> ink = inchiostroDelLivello(motore, layer->id.toStdString(), true);
     if (!ink) return std::nullopt;
     out.cache.insert(layer->id, std::move(*ink));

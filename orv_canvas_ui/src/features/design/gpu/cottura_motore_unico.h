@@ -80,9 +80,10 @@ QCoro::Task<std::optional<InchiostroCotto>> cuociInchiostroNellaGeometria(
     metal::MetalCanvasGeometryPtr geometria, std::vector<DesignLayerPtr> layers, QString pennaDiAdesso,
     QHash<QString, BrushEngineConfig> pennelliDelProgetto, double anni, CanaleDiCottura canale = {});
 // The layers' ink straight from a live engine; none when any layer is missing there, has
-// a content transform pending or has no ink.
+// a content transform pending or has no ink. With `solo`, only the layer of that id is read
+// back (each read is a whole layer's picture): what one layer's thumbnail needs.
 std::optional<InchiostroCotto> inchiostroGiaSulMotore(MotoreGpu& motore,
-                                                      const std::vector<DesignLayerPtr>& layers,
-                                                      double scala);
+                                                      const std::vector<DesignLayerPtr>& layers, double scala,
+                                                      const QString* solo = nullptr);
 
 }  // namespace orv::ui

@@ -149,8 +149,10 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
     DesignCanvasPainterInputs inputs;
     inputs.freshMachineStrokes = fresh;
     inputs.skipBackgroundFill = true;
-    std::optional<InchiostroCotto> ink =
-        DesignScreenExportGpu(state)._inchiostroDellaTelaViva(CanvasStateAccessors(state)._docLayers(), area);
+    // Its own layer's ink only: reading every layer back for each thumbnail made opening a
+    // project of many layers wait on as many reads as layers squared.
+    std::optional<InchiostroCotto> ink = DesignScreenExportGpu(state)._inchiostroDellaTelaViva(
+        CanvasStateAccessors(state)._docLayers(), area, &id);
     if (!ink && finestraGpuDisponibile()) RegistroDelRipiego::segna(kPostoMiniatura);
     if (ink) {
       inputs.layerRasterCache = std::make_shared<const std::map<QString, QImage>>(
