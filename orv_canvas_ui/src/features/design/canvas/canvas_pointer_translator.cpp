@@ -59,6 +59,8 @@ std::optional<CanvasPointerReport> CanvasPointerTranslator::fromMouse(const QMou
   e.timeStampUs = microsOf(event.timestamp());
   switch (event.type()) {
     case QEvent::MouseButtonPress:
+    // Qt sends the second press of a fast double click as this, in place of a press.
+    case QEvent::MouseButtonDblClick:
       if (mousePointer_) return std::nullopt;  // a second button of the same press
       // Only the primary button inks; the others have their own uses or none.
       if (event.button() != Qt::LeftButton) return std::nullopt;

@@ -6,9 +6,14 @@
 namespace orv::ui {
 namespace {
 
+// The second press of a fast double click comes as a double click in place of a press.
+bool isMousePress(const QPointerEvent& event) {
+  return event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+}
+
 // A press of one more mouse button while others are held goes on with the same contact.
 bool addsAButton(const QPointerEvent& event) {
-  if (event.type() != QEvent::MouseButtonPress) return false;
+  if (!isMousePress(event)) return false;
   const auto& mouse = static_cast<const QMouseEvent&>(event);
   return (mouse.buttons() & ~mouse.button()) != Qt::NoButton;
 }
@@ -37,8 +42,7 @@ int CanvasPointerIds::down(const QPointerEvent& event, const QEventPoint& point)
     contact.pressedAt = event.timestamp();
   }
   contact.down = true;
-  if (event.type() == QEvent::MouseButtonPress &&
-      static_cast<const QMouseEvent&>(event).buttons() != Qt::LeftButton) {
+  if (isMousePress(event) && static_cast<const QMouseEvent&>(event).buttons() != Qt::LeftButton) {
     notPrimaryOnly_.insert(contact.id);
   } else if (!samePress) {
     notPrimaryOnly_.erase(contact.id);

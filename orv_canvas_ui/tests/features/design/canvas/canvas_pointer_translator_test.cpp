@@ -194,5 +194,28 @@ TEST(ChromePointers, APressAfterAReleaseThatNeverCameIsANewPointer) {
   EXPECT_TRUE(canvas.fromMouse(*mouse(QEvent::MouseButtonRelease, 950)));
 }
 
+// Qt sends the second press of a fast double click as a double click: the chrome takes it
+// as a press of its own, and the canvas as a new contact that inks.
+TEST(ChromePointers, TheSecondPressOfADoubleClickIsAPressForTheChromeAndTheCanvas) {
+  DesignScreenBridge bridge;
+  reportChromePointers(bridge, *mouse(QEvent::MouseButtonPress, 1000));
+  reportChromePointers(bridge, *mouse(QEvent::MouseButtonRelease, 1050));
+  reportChromePointers(bridge, *mouse(QEvent::MouseButtonDblClick, 1080));
+  ASSERT_EQ(bridge.chromePointers.size(), 1u);
+  reportChromePointers(bridge, *mouse(QEvent::MouseButtonRelease, 1120));
+  EXPECT_TRUE(bridge.chromePointers.empty());
+
+  CanvasPointerTranslator canvas;
+  const auto first = canvas.fromMouse(*mouse(QEvent::MouseButtonPress, 2000));
+  ASSERT_TRUE(canvas.fromMouse(*mouse(QEvent::MouseButtonRelease, 2050)));
+  const auto second = canvas.fromMouse(*mouse(QEvent::MouseButtonDblClick, 2080));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->phase, CanvasPointerPhase::down);
+  EXPECT_NE(second->event.pointer, first->event.pointer);
+  const auto up = canvas.fromMouse(*mouse(QEvent::MouseButtonRelease, 2120));
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->phase, CanvasPointerPhase::up);
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -144,6 +144,32 @@ TEST(DesignCanvasArea, OnlyTheLeftButtonInksAndTheMiddleButtonPans) {
   }
 }
 
+// Qt hands a widget the second press of a fast double click as a double click, not a press:
+// it inks like any press with the left button, and only with it.
+TEST(DesignCanvasArea, EachPressOfADoubleClickInks) {
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    AreaFixture f(DrawTool::pen);
+    const QPoint at = f.onSheet({40, 40});
+    const QPointF to(at + QPoint(20, 10));
+    QMouseEvent drag(QEvent::MouseMove, to, f.area.mapToGlobal(to), Qt::NoButton, button, Qt::NoModifier);
+    QTest::mousePress(&f.area, button, {}, at);
+    QApplication::sendEvent(&f.area, &drag);
+    QTest::mouseRelease(&f.area, button, {}, to.toPoint());
+    QTest::mouseDClick(&f.area, button, {}, at);
+    QApplication::sendEvent(&f.area, &drag);
+    QTest::mouseRelease(&f.area, button, {}, to.toPoint());
+    const bool left = button == Qt::LeftButton;
+    EXPECT_EQ(CanvasStateAccessors(f.state)._activeLayer()->strokes.size(), left ? 2u : 0u) << button;
+    if (left) {
+      EXPECT_EQ(f.phases(), (std::vector<P>{P::down, P::move, P::up, P::down, P::move, P::up}));
+      EXPECT_NE(f.reports[3].event.pointer, f.reports[0].event.pointer) << "a new contact";
+    } else {
+      const std::vector<P> phases = f.phases();
+      EXPECT_EQ(std::count(phases.begin(), phases.end(), P::down), 0);
+    }
+  }
+}
+
 // Real mouse drags with the select tool: a marquee over a stroke shows its layer's frame
 // and feeds the zone, then a drag of the frame moves the stroke.
 TEST(DesignCanvasArea, ASelectMarqueeOverAStrokeShowsItsFrameWhichADragThenMoves) {

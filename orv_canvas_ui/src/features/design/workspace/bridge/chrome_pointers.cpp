@@ -23,6 +23,7 @@ void released(DesignScreenBridge& bridge, const QPointerEvent& event, const QEve
 void reportChromePointers(DesignScreenBridge& bridge, const QEvent& event) {
   switch (event.type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:  // the second press of a fast double click
     case QEvent::TabletPress: {
       const auto& e = static_cast<const QPointerEvent&>(event);
       pressed(bridge, e, e.points().front());
