@@ -4,6 +4,8 @@
 // hand-driven timers and frames, the pen chosen, a sheet of inked layers, on the engine
 // road (with an engine host) or the CPU road; and a pen drag as a tablet reports it.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QPointingDevice>
 #include <QSizeF>
@@ -45,6 +47,13 @@ inline bool widgetsEngineContext() {
   }();
   (void)app;
   return contestoPerBenchmark() != nullptr;
+}
+
+// widgetsEngineContext, the benchmark skipped when there is none.
+inline bool engineContextOrSkip(benchmark::State& state) {
+  if (widgetsEngineContext()) return true;
+  state.SkipWithError("no OpenGL 3.3");
+  return false;
 }
 
 // Routes the editor's engine to `host` and its engine views to the host's engines, for as

@@ -53,10 +53,7 @@ PointerEvent penAt(QPointF p, std::int64_t us) {
 }
 
 void BM_LiveStrokeFrameOf8Moves(benchmark::State& state) {
-  if (!bench::widgetsEngineContext()) {
-    state.SkipWithError("no OpenGL 3.3");
-    return;
-  }
+  if (!bench::engineContextOrSkip(state)) return;
   auto host = std::make_shared<bench::SampleCountingHost>();
   metal::MetalCanvasController::usaNativoInterno(host);
   {
@@ -176,10 +173,7 @@ struct Hand {
 };
 
 void BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad(benchmark::State& state) {
-  if (!bench::widgetsEngineContext()) {
-    state.SkipWithError("no OpenGL 3.3");
-    return;
-  }
+  if (!bench::engineContextOrSkip(state)) return;
   const bench::EngineRoadHost engineHost;
   bench::Road engine(engineHost.host());
   bench::Road cpu(nullptr);

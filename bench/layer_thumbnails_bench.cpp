@@ -18,10 +18,7 @@ using namespace orv;
 using namespace orv::ui;
 
 void BM_EveryLayerThumbnailBesideOneReadOfEachLayer(benchmark::State& state) {
-  if (!bench::widgetsEngineContext()) {
-    state.SkipWithError("no OpenGL 3.3");
-    return;
-  }
+  if (!bench::engineContextOrSkip(state)) return;
   const bench::EngineRoadHost host;
   bench::Road road(host.host());
   if (!bench::didWork(state, road.ready(), "the engine view did not show the sheet")) return;

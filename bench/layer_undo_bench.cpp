@@ -55,10 +55,7 @@ bool backInPlace(bench::Road& road, const QString& layerId) {
 }
 
 void BM_UndoOfARemovedLayerOnA2Of6LayersVsEveryLayerMadeAgain(benchmark::State& state) {
-  if (!bench::widgetsEngineContext()) {
-    state.SkipWithError("no OpenGL 3.3");
-    return;
-  }
+  if (!bench::engineContextOrSkip(state)) return;
   const bench::EngineRoadHost engineHost;
   bench::Road road(engineHost.host(), {.layers = kLayers, .paperMm = QSizeF(420, 594)});
   // The editor's own history: typed steps, written to the project's bundle.

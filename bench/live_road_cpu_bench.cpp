@@ -97,10 +97,7 @@ struct PerEvent {
 };
 
 void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
-  if (!bench::widgetsEngineContext()) {
-    state.SkipWithError("no OpenGL 3.3");
-    return;
-  }
+  if (!bench::engineContextOrSkip(state)) return;
   {
     const bench::EngineRoadHost road;
     Road engine(road.host());
@@ -169,10 +166,7 @@ void choosePen(Road& road, const QString& needle) {
 }
 
 void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
-  if (!bench::widgetsEngineContext()) {
-    state.SkipWithError("no OpenGL 3.3");
-    return;
-  }
+  if (!bench::engineContextOrSkip(state)) return;
   const CaseBrush& brush = kCase[state.range(0)];
   const bool onEngine = state.range(1) == 1;
   {
