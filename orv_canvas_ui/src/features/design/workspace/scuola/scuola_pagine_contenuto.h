@@ -7,9 +7,11 @@
 
 #include <QPointF>
 #include <QString>
+#include <numbers>
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_dati.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_dati.h"
 
 namespace orv::ui {
@@ -55,6 +57,28 @@ struct ContenutoPagina {
   // Tracings, questions and missions; the free drawing is not counted.
   int numeroEsercizi() const { return static_cast<int>(ricalchi.size() + domande.size() + missioni.size()); }
 };
+
+// The body zones, in their declaration order, whose tattoos age that way.
+std::vector<ZonaCorpo> zoneChe(Invecchia invecchia);
+
+// Tracing guides in the unit square (y down, angles turning clockwise on screen).
+using LineaGuida = std::vector<QPointF>;
+LineaGuida retta(QPointF da, QPointF a);
+// 81 points of a sine wave of amplitude 0.1 that first moves down.
+LineaGuida onda(double xDa, double xA, double yCentro, double giri = 2);
+// 73 points from the top, clockwise, ending where it began.
+LineaGuida cerchio(QPointF centro, double raggio);
+// 73 points of an ellipse arc from `da` to `a`, turned clockwise by `angolo`.
+LineaGuida ellisse(QPointF centro, double raggioX, double raggioY, double angolo = 0, double da = 0,
+                   double a = 2 * std::numbers::pi);
+// The points and the first again; none given is none returned.
+LineaGuida poligono(const std::vector<QPointF>& punti);
+// 121 points winding clockwise outward from (0.53, 0.36) to (0.28, 0.36).
+LineaGuida spirale();
+// 41 points from (0.42, 0.1) down to (0.55, 0.9), bulging right.
+LineaGuida _lineaDiCentro();
+// n upright segments from y 0.3 to 0.7, each in the middle of its share of the band.
+std::vector<LineaGuida> _fascia(int n, double xDa, double xA);
 
 // The page's content, the same object at every lookup; none for a key of no written page.
 const ContenutoPagina* contenutoPagina(const QString& chiave);
