@@ -1,0 +1,105 @@
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
+
+#include <QTextLayout>
+#include <algorithm>
+
+#include "orv_design_core/src/surface/canvas.h"
+#include "orv_design_core/src/text/text_paragraph.h"
+
+namespace orv::ui {
+
+namespace {
+
+TextStyle stileKit(std::uint32_t colore, int peso, double grandezza, double massima, double spaziatura) {
+  TextStyle stile;
+  stile.color = colore;
+  stile.fontSize = grandezza;
+  stile.fontWeight = peso;
+  stile.letterSpacing = massima > 0 ? spaziatura * grandezza / massima : 0;
+  return stile;
+}
+
+}  // namespace
+
+TestoMisurato _misura(const QString& testo, int peso, int righe, double larghezza, double grandezza,
+                      double massima, double spaziatura) {
+  const TextStyle stile = stileKit(0xFF000000, peso, grandezza, massima, spaziatura);
+  TestoMisurato misurato;
+  QTextLayout layout(testo, stile.font());
+  QTextOption opzione;
+  opzione.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(opzione);
+  layout.beginLayout();
+  double alto = 0;
+  double largo = 0;
+  while (true) {
+    QTextLine riga = layout.createLine();
+    if (!riga.isValid()) break;
+    riga.setLineWidth(std::max(0.0, larghezza));
+    ++misurato.righeVolute;
+    // Lines break between words only: a line wider than the width holds a word that does not fit.
+    misurato.rigaPiuLarga = std::max(misurato.rigaPiuLarga, riga.naturalTextWidth());
+    if (misurato.righeVolute <= righe) {
+      alto += riga.height();
+      largo = std::max(largo, riga.naturalTextWidth());
+    }
+  }
+  layout.endLayout();
+  misurato.taglia = QSizeF(largo, alto);
+  return misurato;
+}
+
+double grandezzaNelRiquadro(const QString& testo, QRectF riquadro, double massima, int peso, int righe,
+                            double spaziatura) {
+  double grandezza = massima;
+  const double pavimento = 0.3 * massima;
+  while (grandezza > pavimento) {
+    const TestoMisurato misurato =
+        _misura(testo, peso, righe, riquadro.width(), grandezza, massima, spaziatura);
+    if (misurato.righeVolute <= righe && misurato.rigaPiuLarga <= riquadro.width() &&
+        misurato.taglia.height() <= riquadro.height())
+      return grandezza;
+    grandezza *= 0.92;
+  }
+  return grandezza;
+}
+
+QRectF scriviNelRiquadro(Canvas& canvas, const QString& testo, QRectF riquadro, std::uint32_t colore,
+                         double massima, const OpzioniRiquadro& opzioni) {
+  const double grandezza =
+      grandezzaNelRiquadro(testo, riquadro, massima, opzioni.peso, opzioni.righe, opzioni.spaziatura);
+  const TestoMisurato misurato =
+      _misura(testo, opzioni.peso, opzioni.righe, riquadro.width(), grandezza, massima, opzioni.spaziatura);
+  double dx = 0;
+  if (opzioni.allinea == TextAlign::center) dx = (riquadro.width() - misurato.taglia.width()) / 2;
+  if (opzioni.allinea == TextAlign::right) dx = riquadro.width() - misurato.taglia.width();
+  const double v = std::clamp(opzioni.verticale, -1.0, 1.0);
+  const double dy = (riquadro.height() - misurato.taglia.height()) * (v + 1) / 2;
+  const QRectF occupato(riquadro.left() + dx, riquadro.top() + dy, misurato.taglia.width(),
+                        misurato.taglia.height());
+  // A size of 0 or less would be drawn by the font at its default size.
+  if (grandezza <= 0 || testo.isEmpty()) return occupato;
+  const TextStyle stile = stileKit(colore, opzioni.peso, grandezza, massima, opzioni.spaziatura);
+  const TextParagraph paragrafo(testo, stile, opzioni.allinea, std::max(1.0, misurato.taglia.width()));
+  canvas.save();
+  // Only the lines allowed; no ellipsis.
+  canvas.clipRect(occupato);
+  paragrafo.paint(canvas, occupato.topLeft());
+  canvas.restore();
+  return occupato;
+}
+
+void scriviTavola(Canvas& canvas, const QString& testo, QPointF ancora, std::uint32_t colore,
+                  double grandezza, bool aDestra) {
+  if (grandezza <= 0) return;
+  TextStyle stile;
+  stile.color = colore;
+  stile.fontSize = grandezza;
+  stile.fontWeight = 800;
+  stile.letterSpacing = 1.2;
+  const TextParagraph paragrafo(testo, stile, TextAlign::left, std::nullopt);
+  const double sinistra = aDestra ? ancora.x() - paragrafo.width() : ancora.x() - paragrafo.width() / 2;
+  paragrafo.paint(canvas, QPointF(sinistra, ancora.y() - paragrafo.height() / 2));
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the plate painters share for their words: a short label set round a point, and a
+// text fitted into a box by shrinking it (never splitting a word) until it fits its lines.
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <cstdint>
+
+#include "orv_design_core/src/text/text_align.h"
+
+namespace orv {
+class Canvas;
+}
+
+namespace orv::ui {
+
+// A text laid out at one size: its extent over the lines it may show, how many lines it
+// wanted in all, and its widest line of all (wider than the width only where a word does
+// not fit).
+struct TestoMisurato {
+  QSizeF taglia;
+  int righeVolute = 0;
+  double rigaPiuLarga = 0;
+};
+
+TestoMisurato _misura(const QString& testo, int peso, int righe, double larghezza, double grandezza,
+                      double massima, double spaziatura);
+
+// The largest size, shrinking by 0.92, at which the text keeps to `righe` lines, splits no
+// word and is no taller than the box; the first size at or under 30 % of the largest when
+// none is.
+double grandezzaNelRiquadro(const QString& testo, QRectF riquadro, double massima, int peso = 700,
+                            int righe = 2, double spaziatura = 0);
+
+struct OpzioniRiquadro {
+  TextAlign allinea = TextAlign::left;
+  int peso = 700;
+  int righe = 2;
+  double spaziatura = 0;
+  // −1 top, 0 middle, 1 bottom of the box.
+  double verticale = 0;
+};
+
+// Draws the text in the box at its fitted size; the rectangle it takes. A size of 0 or less
+// draws nothing.
+QRectF scriviNelRiquadro(Canvas& canvas, const QString& testo, QRectF riquadro, std::uint32_t colore,
+                         double massima, const OpzioniRiquadro& opzioni = {});
+
+// A short label, weight 800, spacing 1.2: centred on the point, or ending on it.
+void scriviTavola(Canvas& canvas, const QString& testo, QPointF ancora, std::uint32_t colore,
+                  double grandezza, bool aDestra = false);
+
+}  // namespace orv::ui

@@ -1,0 +1,70 @@
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "orv_canvas_ui/src/theme/chrome_fonts.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+
+namespace orv::ui {
+namespace {
+
+TEST(KitTavole, ALabelShrinksBy092UntilItFitsItsLinesAndItsBoxButNoFurtherThanTheFloor) {
+  loadChromeFonts();
+  EXPECT_EQ(grandezzaNelRiquadro(QStringLiteral("Sì"), QRectF(0, 0, 400, 200), 30), 30) << "it fits at once";
+  const double piccola =
+      grandezzaNelRiquadro(QStringLiteral("Precipitevolissimevolmente"), QRectF(0, 0, 10, 200), 40);
+  EXPECT_NEAR(piccola, 40 * std::pow(0.92, 15), 1e-9) << "a word too wide at every size gets the floor";
+  const QString lunga = QStringLiteral("una frase che chiede tre righe almeno in questo riquadro stretto");
+  const QRectF stretto(0, 0, 300, 400);
+  const double due = grandezzaNelRiquadro(lunga, stretto, 30, 700, 2);
+  ASSERT_LT(due, 30);
+  ASSERT_GT(due, 30 * 0.3) << "two lines are reached above the floor";
+  EXPECT_LE(_misura(lunga, 700, 2, stretto.width(), due, 30, 0).righeVolute, 2);
+  EXPECT_GT(_misura(lunga, 700, 2, stretto.width(), due / 0.92, 30, 0).righeVolute, 2)
+      << "one step bigger needs three";
+  EXPECT_LE(grandezzaNelRiquadro(QStringLiteral("x"), QRectF(0, 0, 100, 100), 0), 0);
+}
+
+TEST(KitTavole, TheTextSitsInItsBoxByAlignmentAndVerticalPlaceAndNothingIsDrawnAtSizeZero) {
+  loadChromeFonts();
+  QImage immagine(400, 300, QImage::Format_ARGB32_Premultiplied);
+  immagine.fill(Qt::transparent);
+  QPainterCanvas canvas(immagine);
+  const QRectF box(50, 40, 200, 120);
+  const QString testo = QStringLiteral("Ago");
+  const double larga = _misura(testo, 700, 2, box.width(), 20, 20, 0).taglia.width();
+  const struct {
+    TextAlign allinea;
+    double dx;
+  } casi[] = {{TextAlign::center, (box.width() - larga) / 2},
+              {TextAlign::right, box.width() - larga},
+              {TextAlign::justify, 0},
+              {TextAlign::start, 0},
+              {TextAlign::left, 0}};
+  for (const auto& caso : casi) {
+    const QRectF preso = scriviNelRiquadro(canvas, testo, box, 0xFF0D1117, 20, {.allinea = caso.allinea});
+    EXPECT_NEAR(preso.left() - box.left(), caso.dx, 1e-9) << int(caso.allinea);
+  }
+  EXPECT_EQ(scriviNelRiquadro(canvas, testo, box, 0xFF0D1117, 20, {.verticale = -1}).top(), box.top());
+  EXPECT_NEAR(scriviNelRiquadro(canvas, testo, box, 0xFF0D1117, 20, {.verticale = 1}).bottom(), box.bottom(),
+              1e-9);
+  EXPECT_EQ(scriviNelRiquadro(canvas, testo, box, 0xFF0D1117, 20, {.verticale = 5}),
+            scriviNelRiquadro(canvas, testo, box, 0xFF0D1117, 20, {.verticale = 1}));
+  canvas.flush();
+
+  QImage vuota(100, 100, QImage::Format_ARGB32_Premultiplied);
+  vuota.fill(Qt::transparent);
+  {
+    QPainterCanvas zero(vuota);
+    scriviNelRiquadro(zero, QStringLiteral("Testo"), QRectF(0, 0, 100, 100), 0xFF0D1117, 0);
+  }
+  for (int y = 0; y < vuota.height(); ++y) {
+    for (int x = 0; x < vuota.width(); ++x) ASSERT_EQ(qAlpha(vuota.pixel(x, y)), 0) << "nothing at size 0";
+  }
+}
+
+}  // namespace
+}  // namespace orv::ui
