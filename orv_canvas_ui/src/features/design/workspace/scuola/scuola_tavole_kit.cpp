@@ -102,4 +102,19 @@ void scriviTavola(Canvas& canvas, const QString& testo, QPointF ancora, std::uin
   paragrafo.paint(canvas, QPointF(sinistra, ancora.y() - paragrafo.height() / 2));
 }
 
+CanvasPaint _linea(std::uint32_t colore, double larghezza) {
+  CanvasPaint linea = CanvasPaint::stroke(colore, larghezza, Qt::RoundCap);
+  linea.strokeJoin = Qt::RoundJoin;
+  return linea;
+}
+
+QPainterPath _poligono(const std::vector<QPointF>& punti) {
+  QPainterPath path;
+  if (punti.empty()) return path;
+  path.moveTo(punti.front());
+  for (std::size_t i = 1; i < punti.size(); ++i) path.lineTo(punti[i]);
+  path.closeSubpath();
+  return path;
+}
+
 }  // namespace orv::ui

@@ -3,11 +3,14 @@
 // What the plate painters share for their words: a short label set round a point, and a
 // text fitted into a box by shrinking it (never splitting a word) until it fits its lines.
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
+#include "orv_design_core/src/surface/canvas_paint.h"
 #include "orv_design_core/src/text/text_align.h"
 
 namespace orv {
@@ -51,5 +54,10 @@ QRectF scriviNelRiquadro(Canvas& canvas, const QString& testo, QRectF riquadro, 
 // A short label, weight 800, spacing 1.2: centred on the point, or ending on it.
 void scriviTavola(Canvas& canvas, const QString& testo, QPointF ancora, std::uint32_t colore,
                   double grandezza, bool aDestra = false);
+
+// A stroke of that width with round ends and round joins.
+CanvasPaint _linea(std::uint32_t colore, double larghezza);
+// The closed path through the points in order (never given none).
+QPainterPath _poligono(const std::vector<QPointF>& punti);
 
 }  // namespace orv::ui

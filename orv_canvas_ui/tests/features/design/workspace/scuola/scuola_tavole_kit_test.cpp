@@ -66,5 +66,18 @@ TEST(KitTavole, TheTextSitsInItsBoxByAlignmentAndVerticalPlaceAndNothingIsDrawnA
   }
 }
 
+TEST(KitTavole, StrokesHaveRoundEndsAndJoinsAndPolygonsClose) {
+  const CanvasPaint linea = _linea(0xFF0D1117, 3);
+  EXPECT_EQ(linea.style, CanvasPaintStyle::stroke);
+  EXPECT_EQ(linea.strokeWidth, 3);
+  EXPECT_EQ(linea.strokeCap, Qt::RoundCap);
+  EXPECT_EQ(linea.strokeJoin, Qt::RoundJoin);
+  EXPECT_EQ(linea.color, 0xFF0D1117u);
+  const QPainterPath tre = _poligono({{0, 0}, {10, 0}, {5, 8}});
+  ASSERT_EQ(tre.elementCount(), 4) << "a move, two lines and the line back of the close";
+  EXPECT_EQ(QPointF(tre.elementAt(3)), QPointF(0, 0));
+  EXPECT_TRUE(tre.contains(QPointF(5, 3)));
+}
+
 }  // namespace
 }  // namespace orv::ui
