@@ -24,12 +24,25 @@ int tiled(int i, int size, CanvasTileMode mode) {
   return std::clamp(i, 0, size - 1);
 }
 
-uint32_t texel(const QImage& t, int x, int y, CanvasTileMode tileX, CanvasTileMode tileY) {
-  x = tiled(x, t.width(), tileX);
-  y = tiled(y, t.height(), tileY);
-  if (x < 0 || y < 0) return 0;
-  return reinterpret_cast<const uint32_t*>(t.constScanLine(y))[x];
-}
+// A texture's pixels read without going through QImage for every texel.
+struct TexelReader {
+  const uchar* bits = nullptr;
+  qsizetype bytesPerLine = 0;
+  int width = 0;
+  int height = 0;
+
+  explicit TexelReader(const QImage& t)
+      : bits(t.constBits()), bytesPerLine(t.bytesPerLine()), width(t.width()), height(t.height()) {}
+
+  uint32_t at(int x, int y) const { return reinterpret_cast<const uint32_t*>(bits + y * bytesPerLine)[x]; }
+
+  uint32_t texel(int x, int y, CanvasTileMode tileX, CanvasTileMode tileY) const {
+    x = tiled(x, width, tileX);
+    y = tiled(y, height, tileY);
+    if (x < 0 || y < 0) return 0;
+    return at(x, y);
+  }
+};
 
 // A coordinate brought near the texture first, so a far one cannot overflow an int.
 double near(double c, int size, CanvasTileMode mode) {
@@ -38,6 +51,9 @@ double near(double c, int size, CanvasTileMode mode) {
 }
 
 uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx, float fy) {
+  // Four equal texels: every channel's weighted sum stays within a few float steps of the
+  // texel's own value, so it rounds back to it.
+  if (a == b && a == c && a == d) return a;
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const float top = float((a >> shift) & 0xff) * (1 - fx) + float((b >> shift) & 0xff) * fx;
@@ -46,6 +62,26 @@ uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx, flo
     out |= static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)) << shift;
   }
   return out;
+}
+
+uint32_t sampled(const TexelReader& t, double u, double v, bool bilinear, CanvasTileMode tileX,
+                 CanvasTileMode tileY) {
+  if (!std::isfinite(u) || !std::isfinite(v)) return 0;
+  u = near(u, t.width, tileX);
+  v = near(v, t.height, tileY);
+  if (!bilinear) {
+    return t.texel(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), tileX, tileY);
+  }
+  const double fu = u - 0.5, fv = v - 0.5;
+  const double bx = std::floor(fu), by = std::floor(fv);
+  const int ix = static_cast<int>(bx), iy = static_cast<int>(by);
+  const float fx = float(fu - bx), fy = float(fv - by);
+  // Inside the texture every tile mode reads the texel itself.
+  if (ix >= 0 && iy >= 0 && ix + 1 < t.width && iy + 1 < t.height) {
+    return lerpPixel(t.at(ix, iy), t.at(ix + 1, iy), t.at(ix, iy + 1), t.at(ix + 1, iy + 1), fx, fy);
+  }
+  return lerpPixel(t.texel(ix, iy, tileX, tileY), t.texel(ix + 1, iy, tileX, tileY),
+                   t.texel(ix, iy + 1, tileX, tileY), t.texel(ix + 1, iy + 1, tileX, tileY), fx, fy);
 }
 
 uint32_t scaledPixel(uint32_t p, float opacity) {
@@ -92,6 +128,38 @@ double edge(QPointF a, QPointF b, double px, double py) {
   return (b.x() - a.x()) * (py - a.y()) - (b.y() - a.y()) * (px - a.x());
 }
 
+// Where the line of edge a→b crosses each pixel row, to narrow a row to the columns that may
+// lie inside it: the crossing is widened far past the rounding of the exact test, which still
+// decides every pixel of the narrowed span.
+struct EdgeSpan {
+  double ax = 0, ay = 0, slope = 0;
+  bool bounds = false;  // false: a level (or broken) edge narrows no row
+  bool right = false;   // inside lies left of the crossing
+
+  EdgeSpan(QPointF a, QPointF b) : ax(a.x()), ay(a.y()) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    slope = dx / dy;
+    bounds = dy != 0 && std::isfinite(slope) && std::isfinite(ax) && std::isfinite(ay);
+    right = dy > 0;
+  }
+
+  // Narrows [lo, hi] (row py's columns) to the columns that may lie inside; widest is the
+  // row's column farthest from the edge's start.
+  void narrow(double py, double widest, double& lo, double& hi) const {
+    if (!bounds) return;
+    const double across = slope * (py - ay);
+    const double margin = 2 + 1e-9 * (std::abs(across) + std::abs(ax) + widest);
+    const double crossing = ax + across;
+    if (!std::isfinite(crossing) || !std::isfinite(margin)) return;
+    // Inside means dy * (px - ax) <= dx * (py - ay), px = x + 0.5.
+    if (right) {
+      hi = std::min(hi, crossing + margin - 0.5);
+    } else {
+      lo = std::max(lo, crossing - margin - 0.5);
+    }
+  }
+};
+
 // Top-left rule for a counter-clockwise (in y-down pixels: positive area) triangle.
 bool isTopLeft(QPointF a, QPointF b) {
   const double dy = b.y() - a.y(), dx = b.x() - a.x();
@@ -99,7 +167,7 @@ bool isTopLeft(QPointF a, QPointF b) {
 }
 
 struct TriangleSource {
-  const QImage* texture = nullptr;  // null: colours only
+  const TexelReader* texture = nullptr;  // null: colours only
   bool bilinear = false;
   CanvasTileMode tileX = CanvasTileMode::clamp;
   CanvasTileMode tileY = CanvasTileMode::clamp;
@@ -128,16 +196,26 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
   if (x0 > x1 || y0 > y1) return;
   // Edge i lies opposite vertex i.
   const bool topLeft[3] = {isTopLeft(p[1], p[2]), isTopLeft(p[2], p[0]), isTopLeft(p[0], p[1])};
+  const EdgeSpan spans[3] = {EdgeSpan(p[1], p[2]), EdgeSpan(p[2], p[0]), EdgeSpan(p[0], p[1])};
+  double widest[3];
+  for (int i = 0; i < 3; ++i) widest[i] = std::max(std::abs(x0 - spans[i].ax), std::abs(x1 - spans[i].ax));
   for (int y = y0; y <= y1; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(target.scanLine(y));
     const double py = y + 0.5;
-    for (int x = x0; x <= x1; ++x) {
+    double lo = x0, hi = x1;
+    for (int i = 0; i < 3; ++i) spans[i].narrow(py, widest[i], lo, hi);
+    if (!(lo <= hi)) continue;
+    // lo and hi lie within [x0, x1]: columns from floor(lo) to floor(hi) hold every inside pixel.
+    const int first = static_cast<int>(std::floor(lo)), last = static_cast<int>(std::floor(hi));
+    for (int x = first; x <= last; ++x) {
       const double px = x + 0.5;
-      const double w[3] = {edge(p[1], p[2], px, py), edge(p[2], p[0], px, py), edge(p[0], p[1], px, py)};
-      bool inside = true;
-      for (int i = 0; i < 3 && inside; ++i) inside = w[i] > 0 || (w[i] == 0 && topLeft[i]);
-      if (!inside) continue;
-      const double b0 = w[0] / area, b1 = w[1] / area, b2 = w[2] / area;
+      const double w0 = edge(p[1], p[2], px, py);
+      if (!(w0 > 0 || (w0 == 0 && topLeft[0]))) continue;
+      const double w1 = edge(p[2], p[0], px, py);
+      if (!(w1 > 0 || (w1 == 0 && topLeft[1]))) continue;
+      const double w2 = edge(p[0], p[1], px, py);
+      if (!(w2 > 0 || (w2 == 0 && topLeft[2]))) continue;
+      const double b0 = w0 / area, b1 = w1 / area, b2 = w2 / area;
       float c[4];
       if (src.coloured) {
         for (int k = 0; k < 4; ++k) {
@@ -148,13 +226,19 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
       if (src.texture) {
         const double u = b0 * uv[0].x() + b1 * uv[1].x() + b2 * uv[2].x();
         const double v = b0 * uv[0].y() + b1 * uv[1].y() + b2 * uv[2].y();
-        s = sampleTexture(*src.texture, u, v, src.bilinear, src.tileX, src.tileY);
+        s = sampled(*src.texture, u, v, src.bilinear, src.tileX, src.tileY);
         if (src.coloured) s = modulated(s, c);
       } else {
         s = src.coloured ? packed(c) : packed(col[0].c);
       }
       s = scaledPixel(s, src.opacity);
-      row[x] = compositePixel(CanvasBlendMode::srcOver, s, row[x]);
+      // An opaque pixel replaces the target's and a clear one leaves it: neither reads it.
+      const uint32_t alpha = s >> 24;
+      if (alpha == 255) {
+        row[x] = s;
+      } else if (alpha != 0) {
+        row[x] = compositePixel(CanvasBlendMode::srcOver, s, row[x]);
+      }
     }
   }
 }
@@ -163,18 +247,8 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
 
 uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear, CanvasTileMode tileX,
                        CanvasTileMode tileY) {
-  if (texture.isNull() || !std::isfinite(u) || !std::isfinite(v)) return 0;
-  u = near(u, texture.width(), tileX);
-  v = near(v, texture.height(), tileY);
-  if (!bilinear) {
-    return texel(texture, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), tileX, tileY);
-  }
-  const double fu = u - 0.5, fv = v - 0.5;
-  const double bx = std::floor(fu), by = std::floor(fv);
-  const int ix = static_cast<int>(bx), iy = static_cast<int>(by);
-  return lerpPixel(texel(texture, ix, iy, tileX, tileY), texel(texture, ix + 1, iy, tileX, tileY),
-                   texel(texture, ix, iy + 1, tileX, tileY), texel(texture, ix + 1, iy + 1, tileX, tileY),
-                   float(fu - bx), float(fv - by));
+  if (texture.isNull()) return 0;
+  return sampled(TexelReader(texture), u, v, bilinear, tileX, tileY);
 }
 
 void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, const CanvasVertices& mesh,
@@ -191,8 +265,9 @@ void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, cons
   clip = clip.isEmpty() ? target.rect() : clip.intersected(target.rect());
   const int n = static_cast<int>(mesh.positions.size());
   const bool hasUv = mesh.texCoords.size() >= mesh.positions.size();
+  const TexelReader reader(tex);
   TriangleSource src;
-  src.texture = tex.isNull() ? nullptr : &tex;
+  src.texture = tex.isNull() ? nullptr : &reader;
   src.bilinear = bilinear;
   src.tileX = mesh.tileX;
   src.tileY = mesh.tileY;

@@ -81,6 +81,20 @@ TEST(VertexMesh, TileModesPerAxis) {
             sampleTexture(texture, 0.5, 0.5, true, CanvasTileMode::repeat));
 }
 
+// Bilinear sampling between texels mixes all four, even when some of them agree; four equal
+// texels give that texel back at any fraction.
+TEST(VertexMesh, BilinearSamplingMixesTheFourNearestTexels) {
+  QImage texture = pieno(2, 2, 0xFF000000);
+  texture.setPixel(0, 1, 0xFF0000FF);
+  texture.setPixel(1, 1, 0xFF0000FF);
+  EXPECT_EQ(sampleTexture(texture, 1.0, 1.0, true), 0xFF000080u);
+  texture.setPixel(1, 1, 0xFF000000);
+  EXPECT_EQ(sampleTexture(texture, 1.0, 1.0, true), 0xFF000040u);
+  const QImage uniforme = pieno(3, 3, 0xFF336699);
+  for (const QPointF at : {QPointF(1.3, 0.7), QPointF(2.1, 2.9), QPointF(0.5, 0.5)})
+    EXPECT_EQ(sampleTexture(uniforme, at.x(), at.y(), true), 0xFF336699u) << at.x() << ',' << at.y();
+}
+
 // A clearing paint clears under its triangles only, not over the rest of their box.
 TEST(VertexMesh, AClearingPaintClearsUnderTheTrianglesOnly) {
   CanvasVertices t;
