@@ -19,7 +19,7 @@
 namespace orv::ui {
 namespace {
 
-constexpr const char* kCartella = "orv_canvas_scan3d";
+constexpr const char* kCartella = AiMeshGenerationService::kCartellaScansioni;
 constexpr const char* kPromptUmano = "realistic human mannequin figure, neutral pose, clean topology";
 // A mesh file is far larger than the replies a back end answers with.
 constexpr qint64 kMaglieMassime = 512LL * 1024 * 1024;

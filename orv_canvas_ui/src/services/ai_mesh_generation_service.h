@@ -43,6 +43,9 @@ struct AiMeshServices {
 
 class AiMeshGenerationService {
  public:
+  // The documents folder's folder the meshes are written into.
+  static constexpr const char* kCartellaScansioni = "orv_canvas_scan3d";
+
   using OnManiglia = std::function<void(const ManigliaLavoro&)>;
   using OnProgresso = std::function<void(double)>;
   using Annullato = std::function<bool()>;

@@ -69,6 +69,15 @@ QString mannequinJointName(MannequinJointId joint) {
   return QString::fromLatin1(kJointNames[static_cast<std::size_t>(joint)]);
 }
 
+QString mannequinJointIdText(MannequinJointId joint) {
+  return QStringLiteral("MannequinJointId.") + mannequinJointName(joint);
+}
+
+QString mannequinDisplayModeText(MannequinDisplayMode mode) {
+  return mode == MannequinDisplayMode::statue ? QStringLiteral("MannequinDisplayMode.statue")
+                                              : QStringLiteral("MannequinDisplayMode.human");
+}
+
 Json mannequinPoseToJson(const MannequinPose& pose) {
   Json joints = Json::object();
   for (const auto& [joint, angles] : pose.joints) {

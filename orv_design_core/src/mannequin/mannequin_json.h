@@ -9,12 +9,16 @@
 
 #include "orv_design_core/src/mannequin/mannequin_body_shape.h"
 #include "orv_design_core/src/mannequin/mannequin_camera.h"
+#include "orv_design_core/src/mannequin/mannequin_display_mode.h"
 #include "orv_design_core/src/mannequin/mannequin_pose.h"
 #include "platform/src/json/json_fwd.h"
 
 namespace orv {
 
 QString mannequinJointName(MannequinJointId joint);
+// The text forms, as "MannequinJointId.head" and "MannequinDisplayMode.statue".
+QString mannequinJointIdText(MannequinJointId joint);
+QString mannequinDisplayModeText(MannequinDisplayMode mode);
 
 Json mannequinPoseToJson(const MannequinPose& pose);
 // A pose with no readable joint is the default human pose.

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/mannequin/mannequin_json.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/json/json.h"
 
 namespace orv::ui {
@@ -25,6 +26,26 @@ std::optional<ManichinoSessionState> currentManichinoSession(const DesignScreenS
     // A container being torn down may refuse the read: then there is no session to save.
     return std::nullopt;
   }
+}
+
+// The project's session, or the default one: a project without a session does not inherit
+// the last project's, and one whose session cannot be read still opens. A mesh path
+// outside the studio's mesh folders is dropped.
+ManichinoSessionState readManichinoSession(const std::optional<JsonBox>& json) {
+  if (!json || !(*json)->is_object()) return {};
+  ManichinoSessionState session;
+  try {
+    session = ManichinoSessionState::fromJson(**json);
+  } catch (const ManichinoSessionJsonError& e) {
+    Logger::instance().print(QStringLiteral("manichino_sessione_illeggibile: ") +
+                             QString::fromUtf8(e.what()));
+    return {};
+  }
+  if (session.meshUsdzPath && !manichinoMeshPathAllowed(*session.meshUsdzPath, manichinoMeshFolders())) {
+    Logger::instance().print(QStringLiteral("manichino_maglia_fuori_cartella: ") + *session.meshUsdzPath);
+    session = session.copyWith({.clearMeshUsdz = true});
+  }
+  return session;
 }
 
 }  // namespace
@@ -72,12 +93,8 @@ void DesignScreenMannequin::_restoreMannequinWorkshop(const std::optional<Manneq
           static_cast<int>(std::clamp<qint64>(record->activeLayerIndex, 0, last)));
     }
   }
-  if (record->overlaySession && (*record->overlaySession)->is_object() &&
-      !(*record->overlaySession)->empty()) {
-    if (ProviderContainer* container = s_._container(); container && !container->isDisposed()) {
-      container->notifier(manichinoSessionProvider)
-          ->setState(ManichinoSessionState::fromJson(**record->overlaySession));
-    }
+  if (ProviderContainer* container = s_._container(); container && !container->isDisposed()) {
+    container->notifier(manichinoSessionProvider)->setState(readManichinoSession(record->overlaySession));
   }
   s_._mannequinDisplayMode = record->displayMode == QLatin1String("statue") ? MannequinDisplayMode::statue
                                                                             : MannequinDisplayMode::human;

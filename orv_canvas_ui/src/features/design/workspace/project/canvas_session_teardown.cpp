@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/regia_fogli_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_providers.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "platform/src/base/logger.h"
@@ -99,7 +100,7 @@ std::vector<CanvasTeardownVoce> makeLista() {
       voce("craftRadialMenuProvider", true, invalida(craftRadialMenuProvider)),
       voce("quickEditMenuProvider", true, invalida(quickEditMenuProvider)),
       voce("unifiedReferenceProvider", true, invalida(unifiedReferenceProvider)),
-      voce("manichinoSessionProvider", true),
+      voce("manichinoSessionProvider", true, invalida(manichinoSessionProvider)),
       voce("portfolioSubSectionProvider", true),
       voce("regiaFogliPannelloProvider", true, invalida(regiaFogliPannelloProvider)),
       voce("editorTestoInCanvasProvider", true, invalida(editorTestoInCanvasProvider)),

@@ -180,8 +180,9 @@ TEST_F(WorkshopRecordsTest, EveryWorkshopComesBackAfterASaveAndAReload) {
   scan.bodyPartKey = QStringLiteral("forearm");
   scan.readyAtMs = 1'765'000'000'789;
   first->_mannequinScan3dResults = {scan};
-  container.notifier(manichinoSessionProvider)
-      ->setState(ManichinoSessionState::fromJson(Json::parse(R"({"overlay":{"a":1}})")));
+  const ManichinoSessionState session = ManichinoSessionState::fromJson(
+      Json::parse(R"({"meshUsdzPath":"memoria:/m.usdz","rigLayers":[{"id":"l1"}],"rigCorpo":"female"})"));
+  container.notifier(manichinoSessionProvider)->setState(session);
   first->_agingBodyPart = BodyPart::byId(QStringLiteral("calf"));
   first->_ageingYearsAfter = 5;
   CanvasStateAccessors(*first)._anniPelle(3);
@@ -218,7 +219,7 @@ TEST_F(WorkshopRecordsTest, EveryWorkshopComesBackAfterASaveAndAReload) {
   EXPECT_EQ(second->_mannequinScanPhoto->pixel(4, 6), 0xFF00FF00u);
   ASSERT_EQ(second->_mannequinScan3dResults.size(), 1u);
   EXPECT_EQ(second->_mannequinScan3dResults[0].toJson(), scan.toJson());
-  EXPECT_EQ(container.read(manichinoSessionProvider).toJson(), Json::parse(R"({"overlay":{"a":1}})"));
+  EXPECT_EQ(container.read(manichinoSessionProvider), session);
 
   EXPECT_EQ(second->_agingBodyPart, BodyPart::byId(QStringLiteral("calf")));
   EXPECT_EQ(second->_ageingYearsAfter, 5);
@@ -301,6 +302,39 @@ TEST_F(WorkshopRecordsTest, StoredNamesAndNumbersOutsideTheirRangesComeBackAsThe
     DesignScreenMannequin(*s)._restoreMannequinWorkshop(record);
     EXPECT_EQ(s->_mannequinViewMode, want) << viewMode;
     EXPECT_EQ(s->_mannequinPose, MannequinRig::defaultHumanPose());
+  }
+}
+
+TEST_F(WorkshopRecordsTest, AProjectOpensWithItsOwnMannequinSessionOrTheDefaultOne) {
+  const ManichinoSessionState female =
+      ManichinoSessionState().copyWith({.rigCorpo = QStringLiteral("female")});
+  const struct {
+    std::optional<std::string> session;
+    ManichinoSessionState want;
+  } rows[] = {
+      // A project without a session does not inherit the one the last project left.
+      {std::nullopt, ManichinoSessionState()},
+      {R"({"rigCorpo":"female","meshUsdzPath":"memoria:/m.usdz"})",
+       female.copyWith({.meshUsdzPath = QStringLiteral("memoria:/m.usdz")})},
+      // One value of the wrong type: the project still opens, with the default session.
+      {R"({"rigCorpo":"female","meshOverlayScale":"big"})", ManichinoSessionState()},
+      {R"({"rigCorpo":"female","aiItems":[{"id":"a","usdzPath":"memoria:/a","isRunning":1}]})",
+       ManichinoSessionState()},
+      // A mesh outside the studio's mesh folders is not opened.
+      {R"({"rigCorpo":"female","meshUsdzPath":"/etc/passwd"})", female},
+      {R"({"rigCorpo":"female","meshUsdzPath":"../../mesh.usdz"})", female},
+  };
+  for (const auto& row : rows) {
+    container.notifier(manichinoSessionProvider)
+        ->setState(
+            ManichinoSessionState().copyWith({.meshUsdzPath = QStringLiteral("memoria:/earlier.usdz")}));
+    auto s = editor();
+    MannequinWorkshopRecord record;
+    record.displayMode = QStringLiteral("statue");
+    if (row.session) record.overlaySession = Json::parse(*row.session);
+    DesignScreenMannequin(*s)._restoreMannequinWorkshop(record);
+    EXPECT_EQ(container.read(manichinoSessionProvider), row.want) << row.session.value_or("none");
+    EXPECT_EQ(s->_mannequinDisplayMode, MannequinDisplayMode::statue) << row.session.value_or("none");
   }
 }
 

@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 
 namespace orv::ui {
@@ -32,8 +33,12 @@ TEST(CanvasSessionTeardown, ASwitchResetsTheSessionButKeepsTheSectionAndABoundBa
   const auto back = c.read(canvasBackControllerProvider);
   const auto handler = std::make_shared<const std::function<bool()>>([] { return false; });
   back->bind(handler, nullptr);
+  c.notifier(manichinoSessionProvider)
+      ->setState(ManichinoSessionState().copyWith({.meshUsdzPath = QStringLiteral("memoria:/m.usdz")}));
 
   CanvasSessionTeardown::runCambioProgetto(c);
+  EXPECT_EQ(c.read(manichinoSessionProvider), ManichinoSessionState())
+      << "the next project does not inherit the mannequin session";
   EXPECT_EQ(c.read(workspaceSectionProvider).active, WorkspaceMegaSection::stencil);
   EXPECT_EQ(c.read(unifiedSelectionEpochProvider), 0);
   EXPECT_NE(c.read(designScreenBridgeProvider), bridge) << "a new, empty bridge";
