@@ -1,10 +1,14 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno_dati.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "platform/src/json/json.h"
+#include "platform/src/json/json_number_text.h"
 
 namespace orv::ui {
 
@@ -93,13 +97,116 @@ TrattoFoglio semplificaTratto(const TrattoFoglio& tratto) {
   return tenuti;
 }
 
+namespace {
+
+// The notebook's text written straight from the sheets, byte for byte as dumpJson writes
+// the tree of FoglioQuaderno::toJson: no tree of 100 000 numbers to build for a large notebook.
+class ScrittoreQuaderno {
+ public:
+  explicit ScrittoreQuaderno(std::string& out) : out_(out) {}
+
+  void foglio(const FoglioQuaderno& foglio) {
+    out_ += "{\"id\":";
+    testo(foglio.id);
+    out_ += ",\"creato\":";
+    char cifre[24];
+    out_.append(cifre,
+                size_t(std::to_chars(cifre, cifre + sizeof cifre, std::int64_t(foglio.creato)).ptr - cifre));
+    voce(",\"pagina\":", foglio.pagina);
+    voce(",\"tecnica\":", foglio.tecnica);
+    voce(",\"coach\":", foglio.coach);
+    out_ += ",\"tratti\":[";
+    for (size_t t = 0; t < foglio.tratti.size(); ++t) {
+      if (t) out_ += ',';
+      out_ += '[';
+      bool primo = true;
+      for (const QPointF& p : foglio.tratti[t]) {
+        if (!primo) out_ += ',';
+        primo = false;
+        numero(p.x());
+        out_ += ',';
+        numero(p.y());
+      }
+      out_ += ']';
+    }
+    out_ += "]}";
+  }
+
+ private:
+  // Coordinates of the sheet (0..1 and a little past it): the texts of k / 10000 for
+  // |k| <= kTavola, written once by the JSON library's own number writer.
+  static constexpr int kTavola = 20000;
+  struct Cifre {
+    std::array<char, kJsonNumberRoom> testo;
+    unsigned char lunghezza;
+  };
+
+  static const std::vector<Cifre>& tavola() {
+    static const std::vector<Cifre> cifre = [] {
+      std::vector<Cifre> tutte(size_t(kTavola) + 1);
+      for (int k = 0; k <= kTavola; ++k) {
+        JsonNumberColumn colonna;
+        char testo[kJsonNumberRoom + 8];
+        char* fine = colonna.write(testo, double(k) / 10000);
+        Cifre& voce = tutte[size_t(k)];
+        voce.lunghezza = static_cast<unsigned char>(fine - testo);
+        std::copy(testo, fine, voce.testo.begin());
+      }
+      return tutte;
+    }();
+    return cifre;
+  }
+
+  // The value as quattroDecimali rounds it and the library writes it; throws JsonEncodeError
+  // on a NaN or an infinity, as dumpJson does.
+  void numero(double valore) {
+    const double k = std::round(valore * 10000);
+    if (std::fabs(k) <= kTavola) {
+      if (std::signbit(k)) out_ += '-';
+      const Cifre& voce = tavola()[size_t(std::fabs(k))];
+      out_.append(voce.testo.data(), voce.lunghezza);
+      return;
+    }
+    char testo[kJsonNumberRoom + 8];
+    JsonNumberColumn colonna;
+    out_.append(testo, size_t(colonna.write(testo, k / 10000) - testo));
+  }
+
+  void testo(const QString& valore) {
+    const QByteArray utf8 = valore.toUtf8();
+    const bool semplice = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    });
+    if (!semplice) {
+      out_ += dumpJson(Json(valore.toStdString()));
+      return;
+    }
+    out_ += '"';
+    out_.append(utf8.constData(), size_t(utf8.size()));
+    out_ += '"';
+  }
+
+  void voce(const char* chiave, const std::optional<QString>& valore) {
+    if (!valore) return;
+    out_ += chiave;
+    testo(*valore);
+  }
+
+  std::string& out_;
+};
+
+}  // namespace
+
 QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli) {
-  Json quaderno = Json::object();
-  quaderno["v"] = 1;
-  Json lista = Json::array();
-  for (const FoglioQuaderno& foglio : fogli) lista.push_back(foglio.toJson());
-  quaderno["fogli"] = std::move(lista);
-  return QString::fromStdString(dumpJson(quaderno));
+  std::string out = "{\"v\":1,\"fogli\":[";
+  ScrittoreQuaderno scrittore(out);
+  for (size_t i = 0; i < fogli.size(); ++i) {
+    if (i) out += ',';
+    scrittore.foglio(fogli[i]);
+  }
+  out += "]}";
+  return QString::fromStdString(out);
 }
 
 std::optional<std::vector<FoglioQuaderno>> quadernoLeggibile(const QString& testo) {

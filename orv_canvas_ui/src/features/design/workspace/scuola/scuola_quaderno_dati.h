@@ -37,6 +37,8 @@ TrattoFoglio semplificaTratto(const TrattoFoglio& tratto);
 // The value rounded half away from zero to four decimals.
 double quattroDecimali(double valore);
 
+// The notebook's text, written straight from the sheets; throws JsonEncodeError on a
+// coordinate that is a NaN or an infinity.
 QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli);
 // None when the text does not read as a notebook (no JSON, no object, "v" other than 1,
 // "fogli" no list); sheets that do not read are skipped.

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include "platform/src/json/json.h"
+
 namespace orv::ui {
 namespace {
 
@@ -25,6 +31,72 @@ TEST(QuadernoFile, WritesVersionOneWithSheetKeysInOrderAndCoordinatesToFourDecim
   EXPECT_EQ(back[0].coach, pieno.coach);
   EXPECT_NEAR(back[0].tratti[0][0].x(), 0.123456, 0.00005);
   EXPECT_EQ(back[1], vuoto);
+}
+
+// The notebook's text as a JSON tree of its sheets dumped whole: what the direct writer
+// must match byte for byte.
+QString quadernoDaAlbero(const std::vector<FoglioQuaderno>& fogli) {
+  Json quaderno = Json::object();
+  quaderno["v"] = 1;
+  Json lista = Json::array();
+  for (const FoglioQuaderno& foglio : fogli) lista.push_back(foglio.toJson());
+  quaderno["fogli"] = std::move(lista);
+  return QString::fromStdString(dumpJson(quaderno));
+}
+
+TEST(QuadernoFile, TheDirectWriterWritesTheSameBytesAsTheJsonTree) {
+  const FoglioQuaderno dispari{
+      .id = "f1-0",
+      .creato = 0,
+      .tratti = {{{0.00005, 0.00004}, {-0.00004, -0.00005}, {1.0, -1.0}, {0.99995, -0.99995}},
+                 {{1.99995, 2.00004}, {2.00005, -2.00005}, {123456.789, -3.14159}, {1e20, -1e-300}},
+                 {{0.1235, 0.5}, {0.30000000000000004, 0.7}, {0.12345, 0.00015}, {-0.0, 0.0}},
+                 {{1e15, 123456789012.3456}, {0.33333333, 0.66666666}, {5e-5, -5e-5}}}};
+  const FoglioQuaderno testi{.id = QStringLiteral("f\"2\\ \u00e8\n"),
+                             .creato = std::numeric_limits<qint64>::min(),
+                             .pagina = QStringLiteral("1.\u20ac"),
+                             .tecnica = QString(),
+                             .tratti = {{{0.25, 0.75}}},
+                             .coach = QStringLiteral("Bene \U0001F600\t\"ok\"")};
+  FoglioQuaderno tutto{.id = "f1700000000000-0",
+                       .creato = std::numeric_limits<qint64>::max(),
+                       .pagina = "1.3",
+                       .tecnica = "linea",
+                       .tratti = {},
+                       .coach = ""};
+  FoglioQuaderno vuoto{.id = "", .creato = -5};
+  FoglioQuaderno caso{.id = "f-caso", .creato = 1700000000000};
+  std::mt19937 generatore(106);
+  std::uniform_real_distribution<double> dentro(-0.2, 1.2);
+  std::uniform_real_distribution<double> fuori(-3.0, 3.0);
+  for (int t = 0; t < 400; ++t) {
+    TrattoFoglio tratto;
+    for (int p = 0; p < 100; ++p) {
+      std::uniform_real_distribution<double>& scelta = p % 10 == 0 ? fuori : dentro;
+      tratto.emplace_back(scelta(generatore), scelta(generatore));
+    }
+    caso.tratti.push_back(std::move(tratto));
+  }
+  struct Case {
+    std::vector<FoglioQuaderno> fogli;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{}, "no sheet"},
+      {{vuoto}, "one sheet with no strokes and no optional keys"},
+      {{dispari}, "halves, negative zeros, whole numbers, values past the sheet and huge and tiny ones"},
+      {{testi}, "texts with quotes, backslashes, control characters and letters past ASCII"},
+      {{tutto, vuoto, dispari}, "several sheets, every optional key, the largest time"},
+      {{caso}, "40 000 random points in and past the sheet"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(quadernoInJson(c.fogli).toStdString(), quadernoDaAlbero(c.fogli).toStdString()) << c.why;
+
+  const FoglioQuaderno guasto{.id = "g", .tratti = {{{0.5, std::numeric_limits<double>::quiet_NaN()}}}};
+  EXPECT_THROW(quadernoDaAlbero({guasto}), JsonEncodeError);
+  EXPECT_THROW(quadernoInJson({guasto}), JsonEncodeError) << "a NaN is refused as the tree's dump refuses it";
+  const FoglioQuaderno infinito{.id = "g", .tratti = {{{std::numeric_limits<double>::infinity(), 0.5}}}};
+  EXPECT_THROW(quadernoInJson({infinito}), JsonEncodeError);
 }
 
 TEST(QuadernoFile, TheReaderKeepsWhatReadsAndSkipsTheRest) {
