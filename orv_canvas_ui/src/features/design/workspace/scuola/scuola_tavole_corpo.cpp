@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <tuple>
 
 #include "orv_design_core/src/surface/canvas.h"
 #include "orv_design_core/src/text/text_paragraph.h"
@@ -40,6 +43,43 @@ CanvasPaint tratto(std::uint32_t colore, double larghezza) {
   return CanvasPaint::stroke(colore, larghezza, Qt::RoundCap);
 }
 
+// Each zone's polygons on one view at one placement, less every earlier zone (the earlier
+// zone wins where shapes overlap). Fixed for a placement, so made once and kept.
+using ZoneRitagliate = std::map<ZonaCorpo, std::vector<QPainterPath>>;
+
+const ZoneRitagliate& zoneRitagliate(VistaCorpo vista, double scala, QPointF origine) {
+  using Chiave = std::tuple<VistaCorpo, double, double, double>;
+  static std::mutex guardia;
+  static std::map<Chiave, ZoneRitagliate> fatte;
+  const std::lock_guard<std::mutex> lock(guardia);
+  const Chiave chiave{vista, scala, origine.x(), origine.y()};
+  if (const auto it = fatte.find(chiave); it != fatte.end()) return it->second;
+  // A few plate sizes are in use at a time; a long run of others starts the store afresh.
+  if (fatte.size() >= 16) fatte.clear();
+  const auto sulPiatto = [&](const Poligono& punti) {
+    QPainterPath path;
+    if (punti.empty()) return path;
+    path.moveTo(origine + punti.front() * scala);
+    for (size_t i = 1; i < punti.size(); ++i) path.lineTo(origine + punti[i] * scala);
+    path.closeSubpath();
+    return path;
+  };
+  ZoneRitagliate zone;
+  std::vector<QPainterPath> prima;
+  for (const auto& [zona, poligoni] : zoneDi(vista)) {
+    std::vector<QPainterPath>& suoi = zone[zona];
+    for (const Poligono& punti : poligoni) {
+      QPainterPath path = sulPiatto(punti);
+      for (const QPainterPath& vinta : prima) {
+        if (vinta.boundingRect().intersects(path.boundingRect())) path = path.subtracted(vinta);
+      }
+      suoi.push_back(path);
+    }
+    for (const Poligono& punti : poligoni) prima.push_back(sulPiatto(punti));
+  }
+  return fatte.emplace(chiave, std::move(zone)).first->second;
+}
+
 // Draws one view's figure during one paint.
 class _Figura {
  public:
@@ -72,6 +112,8 @@ class _Figura {
   void parte(QPainterPath& path, Poligono punti) const;
   Poligono _tondo(QPointF c, double rx, double ry) const;
   void _nellaZona(ZonaCorpo zona, const std::function<void(const QPainterPath&)>& azione);
+  // Fills the zone less the earlier zones; the caller clips to the silhouette.
+  void _riempiNellaSagoma(ZonaCorpo zona, std::uint32_t colore);
   void _righe(ZonaCorpo zona, std::uint32_t colore, double passo = 0.012);
   void _tratteggio(const std::vector<QPointF>& punti, const CanvasPaint& paint);
 
@@ -196,9 +238,19 @@ void _Figura::_nellaZona(ZonaCorpo zona, const std::function<void(const QPainter
   canvas_.restore();
 }
 
-void _Figura::riempi(ZonaCorpo zona, std::uint32_t colore) {
+void _Figura::_riempiNellaSagoma(ZonaCorpo zona, std::uint32_t colore) {
+  const ZoneRitagliate& zone = zoneRitagliate(vista_, scala_, origine_);
+  const auto it = zone.find(zona);
+  if (it == zone.end()) return;
   const CanvasPaint paint = CanvasPaint::fill(colore);
-  _nellaZona(zona, [&](const QPainterPath& path) { canvas_.drawPath(path, paint); });
+  for (const QPainterPath& path : it->second) canvas_.drawPath(path, paint);
+}
+
+void _Figura::riempi(ZonaCorpo zona, std::uint32_t colore) {
+  canvas_.save();
+  canvas_.clipPath(sagoma());
+  _riempiNellaSagoma(zona, colore);
+  canvas_.restore();
 }
 
 void _Figura::accendi(ZonaCorpo zona) {
@@ -326,23 +378,26 @@ void _Figura::pieghe() {
 }
 
 void _Figura::invecchia() {
+  canvas_.save();
+  canvas_.clipPath(sagoma());
   for (const auto& [zona, poligoni] : zoneDi(vista_)) {
     switch (invecchiaDi(zona)) {
       case Invecchia::stabile:
-        riempi(zona, conAlfa(colore_, 0));
+        _riempiNellaSagoma(zona, conAlfa(colore_, 0));
         break;
       case Invecchia::cambia:
-        riempi(zona, conAlfa(colore_, 0.5));
+        _riempiNellaSagoma(zona, conAlfa(colore_, 0.5));
         break;
       case Invecchia::consuma:
-        riempi(zona, conAlfa(kRosso, 0.8));
+        _riempiNellaSagoma(zona, conAlfa(kRosso, 0.8));
         break;
       case Invecchia::piega:
-        riempi(zona, conAlfa(kBlu, 0.85));
+        _riempiNellaSagoma(zona, conAlfa(kBlu, 0.85));
         _righe(zona, conAlfa(kBlu, 0.9), 0.009);
         break;
     }
   }
+  canvas_.restore();
 }
 
 void _Figura::manica() {

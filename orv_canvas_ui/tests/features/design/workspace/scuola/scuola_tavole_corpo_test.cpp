@@ -98,6 +98,49 @@ TEST(CorpoPainter, ALitOrWrongZoneOfTheBackPaintsOnlyTheBackFigure) {
       << "the back has no chest: nothing is lit";
 }
 
+TEST(CorpoPainter, AMarkedZoneChangesNoPixelWhereTheLookupFindsAnotherZone) {
+  const QSize size(400, 300);
+  auto none = std::make_shared<OsservaZona>();
+  const QImage plain = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, none), size);
+  const double scala = scalaFigura(size.height());
+  for (const V vista : {V::davanti, V::dietro}) {
+    const QPointF origine = origineFigura(vista, size.width(), size.height());
+    // The zone the lookup gives at a pixel and at every pixel up to three away (an edge blends
+    // into its neighbours); none where they differ.
+    const auto trovata = [&](int x, int y) -> std::optional<std::optional<Z>> {
+      const auto at = [&](double px, double py) {
+        return zonaInFigura(vista, (QPointF(px, py) - origine) / scala);
+      };
+      const std::optional<Z> qui = at(x, y);
+      for (int dy = -3; dy <= 3; dy += 3) {
+        for (int dx = -3; dx <= 3; dx += 3) {
+          if (at(x + dx, y + dy) != qui) return std::nullopt;
+        }
+      }
+      return qui;
+    };
+    for (const auto& [zona, poligoni] : zoneDi(vista)) {
+      auto wrong = std::make_shared<OsservaZona>(ZonaDellaVista(std::pair(vista, zona)));
+      const QImage marked = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, none, wrong), size);
+      int elsewhere = 0;
+      int inside = 0;
+      for (int y = 3; y < size.height() - 3; ++y) {
+        for (int x = 3; x < size.width() - 3; ++x) {
+          const auto found = trovata(x, y);
+          if (!found) continue;
+          const bool changed = marked.pixel(x, y) != plain.pixel(x, y);
+          if (*found == zona)
+            inside += changed;
+          else
+            elsewhere += changed;
+        }
+      }
+      EXPECT_EQ(elsewhere, 0) << chiaveZona(zona).toStdString() << (vista == V::davanti ? " front" : " back");
+      EXPECT_GT(inside, 0) << chiaveZona(zona).toStdString() << (vista == V::davanti ? " front" : " back");
+    }
+  }
+}
+
 TEST(CorpoPainter, APieceIsADiscUnlessItHasADirectionOfAtLeastTwoHundredths) {
   auto lit = std::make_shared<OsservaZona>();
   const double scala = scalaFigura(600);
