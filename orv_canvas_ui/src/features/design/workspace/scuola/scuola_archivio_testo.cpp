@@ -105,16 +105,25 @@ void ArchivioTestoFile::scriviNellePreferenze(const QString& testo, bool spostaP
 }
 
 QFuture<void> ArchivioTestoFile::scrivi(QString testo, bool spostaPrima) const {
+  return scriviInTurno([bytes = testo.toUtf8()]() -> std::optional<QByteArray> { return bytes; },
+                       spostaPrima);
+}
+
+QFuture<void> ArchivioTestoFile::scriviInTurno(std::function<std::optional<QByteArray>()> testo,
+                                               bool spostaPrima) const {
   const std::optional<std::filesystem::path> file = percorso();
   if (!file || !ambiente_->coda) {
-    scriviNellePreferenze(testo, spostaPrima);
+    if (const std::optional<QByteArray> bytes = testo())
+      scriviNellePreferenze(QString::fromUtf8(*bytes), spostaPrima);
     return QtFuture::makeReadyFuture();
   }
   const QString nome = nomeFile_;
-  const QByteArray bytes = testo.toUtf8();
   const std::filesystem::path target = *file;
   return ambiente_->coda->runInTurn<void>(
-      AtomicWriteQueue::keyFor(target), std::function<void()>([target, bytes, nome, spostaPrima] {
+      AtomicWriteQueue::keyFor(target),
+      std::function<void()>([target, testo = std::move(testo), nome, spostaPrima] {
+        const std::optional<QByteArray> bytes = testo();
+        if (!bytes) return;
         std::error_code errore;
         std::filesystem::create_directories(target.parent_path(), errore);
         if (spostaPrima) {
@@ -126,7 +135,7 @@ QFuture<void> ArchivioTestoFile::scrivi(QString testo, bool spostaPrima) const {
         }
         AtomicWriteOptions opzioni;
         opzioni.keepBackup = false;
-        if (const Status scritto = writeFileAtomic(target, bytes, opzioni); !scritto)
+        if (const Status scritto = writeFileAtomic(target, *bytes, opzioni); !scritto)
           logLine(kPrefisso, nome + QStringLiteral(" non scritto: ") + scritto.error());
       }));
 }

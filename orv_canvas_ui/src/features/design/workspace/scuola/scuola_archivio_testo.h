@@ -46,6 +46,10 @@ class ArchivioTestoFile {
   // `spostaPrima`, what the file holds is first moved aside under a new name, kept.
   // The future ends when the write has (or has not) happened; nobody needs to wait.
   QFuture<void> scrivi(QString testo, bool spostaPrima = false) const;
+  // As scrivi, with the UTF-8 bytes made by `testo` inside the write's own turn (off the
+  // caller's thread when there is a write queue); nothing is written when it answers none.
+  QFuture<void> scriviInTurno(std::function<std::optional<QByteArray>()> testo,
+                              bool spostaPrima = false) const;
 
  private:
   void scriviNellePreferenze(const QString& testo, bool spostaPrima) const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/src/base/logger.h"
 #include "platform/src/json/json.h"
 #include "platform/src/json/json_number_text.h"
 
@@ -198,7 +199,9 @@ class ScrittoreQuaderno {
 
 }  // namespace
 
-QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli) {
+namespace {
+
+std::string testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {
   std::string out = "{\"v\":1,\"fogli\":[";
   ScrittoreQuaderno scrittore(out);
   for (size_t i = 0; i < fogli.size(); ++i) {
@@ -206,7 +209,13 @@ QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli) {
     scrittore.foglio(fogli[i]);
   }
   out += "]}";
-  return QString::fromStdString(out);
+  return out;
+}
+
+}  // namespace
+
+QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli) {
+  return QString::fromStdString(testoQuaderno(fogli));
 }
 
 std::optional<std::vector<FoglioQuaderno>> quadernoLeggibile(const QString& testo) {
@@ -242,7 +251,16 @@ LetturaQuaderno ArchivioQuadernoFile::leggi() const {
 }
 
 QFuture<void> ArchivioQuadernoFile::scrivi(const std::vector<FoglioQuaderno>& fogli, bool spostaPrima) const {
-  return file_.scrivi(quadernoInJson(fogli), spostaPrima);
+  // The bytes go to the write as they are made, without a round trip through a QString.
+  std::optional<QByteArray> bytes;
+  try {
+    const std::string testo = testoQuaderno(fogli);
+    bytes = QByteArray(testo.data(), qsizetype(testo.size()));
+  } catch (const JsonEncodeError& errore) {
+    logLine(u"[scuola] ",
+            QStringLiteral("scuola_quaderno.json non scritto: ") + QString::fromUtf8(errore.what()));
+  }
+  return file_.scriviInTurno([bytes = std::move(bytes)] { return bytes; }, spostaPrima);
 }
 
 }  // namespace orv::ui

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <filesystem>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
@@ -88,6 +89,26 @@ TEST(ArchivioTestoFile, AFailedWriteIsLoggedAndSwallowed) {
   const ArchivioTestoFile file(QStringLiteral("scuola_quaderno.json"), docs.ambiente());
   testing::LogCapture log;
   waitAll({file.scrivi(QStringLiteral("{}"))});
+  ASSERT_EQ(log.lines.size(), 1);
+  EXPECT_TRUE(log.lines.front().startsWith(QStringLiteral("[scuola] scuola_quaderno.json non scritto: ")))
+      << log.lines.front().toStdString();
+}
+
+TEST(ArchivioQuadernoFile, TheNotebookIsWrittenInTheWritesTurnFromTheSheetsAsTheyWereAtTheCall) {
+  Documents docs;
+  const ArchivioQuadernoFile archivio(docs.ambiente());
+  std::vector<FoglioQuaderno> fogli{{.id = "f1", .creato = 1, .tratti = {{{0.25, -0.00004}}}}};
+  const QString atteso = quadernoInJson(fogli);
+  QFuture<void> scritto = archivio.scrivi(fogli);
+  fogli[0].tratti.push_back({{0.5, 0.5}});
+  waitAll({scritto});
+  EXPECT_EQ(docs.text(), atteso) << "the same bytes as the encoder, of the sheets given to the call";
+
+  // A coordinate that cannot be written leaves the file as it was, logged, and throws nowhere.
+  testing::LogCapture log;
+  std::vector<FoglioQuaderno> guasti{{.id = "f2", .tratti = {{{std::nan(""), 0.5}}}}};
+  waitAll({archivio.scrivi(guasti)});
+  EXPECT_EQ(docs.text(), atteso);
   ASSERT_EQ(log.lines.size(), 1);
   EXPECT_TRUE(log.lines.front().startsWith(QStringLiteral("[scuola] scuola_quaderno.json non scritto: ")))
       << log.lines.front().toStdString();
