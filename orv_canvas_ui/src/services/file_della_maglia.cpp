@@ -60,8 +60,22 @@ void FileDellaMaglia::dimentica(const QString& path) {
   held().remove(path);
 }
 
-QString FileDellaMaglia::fileDellaZona(const QString& path) {
-  return baseDi(path).value_or(path) + QStringLiteral("-zona.glb");
+QString FileDellaMaglia::fileDellaZona(const QString& path, int numero) {
+  const QString base = baseDi(path).value_or(path);
+  if (numero < 2) return base + QStringLiteral("-zona.glb");
+  return base + QStringLiteral("-zona-%1.glb").arg(numero);
+}
+
+bool FileDellaMaglia::eZonaDi(const QString& file, const QString& path) {
+  if (file == fileDellaZona(path)) return true;
+  const QString inizio = baseDi(path).value_or(path) + QStringLiteral("-zona-");
+  const QString fine = QStringLiteral(".glb");
+  if (!file.startsWith(inizio) || !file.endsWith(fine) || file.size() <= inizio.size() + fine.size())
+    return false;
+  const QStringView numero = QStringView(file).mid(inizio.size(), file.size() - inizio.size() - fine.size());
+  bool ok = false;
+  const int n = numero.toInt(&ok);
+  return ok && n >= 2 && numero == QString::number(n);
 }
 
 std::optional<QString> FileDellaMaglia::glbParteAccanto(const std::optional<QString>& path) {
@@ -84,9 +98,8 @@ std::optional<QString> FileDellaMaglia::scansioneDelManichinoDaPortare(const std
                                          ? std::optional<QString>(*path)
                                          : glbAccanto(*path);
   if (!glb) return std::nullopt;
-  const QString zona = fileDellaZona(*glb);
   for (const QString& usato : usati) {
-    if (usato == *glb || usato == zona) return std::nullopt;
+    if (usato == *glb || eZonaDi(usato, *glb)) return std::nullopt;
   }
   return glb;
 }

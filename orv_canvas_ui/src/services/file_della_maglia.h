@@ -30,14 +30,18 @@ class FileDellaMaglia {
   static void dimentica(const QString& path);
 
   // The zone cut beside a mesh: base + "-zona.glb", or the whole path + "-zona.glb" when it
-  // has no extension (the base is the path up to a "." after the last "/").
-  static QString fileDellaZona(const QString& path);
+  // has no extension (the base is the path up to a "." after the last "/"). A later cut of
+  // the same source that must not overwrite an earlier one is numbered from 2:
+  // base + "-zona-2.glb", "-zona-3.glb", ...
+  static QString fileDellaZona(const QString& path, int numero = 1);
+  // Whether a file is a zone cut of that mesh, numbered or not.
+  static bool eZonaDi(const QString& file, const QString& path);
   // The limb part beside a mesh, base + "-parte.glb"; none without an extension.
   static std::optional<QString> glbParteAccanto(const std::optional<QString>& path);
   // The GLB beside a USDZ, base + ".glb"; none without an extension.
   static std::optional<QString> glbAccanto(const QString& path);
   // The mannequin scan's mesh file the editor may carry into the project: none for no
-  // path, or when that GLB or its zone cut is already among the body layers' meshes.
+  // path, or when that GLB or one of its zone cuts is already among the body layers' meshes.
   static std::optional<QString> scansioneDelManichinoDaPortare(const std::optional<QString>& path,
                                                                const std::vector<QString>& usati);
 };

@@ -34,6 +34,18 @@ inline QByteArray glbDiProva(const MagliaGlbPtr& m, std::optional<QByteArray> te
   return scriviMagliaGlb(*con);
 }
 
+// The built-in body's GLB bytes from the source tree's assets (empty when missing), then
+// puts the asset root back.
+inline QByteArray glbDelCorpoDelBundle() {
+  const auto radice = AssetStore::instance().root();
+  AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+  BundledMannequinAsset::dimenticaLeCache();
+  const auto corpo = orv::testing::waitTask(BundledMannequinAsset::glbDelCorpo(BodySex::neutral));
+  AssetStore::instance().setRoot(radice);
+  BundledMannequinAsset::dimenticaLeCache();
+  return corpo ? corpo->byte : QByteArray();
+}
+
 // Loads the built-in body into the model from the source tree's assets, then puts the
 // asset root back.
 inline bool caricaIlCorpoDelBundle(MagliaInterna& modello) {
