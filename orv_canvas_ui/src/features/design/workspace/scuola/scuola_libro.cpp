@@ -138,7 +138,8 @@ void ScuolaLibro::ricostruisci(bool anchePagina) {
                             .coach = coach_,
                             .consegnaLibero = [this](const PaginaScuola& p,
                                                      const QString& c) { return _consegnaLibero(p, c); },
-                            .apriPercorso = std::move(apri)},
+                            .apriPercorso = std::move(apri),
+                            .contenuto = servizi_.contenuto},
                            this);
       principale_ = pagina_;
     }

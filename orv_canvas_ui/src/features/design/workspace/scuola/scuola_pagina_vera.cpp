@@ -4,10 +4,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 #include <map>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
@@ -51,6 +54,70 @@ QLabel* titoletto(const QString& testo, QWidget* parent) {
   etichetta->setStyleSheet(
       QStringLiteral("color: #5A6678; font-size: 11px; font-weight: 800; letter-spacing: 1px;"));
   return etichetta;
+}
+
+// The rounded white panel with a light rule border that pages in preparation sit on.
+void dipingiPannello(QWidget& widget) {
+  QPainter painter(&widget);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0xD6, 0xE4, 0xF0), 1));
+  painter.setBrush(Qt::white);
+  painter.drawRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+// Opaque: a see-through pixel here would show the editor's canvas drawn under the section.
+void fondoBianco(QWidget& widget) {
+  widget.setAutoFillBackground(true);
+  QPalette bianco = widget.palette();
+  bianco.setColor(QPalette::Window, Qt::white);
+  widget.setPalette(bianco);
+}
+
+// A course text as rich text with its bold pieces extra bold; the pieces are escaped, so a
+// text never turns into markup.
+QString htmlConGrassetto(const QString& testo) {
+  QString html;
+  for (const PezzoGrassetto& pezzo : testoConGrassetto(testo)) {
+    const QString piano = pezzo.testo.toHtmlEscaped();
+    html += pezzo.grassetto
+                ? QStringLiteral("<span style=\"font-weight:800\">") + piano + QStringLiteral("</span>")
+                : piano;
+  }
+  return QStringLiteral("<p style=\"line-height:155%\">") + html + QStringLiteral("</p>");
+}
+
+constexpr int kAltezzaSchede = 44;
+
+QPushButton* schedaBottone(const QString& nome, const QString& chiave, std::uint32_t colore,
+                           QWidget* parent) {
+  auto* bottone = new QPushButton(testoPagina(chiave), parent);
+  bottone->setObjectName(nome);
+  bottone->setCheckable(true);
+  bottone->setFlat(true);
+  bottone->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; border-bottom: 2px solid transparent; color: #5A6678; "
+                     "font-weight: 700; padding: 10px; background: transparent; } QPushButton:checked { "
+                     "color: %1; border-bottom: 2px solid %1; }")
+          .arg(QColor::fromRgba(colore).name()));
+  return bottone;
+}
+
+// The exercise pane of a lesson, chosen from what the page holds.
+QWidget* paneEsercizio(const ScuolaPaginaVera::Ingressi& ingressi, QWidget* parent) {
+  const ContenutoPagina& contenuto = *ingressi.contenuto;
+  if (!contenuto.ricalchi.empty()) {
+    return new _EsercizioInPreparazione(QStringLiteral("ricalco"),
+                                        contenuto.libero ? QStringLiteral("scuola_libro.prova_disegno_coach")
+                                                         : QStringLiteral("scuola_libro.prova_ricalco"),
+                                        ingressi.colore, parent);
+  }
+  if (!contenuto.missioni.empty()) {
+    return new _EsercizioInPreparazione(QStringLiteral("macchinetta"),
+                                        QStringLiteral("scuola_libro.prova_macchinetta"), ingressi.colore,
+                                        parent);
+  }
+  return new _EsercizioInPreparazione(QStringLiteral("domande"), QStringLiteral("scuola_libro.prova_domande"),
+                                      ingressi.colore, parent);
 }
 
 }  // namespace
@@ -111,12 +178,8 @@ _PaginaInPreparazione::_PaginaInPreparazione(const PaginaScuola& pagina, std::ui
   scorre->setWidgetResizable(true);
   fuori->addWidget(scorre);
   auto* dentro = new QWidget(scorre);
-  // Opaque: a see-through pixel here would show the editor's canvas drawn under the section.
-  dentro->setAutoFillBackground(true);
-  QPalette bianco = dentro->palette();
-  bianco.setColor(QPalette::Window, Qt::white);
-  dentro->setPalette(bianco);
-  scorre->viewport()->setPalette(bianco);
+  fondoBianco(*dentro);
+  scorre->viewport()->setPalette(dentro->palette());
   scorre->setWidget(dentro);
   auto* colonna = new QVBoxLayout(dentro);
   colonna->setContentsMargins(20, 20, 20, 20);
@@ -147,11 +210,119 @@ _PaginaInPreparazione::_PaginaInPreparazione(const PaginaScuola& pagina, std::ui
 }
 
 void _PaginaInPreparazione::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0xD6, 0xE4, 0xF0), 1));
-  painter.setBrush(Qt::white);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  dipingiPannello(*this);
+}
+
+_Lettura::_Lettura(const ContenutoPagina& contenuto, std::uint32_t colore, std::vector<QString> immagini,
+                   QWidget* parent)
+    : QScrollArea(parent), immagini_(std::move(immagini)) {
+  setObjectName(QStringLiteral("libro:lettura"));
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* dentro = new QWidget(this);
+  fondoBianco(*dentro);
+  viewport()->setPalette(dentro->palette());
+  setWidget(dentro);
+  auto* colonna = new QVBoxLayout(dentro);
+  colonna->setContentsMargins(4, 4, 12, 12);
+  colonna->setSpacing(0);
+  for (const QString& chiave : contenuto.paragrafi) {
+    auto* paragrafo = new QLabel(dentro);
+    paragrafo->setTextFormat(Qt::RichText);
+    paragrafo->setText(htmlConGrassetto(testoPagina(chiave)));
+    paragrafo->setWordWrap(true);
+    paragrafo->setStyleSheet(QStringLiteral("font-size: 15.5px; color: #0D1117;"));
+    colonna->addWidget(paragrafo);
+    colonna->addSpacing(12);
+    paragrafi_.push_back(paragrafo);
+  }
+  // The page's illustrations (immagini_) are shown once their carousel exists.
+  colonna->addSpacing(6);
+  tavola_ = new TavolaScuolaVista(contenuto.tavola, colore, dentro);
+  colonna->addWidget(tavola_);
+  colonna->addSpacing(6);
+  didascalia_ = new QLabel(testoPagina(contenuto.didascalia), dentro);
+  didascalia_->setObjectName(QStringLiteral("libro:lettura.didascalia"));
+  didascalia_->setTextFormat(Qt::PlainText);
+  didascalia_->setWordWrap(true);
+  didascalia_->setStyleSheet(QStringLiteral("font-size: 12.5px; font-style: italic; color: #5A6678;"));
+  colonna->addWidget(didascalia_);
+  colonna->addStretch(1);
+}
+
+_EsercizioInPreparazione::_EsercizioInPreparazione(const QString& tipo, const QString& chiaveProva,
+                                                   std::uint32_t colore, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("libro:esercizio_in_preparazione.") + tipo);
+  auto* colonna = new QVBoxLayout(this);
+  colonna->setContentsMargins(20, 20, 20, 20);
+  colonna->setSpacing(8);
+  colonna->addWidget(titoletto(testoPagina(QStringLiteral("scuola_libro.prova")), this));
+  auto* prova = new QLabel(testoPagina(chiaveProva), this);
+  prova->setWordWrap(true);
+  prova->setStyleSheet(QStringLiteral("font-size: 15px;"));
+  colonna->addWidget(prova);
+  colonna->addSpacing(16);
+  auto* stato = new QLabel(
+      QStringLiteral("\u231B  ") + testoPagina(QStringLiteral("scuola_libro.in_preparazione")), this);
+  stato->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(QColor::fromRgba(colore).name()));
+  colonna->addWidget(stato);
+  colonna->addStretch(1);
+}
+
+void _EsercizioInPreparazione::paintEvent(QPaintEvent*) {
+  dipingiPannello(*this);
+}
+
+ScuolaPaginaVera::ScuolaPaginaVera(Ingressi ingressi, QWidget* parent)
+    : QWidget(parent), ingressi_(std::move(ingressi)) {
+  setObjectName(QStringLiteral("libro:pagina_vera.") + ingressi_.chiave);
+  lettura_ =
+      new _Lettura(*ingressi_.contenuto, ingressi_.colore, immaginiPaginaScuola(ingressi_.chiave), this);
+  esercizio_ = paneEsercizio(ingressi_, this);
+  leggi_ = schedaBottone(QStringLiteral("libro:scheda_leggi"), QStringLiteral("scuola_libro.scheda_leggi"),
+                         ingressi_.colore, this);
+  prova_ = schedaBottone(QStringLiteral("libro:scheda_prova"), QStringLiteral("scuola_libro.scheda_prova"),
+                         ingressi_.colore, this);
+  // Clicking the shown tab keeps it shown.
+  connect(leggi_, &QPushButton::clicked, this, [this] { scegliScheda(0); });
+  connect(prova_, &QPushButton::clicked, this, [this] { scegliScheda(1); });
+  scegliScheda(0);
+}
+
+void ScuolaPaginaVera::scegliScheda(int scheda) {
+  scheda_ = scheda == 1 ? 1 : 0;
+  leggi_->setChecked(scheda_ == 0);
+  prova_->setChecked(scheda_ == 1);
+  dispone();
+}
+
+void ScuolaPaginaVera::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  dispone();
+}
+
+void ScuolaPaginaVera::dispone() {
+  const int w = width();
+  const int h = height();
+  leggi_->setVisible(aSchede());
+  prova_->setVisible(aSchede());
+  if (!aSchede()) {
+    const int letta = int(std::lround((w - kPaginaVeraSpazio) * 5.0 / 9.0));
+    lettura_->setGeometry(0, 0, letta, h);
+    esercizio_->setGeometry(letta + kPaginaVeraSpazio, 0, w - letta - kPaginaVeraSpazio, h);
+    lettura_->show();
+    esercizio_->show();
+    return;
+  }
+  leggi_->setGeometry(0, 0, w / 2, kAltezzaSchede);
+  prova_->setGeometry(w / 2, 0, w - w / 2, kAltezzaSchede);
+  const QRect sotto(0, kAltezzaSchede, w, std::max(0, h - kAltezzaSchede));
+  lettura_->setGeometry(sotto);
+  esercizio_->setGeometry(sotto);
+  lettura_->setVisible(scheda_ == 0);
+  esercizio_->setVisible(scheda_ == 1);
 }
 
 _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent) {
@@ -192,8 +363,21 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
   titolo->setObjectName(QStringLiteral("libro:titolo_pagina"));
   colonna->addWidget(titolo);
 
-  // No lesson of the course is written yet: every page shows what it will teach.
-  corpo_ = new _PaginaInPreparazione(pagina, ingressi.colore, this);
+  const ContenutoDi contenutoDi = ingressi.contenuto ? ingressi.contenuto : ContenutoDi(contenutoPagina);
+  if (const ContenutoPagina* contenuto = contenutoDi(pagina.chiave)) {
+    std::optional<QString> consegna;
+    if (contenuto->libero && ingressi.consegnaLibero)
+      consegna = ingressi.consegnaLibero(pagina, testoPagina(*contenuto->libero));
+    corpo_ = new ScuolaPaginaVera({.contenuto = contenuto,
+                                   .colore = ingressi.colore,
+                                   .chiave = pagina.chiave,
+                                   .progressi = ingressi.progressi,
+                                   .coach = ingressi.coach,
+                                   .consegna = std::move(consegna)},
+                                  this);
+  } else {
+    corpo_ = new _PaginaInPreparazione(pagina, ingressi.colore, this);
+  }
   colonna->addWidget(corpo_, 1);
 
   auto* basso = new QHBoxLayout();

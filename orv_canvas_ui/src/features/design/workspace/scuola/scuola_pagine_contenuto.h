@@ -13,6 +13,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_dati.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_dati.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 
 namespace orv::ui {
 
@@ -48,6 +49,8 @@ struct MissioneMacchinetta {
 
 struct ContenutoPagina {
   std::vector<QString> paragrafi{};
+  // The plate of the reading, above its caption.
+  TavolaScuola tavola = TavolaScuola::lineaSicura;
   QString didascalia{};
   std::vector<EsercizioRicalco> ricalchi{};
   std::vector<Domanda> domande{};

@@ -49,6 +49,14 @@ struct Libro {
     QCoreApplication::processEvents();
     return *libro;
   }
+  // Pages 1.1 and 1.3 written, no other.
+  void scritte(const ContenutoPagina* prima, const ContenutoPagina* terza) {
+    contenuto = [prima, terza](const QString& chiave) -> const ContenutoPagina* {
+      if (chiave == QStringLiteral("1.1")) return prima;
+      if (chiave == QStringLiteral("1.3")) return terza;
+      return nullptr;
+    };
+  }
   void clic(const QString& nome) {
     auto* bottone = libro->findChild<QPushButton*>(nome);
     ASSERT_TRUE(bottone) << nome.toStdString();
@@ -124,6 +132,29 @@ TEST(ScuolaLibro, ThePageReadsItsNumberInTheBookAndItsButtonsStopAtTheEnds) {
   }
 }
 
+TEST(ScuolaLibro, AWrittenPageOpensItsLessonWithTheCoachsBriefOnlyWhereItHasAFreeDrawing) {
+  static const ContenutoPagina semplice{.ricalchi = {{}}};
+  static const ContenutoPagina libero{.ricalchi = {{}}, .libero = QStringLiteral("disegna un vaso")};
+  Libro banco;
+  banco.scritte(&semplice, &libero);
+  ScuolaLibro& libro = banco.apri();
+  auto* prima = libro.findChild<ScuolaPaginaVera*>(QStringLiteral("libro:pagina_vera.1.1"));
+  ASSERT_TRUE(prima);
+  EXPECT_EQ(libro.paginaLibro()->corpo(), prima);
+  EXPECT_EQ(prima->ingressi().contenuto, &semplice);
+  EXPECT_EQ(prima->ingressi().consegna, std::nullopt);
+  EXPECT_EQ(prima->ingressi().progressi, &libro.progressi());
+  EXPECT_EQ(prima->ingressi().coach, libro.coach());
+  banco.clic(QStringLiteral("libro:avanti"));
+  EXPECT_TRUE(libro.findChild<QWidget*>(QStringLiteral("libro:in_preparazione.1.2")));
+  EXPECT_FALSE(libro.findChild<ScuolaPaginaVera*>());
+  banco.clic(QStringLiteral("libro:avanti"));
+  auto* terza = libro.findChild<ScuolaPaginaVera*>(QStringLiteral("libro:pagina_vera.1.3"));
+  ASSERT_TRUE(terza);
+  EXPECT_EQ(terza->ingressi().consegna,
+            libro._consegnaLibero(libro.nav().pagina({0, 2}), QStringLiteral("disegna un vaso")));
+}
+
 TEST(ScuolaLibro, TwelveStepsForwardReachTheSecondStage) {
   Libro banco;
   ScuolaLibro& libro = banco.apri();
@@ -192,11 +223,7 @@ TEST(ScuolaLibro, DonePagesNeedEveryVoteAndTheCoachWhereThePageHasAFreeBrief) {
                                       .libero = QStringLiteral("scuola_libro.c1_3_libero")};
   static const ContenutoPagina semplice{.paragrafi = {}, .didascalia = {}, .ricalchi = {{}}};
   Libro banco;
-  banco.contenuto = [](const QString& chiave) -> const ContenutoPagina* {
-    if (chiave == QStringLiteral("1.3")) return &libero;
-    if (chiave == QStringLiteral("1.1")) return &semplice;
-    return nullptr;
-  };
+  banco.scritte(&semplice, &libero);
   ScuolaLibro& libro = banco.apri();
   libro.progressi().segnaVoto(QStringLiteral("1.1"), 0, 65);
   libro.progressi().segnaVoto(QStringLiteral("1.3"), 0, 100);
