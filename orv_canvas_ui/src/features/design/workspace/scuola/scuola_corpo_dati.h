@@ -51,6 +51,10 @@ inline constexpr int kZoneCorpo = 28;
 // How a zone ages a tattoo: stays, changes with the body's shape, wears off, bends at a joint.
 enum class Invecchia { stabile, cambia, consuma, piega };
 
+// The direction a design placed on the body must have: along the limb, toward the body's
+// middle, head up.
+enum class VersoPosa { lungo, versoIlCorpo, testaInSu };
+
 // Every zone in declaration order.
 const std::array<ZonaCorpo, kZoneCorpo>& tutteLeZone();
 // The zone's name as written in code ("braccioEsterno").

@@ -14,6 +14,16 @@ Domanda Domanda::trova(MacchinaScuola macchina, int pezzo) {
           .nome = nomePezzoKey(macchina, pezzo)};
 }
 
+Domanda Domanda::trovaZona(ZonaCorpo zona) {
+  return {.posa = lezione::PosaCorpo{.zone = {zona}, .verso = std::nullopt},
+          .testo = QStringLiteral("scuola_libro.trova_zona_consegna"),
+          .risposte = {},
+          .giusta = 0,
+          .perche = chiaveZona(zona) + QStringLiteral("_nota"),
+          .macchina = std::nullopt,
+          .nome = chiaveZona(zona)};
+}
+
 std::vector<ZonaCorpo> zoneChe(Invecchia invecchia) {
   std::vector<ZonaCorpo> zone;
   for (const ZonaCorpo zona : tutteLeZone()) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_dati.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_dati.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
@@ -23,7 +24,20 @@ struct EsercizioRicalco {
   std::vector<std::vector<QPointF>> guide{};
 };
 
+namespace lezione {
+// The target of a body question: the zones where a placed design counts as right and, when
+// set, the direction it must have. Not the 3D body's pose (`orv::PosaCorpo`), hence its
+// own namespace.
+struct PosaCorpo {
+  // In insertion order, each once.
+  std::vector<ZonaCorpo> zone{};
+  std::optional<VersoPosa> verso{};
+};
+}  // namespace lezione
+
 struct Domanda {
+  // The target of a body question (a pose, a zone to find, an ageing class).
+  std::optional<lezione::PosaCorpo> posa{};
   QString testo{};
   // The three answers of a choice question; empty for the other forms.
   std::vector<QString> risposte{};
@@ -36,10 +50,14 @@ struct Domanda {
 
   // Find the part on the machine's drawing; the right answer is its position.
   static Domanda trova(MacchinaScuola macchina, int pezzo);
+  // Find the zone on the body: placing a design on it alone, in any direction, is right.
+  static Domanda trovaZona(ZonaCorpo zona);
 };
 
 struct MissioneMacchinetta {
   QString testo{};
+  // The needle to use; none accepts any.
+  std::optional<AgoScuola> ago{};
   double voltMin = 0;
   double voltMax = 0;
   int tratti = 0;

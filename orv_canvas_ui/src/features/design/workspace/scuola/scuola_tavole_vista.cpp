@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -271,6 +272,8 @@ TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, 
         std::make_unique<TavolaInAttesaPainter>(tavola, colore, std::move(etichette)), this);
   } else if (tavola == T::corpoDimensione) {
     contenuto_ = new TavolaDimensione(colore, this);
+  } else if (tavola == T::gruppiAghi) {
+    contenuto_ = new TavolaAghi(colore, this);
   } else {
     // A screen whose plate is not written yet: its own frame, empty.
     contenuto_ = new CorniceTavola(chiaveSchermo(tavola), nullptr, this);

@@ -92,6 +92,21 @@ TEST(MacchineScuola, AFindThePartQuestionAnswersWithThePartsPosition) {
   EXPECT_EQ(domanda.perche, QStringLiteral("scuola_libro.rotativa_vite_serve"));
   EXPECT_EQ(domanda.macchina, M::rotativa);
   EXPECT_EQ(domanda.nome, QStringLiteral("scuola_libro.rotativa_vite"));
+  EXPECT_FALSE(domanda.posa) << "a machine question places nothing on the body";
+}
+
+TEST(MacchineScuola, AFindTheZoneQuestionIsRightOnThatZoneAloneInAnyDirection) {
+  const Domanda domanda = Domanda::trovaZona(ZonaCorpo::piede);
+  EXPECT_EQ(domanda.testo, QStringLiteral("scuola_libro.trova_zona_consegna"));
+  EXPECT_EQ(domanda.nome, QStringLiteral("scuola_libro.corpo_piede"));
+  EXPECT_EQ(domanda.perche, QStringLiteral("scuola_libro.corpo_piede_nota"));
+  EXPECT_EQ(domanda.giusta, 0);
+  EXPECT_FALSE(domanda.macchina);
+  ASSERT_TRUE(domanda.posa);
+  EXPECT_EQ(domanda.posa->zone, std::vector<ZonaCorpo>{ZonaCorpo::piede});
+  EXPECT_FALSE(domanda.posa->verso);
+  EXPECT_EQ(Domanda::trovaZona(ZonaCorpo::avambraccioEsterno).perche,
+            QStringLiteral("scuola_libro.corpo_avambraccioEsterno_nota"));
 }
 
 }  // namespace
