@@ -21,6 +21,8 @@ class TocchiDueIsole : public TocchiSulCorpo {
 
   double confine = 100;
   double scalaDestra = 1;
+  // The left chart stretched this many times down the view.
+  double scalaSinistraY = 1;
   bool pronto = true;
   mutable std::vector<std::vector<float>> chiamate;
 
@@ -38,7 +40,9 @@ class TocchiDueIsole : public TocchiSulCorpo {
   }
   std::shared_ptr<const AtlanteIsole> atlante() const override { return AtlanteIsole::di(*maglia_); }
 
-  QPointF uvSinistra(double x, double y) const { return {0.05 + x * kDensita, 0.05 + y * kDensita}; }
+  QPointF uvSinistra(double x, double y) const {
+    return {0.05 + x * kDensita, 0.05 + y * kDensita * scalaSinistraY};
+  }
   QPointF uvDestra(double x, double y) const {
     return {0.62 + (x - confine) * kDensita * scalaDestra, 0.55 + y * kDensita};
   }
