@@ -225,14 +225,14 @@ _Lettura::_Lettura(const ContenutoPagina& contenuto, std::uint32_t colore, std::
   viewport()->setPalette(dentro->palette());
   setWidget(dentro);
   auto* colonna = new QVBoxLayout(dentro);
-  colonna->setContentsMargins(4, 4, 12, 12);
+  colonna->setContentsMargins(8, 4, 12, 12);
   colonna->setSpacing(0);
   for (const QString& chiave : contenuto.paragrafi) {
     auto* paragrafo = new QLabel(dentro);
     paragrafo->setTextFormat(Qt::RichText);
     paragrafo->setText(htmlConGrassetto(testoPagina(chiave)));
     paragrafo->setWordWrap(true);
-    paragrafo->setStyleSheet(QStringLiteral("font-size: 15.5px; color: #0D1117;"));
+    paragrafo->setStyleSheet(QStringLiteral("font-size: 11.625pt; color: #0D1117;"));
     colonna->addWidget(paragrafo);
     colonna->addSpacing(12);
     paragrafi_.push_back(paragrafo);
@@ -246,7 +246,7 @@ _Lettura::_Lettura(const ContenutoPagina& contenuto, std::uint32_t colore, std::
   didascalia_->setObjectName(QStringLiteral("libro:lettura.didascalia"));
   didascalia_->setTextFormat(Qt::PlainText);
   didascalia_->setWordWrap(true);
-  didascalia_->setStyleSheet(QStringLiteral("font-size: 12.5px; font-style: italic; color: #5A6678;"));
+  didascalia_->setStyleSheet(QStringLiteral("font-size: 9.375pt; font-style: italic; color: #5A6678;"));
   colonna->addWidget(didascalia_);
   colonna->addStretch(1);
 }
@@ -336,14 +336,12 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
   colonna->setSpacing(8);
 
   auto* alto = new QHBoxLayout();
-  auto* tappaRiga =
-      new _MisuraTesto({.testo = (testoPagina(QStringLiteral("scuola_libro.tappa"),
-                                              {{QStringLiteral("n"), QString::number(posizione.tappa + 1)}}) +
-                                  QStringLiteral(" \u00B7 ") + testoPagina(tappa.titolo))
-                                     .toUpper(),
-                        .stile = stileDi(11, 800, ingressi.colore, 1.4)},
-                       this);
-  tappaRiga->setObjectName(QStringLiteral("libro:tappa_pagina"));
+  auto* tappaRiga = new TestoSenzaParoleSpezzate(
+      (testoPagina(QStringLiteral("scuola_libro.tappa"),
+                   {{QStringLiteral("n"), QString::number(posizione.tappa + 1)}}) +
+       QStringLiteral(" \u00B7 ") + testoPagina(tappa.titolo))
+          .toUpper(),
+      stileDi(11, 800, ingressi.colore, 1.4), QStringLiteral("libro:tappa_pagina"), {}, this);
   alto->addWidget(tappaRiga, 1);
   if (ingressi.apriPercorso) {
     auto* apri = new QPushButton(
@@ -357,10 +355,9 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
   }
   colonna->addLayout(alto);
 
-  auto* titolo = new _MisuraTesto({.testo = pagina.chiave + QStringLiteral("  ") + testoPagina(pagina.titolo),
-                                   .stile = stileDi(24, 800, 0xFF0D1117, 0, 1.15)},
-                                  this);
-  titolo->setObjectName(QStringLiteral("libro:titolo_pagina"));
+  auto* titolo = new TestoSenzaParoleSpezzate(
+      pagina.chiave + QStringLiteral("  ") + testoPagina(pagina.titolo),
+      stileDi(24, 800, 0xFF0D1117, 0, 1.15), QStringLiteral("libro:titolo_pagina"), {}, this);
   colonna->addWidget(titolo);
 
   const ContenutoDi contenutoDi = ingressi.contenuto ? ingressi.contenuto : ContenutoDi(contenutoPagina);

@@ -170,4 +170,26 @@ void _MisuraTesto::paintEvent(QPaintEvent*) {
   painter.drawImage(QPointF(0, 0), immagine);
 }
 
+MisuraTesto TestoSenzaParoleSpezzate::misuraDi(const QString& testo, const TextStyle& stile,
+                                               const AmbienteTesto& ambiente) {
+  TextStyle efficace = stile;
+  if (ambiente.grassetto) efficace.fontWeight = 700;
+  return {.testo = testo, .stile = efficace, .righeMassime = ambiente.righeMassime, .scala = ambiente.scala};
+}
+
+TestoSenzaParoleSpezzate::TestoSenzaParoleSpezzate(QString testo, TextStyle stile,
+                                                   std::optional<QString> chiaveTesto, AmbienteTesto ambiente,
+                                                   QWidget* parent)
+    : _MisuraTesto(misuraDi(testo, stile, ambiente), parent),
+      testo_(std::move(testo)),
+      stile_(std::move(stile)),
+      ambiente_(ambiente) {
+  if (chiaveTesto) setObjectName(*chiaveTesto);
+}
+
+void TestoSenzaParoleSpezzate::setAmbiente(AmbienteTesto ambiente) {
+  ambiente_ = ambiente;
+  setMisura(misuraDi(testo_, stile_, ambiente_));
+}
+
 }  // namespace orv::ui

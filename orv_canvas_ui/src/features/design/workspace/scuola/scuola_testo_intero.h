@@ -101,4 +101,37 @@ class _MisuraTesto : public QWidget {
   int layoutChiesti_ = 0;
 };
 
+// What a course text takes from where it is shown: the text scaler, whether the system asks
+// for bold text, and the line limit of the surrounding text.
+struct AmbienteTesto {
+  double scala = 1;
+  bool grassetto = false;
+  std::optional<int> righeMassime{};
+
+  bool operator==(const AmbienteTesto&) const = default;
+};
+
+// A course text that never breaks a word: shown at the largest size, up to its style's own,
+// at which its widest word fits the width, and measured at that size wherever a layout
+// asks. A change of its surroundings lays it out again only when its measure changes.
+class TestoSenzaParoleSpezzate : public _MisuraTesto {
+  Q_OBJECT
+ public:
+  // `chiaveTesto`, when given, names the text for automation.
+  TestoSenzaParoleSpezzate(QString testo, TextStyle stile, std::optional<QString> chiaveTesto = {},
+                           AmbienteTesto ambiente = {}, QWidget* parent = nullptr);
+
+  // The measure record: the text and its style (at weight 700 when the system asks for bold
+  // text), with the surroundings' scaler and line limit.
+  static MisuraTesto misuraDi(const QString& testo, const TextStyle& stile, const AmbienteTesto& ambiente);
+
+  const AmbienteTesto& ambiente() const { return ambiente_; }
+  void setAmbiente(AmbienteTesto ambiente);
+
+ private:
+  QString testo_;
+  TextStyle stile_;
+  AmbienteTesto ambiente_;
+};
+
 }  // namespace orv::ui

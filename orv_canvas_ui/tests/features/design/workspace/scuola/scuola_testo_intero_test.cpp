@@ -109,5 +109,39 @@ TEST(TestoIntero, AMaximumLineCountCutsTheHeightToThoseLines) {
   EXPECT_NEAR(due.heightForWidth(150), 2 * riga, 1);
 }
 
+TEST(TestoSenzaParoleSpezzate, OnlyAChangedScalerOrBoldSettingLaysItOutAgain) {
+  loadChromeFonts();
+  TestoSenzaParoleSpezzate testo(QStringLiteral("Linee sicure"), base(20),
+                                 QStringLiteral("libro:prova_testo"));
+  EXPECT_EQ(testo.objectName(), QStringLiteral("libro:prova_testo"));
+  EXPECT_EQ(testo.misura().stile.fontWeight, 400);
+  testo.setAmbiente({});
+  EXPECT_EQ(testo.layoutChiesti(), 0) << "equal surroundings, no new layout";
+  testo.setAmbiente({.scala = 1.2});
+  EXPECT_EQ(testo.layoutChiesti(), 1);
+  EXPECT_EQ(testo.misura().scala, 1.2);
+  testo.setAmbiente({.scala = 1.2});
+  EXPECT_EQ(testo.layoutChiesti(), 1);
+  testo.setAmbiente({.scala = 1.2, .grassetto = true});
+  EXPECT_EQ(testo.layoutChiesti(), 2);
+  EXPECT_EQ(testo.misura().stile.fontWeight, 700) << "the system's bold text";
+  EXPECT_EQ(testo.misura().testo, QStringLiteral("Linee sicure"));
+}
+
+TEST(TestoSenzaParoleSpezzate, ItKeepsItsSizeWhenTheWordsFitAndAnswersHeightsAtTheReducedSize) {
+  loadChromeFonts();
+  const QString parole = QStringLiteral("Proporzioni anatomiche");
+  const TestoSenzaParoleSpezzate testo(parole, base(30));
+  EXPECT_EQ(grandezzaSenzaParoleSpezzate(parole, base(30), 1, std::numeric_limits<double>::infinity()), 30);
+  EXPECT_EQ(grandezzaSenzaParoleSpezzate(parole, base(30), 1, 2000), 30) << "the longest word fits";
+  const double ridotta = grandezzaSenzaParoleSpezzate(parole, base(30), 1, 120);
+  ASSERT_LT(ridotta, 30);
+  const QSizeF aRidotta = TextParagraph::misura(parole, base(ridotta), TextAlign::left, 120.0);
+  EXPECT_EQ(testo.heightForWidth(120), int(std::ceil(aRidotta.height())));
+  EXPECT_LT(testo.heightForWidth(120),
+            int(std::ceil(TextParagraph::misura(parole, base(30), TextAlign::left, 120.0).height())))
+      << "not the height of the text broken at its own size";
+}
+
 }  // namespace
 }  // namespace orv::ui
