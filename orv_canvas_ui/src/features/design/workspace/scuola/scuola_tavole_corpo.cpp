@@ -43,6 +43,15 @@ CanvasPaint tratto(std::uint32_t colore, double larghezza) {
   return CanvasPaint::stroke(colore, larghezza, Qt::RoundCap);
 }
 
+QPainterPath sulPiatto(const Poligono& punti, double scala, QPointF origine) {
+  QPainterPath path;
+  if (punti.empty()) return path;
+  path.moveTo(origine + punti.front() * scala);
+  for (size_t i = 1; i < punti.size(); ++i) path.lineTo(origine + punti[i] * scala);
+  path.closeSubpath();
+  return path;
+}
+
 // Each zone's polygons on one view at one placement, less every earlier zone (the earlier
 // zone wins where shapes overlap). Fixed for a placement, so made once and kept.
 using ZoneRitagliate = std::map<ZonaCorpo, std::vector<QPainterPath>>;
@@ -56,28 +65,87 @@ const ZoneRitagliate& zoneRitagliate(VistaCorpo vista, double scala, QPointF ori
   if (const auto it = fatte.find(chiave); it != fatte.end()) return it->second;
   // A few plate sizes are in use at a time; a long run of others starts the store afresh.
   if (fatte.size() >= 16) fatte.clear();
-  const auto sulPiatto = [&](const Poligono& punti) {
-    QPainterPath path;
-    if (punti.empty()) return path;
-    path.moveTo(origine + punti.front() * scala);
-    for (size_t i = 1; i < punti.size(); ++i) path.lineTo(origine + punti[i] * scala);
-    path.closeSubpath();
-    return path;
-  };
   ZoneRitagliate zone;
   std::vector<QPainterPath> prima;
   for (const auto& [zona, poligoni] : zoneDi(vista)) {
     std::vector<QPainterPath>& suoi = zone[zona];
     for (const Poligono& punti : poligoni) {
-      QPainterPath path = sulPiatto(punti);
+      QPainterPath path = sulPiatto(punti, scala, origine);
       for (const QPainterPath& vinta : prima) {
         if (vinta.boundingRect().intersects(path.boundingRect())) path = path.subtracted(vinta);
       }
       suoi.push_back(path);
     }
-    for (const Poligono& punti : poligoni) prima.push_back(sulPiatto(punti));
+    for (const Poligono& punti : poligoni) prima.push_back(sulPiatto(punti, scala, origine));
   }
   return fatte.emplace(chiave, std::move(zone)).first->second;
+}
+
+// A zone's hatching (lines rising to the right, `passo` apart, across each polygon's box) as
+// the shapes to fill: the lines' outlines cut to the zone less the earlier zones and to the
+// silhouette. Fixed for a
+// placement, so made once and kept.
+const std::vector<QPainterPath>& righeRitagliate(VistaCorpo vista, double scala, QPointF origine,
+                                                 ZonaCorpo zona, double passo, double larghezza,
+                                                 const QPainterPath& sagoma) {
+  using Chiave = std::tuple<VistaCorpo, double, double, double, ZonaCorpo, double, double>;
+  static std::mutex guardia;
+  static std::map<Chiave, std::vector<QPainterPath>> fatte;
+  const std::lock_guard<std::mutex> lock(guardia);
+  const Chiave chiave{vista, scala, origine.x(), origine.y(), zona, passo, larghezza};
+  if (const auto it = fatte.find(chiave); it != fatte.end()) return it->second;
+  if (fatte.size() >= 64) fatte.clear();
+  std::vector<QPainterPath> righe;
+  const std::vector<Poligono>* poligoni = poligoniDi(vista, zona);
+  const ZoneRitagliate& zone = zoneRitagliate(vista, scala, origine);
+  const auto sue = zone.find(zona);
+  if (poligoni && sue != zone.end()) {
+    QPainterPathStroker contorno;
+    contorno.setWidth(larghezza);
+    contorno.setCapStyle(Qt::RoundCap);
+    const double step = passo * scala;
+    for (size_t i = 0; i < poligoni->size() && i < sue->second.size(); ++i) {
+      const QRectF box = sulPiatto((*poligoni)[i], scala, origine).boundingRect();
+      const double alto = box.bottom() - box.top();
+      QPainterPath linee;
+      for (double a = box.left() - alto; a < box.right(); a += step) {
+        linee.moveTo(a, box.bottom());
+        linee.lineTo(a + alto, box.top());
+      }
+      righe.push_back(contorno.createStroke(linee).intersected(sue->second[i]).intersected(sagoma));
+    }
+  }
+  return fatte.emplace(chiave, std::move(righe)).first->second;
+}
+
+// The silhouette's outline stroked `larghezza` wide with round joins, as shapes to fill: the
+// union of every part's outline (each pixel covered once, where overlapping parts' outlines
+// would add up at their crossings), cut in bands 64 px tall on whole pixel rows, since the
+// rasteriser fills a few small shapes much faster than one tall thin ring. Fixed for a
+// placement, so made once and kept.
+const std::vector<QPainterPath>& bordoSagoma(VistaCorpo vista, double scala, QPointF origine,
+                                             double larghezza, const QPainterPath& sagoma) {
+  using Chiave = std::tuple<VistaCorpo, double, double, double, double>;
+  static std::mutex guardia;
+  static std::map<Chiave, std::vector<QPainterPath>> fatti;
+  const std::lock_guard<std::mutex> lock(guardia);
+  const Chiave chiave{vista, scala, origine.x(), origine.y(), larghezza};
+  if (const auto it = fatti.find(chiave); it != fatti.end()) return it->second;
+  if (fatti.size() >= 16) fatti.clear();
+  QPainterPathStroker contorno;
+  contorno.setWidth(larghezza);
+  contorno.setCapStyle(Qt::RoundCap);
+  contorno.setJoinStyle(Qt::RoundJoin);
+  const QPainterPath bordo = contorno.createStroke(sagoma).simplified();
+  const QRectF box = bordo.boundingRect();
+  std::vector<QPainterPath> bande;
+  constexpr double kBanda = 64;
+  for (double y = std::floor(box.top()); y < box.bottom(); y += kBanda) {
+    QPainterPath banda;
+    banda.addRect(QRectF(std::floor(box.left()) - 1, y, std::ceil(box.width()) + 2, kBanda));
+    bande.push_back(bordo.intersected(banda));
+  }
+  return fatti.emplace(chiave, std::move(bande)).first->second;
 }
 
 // Draws one view's figure during one paint.
@@ -112,7 +180,6 @@ class _Figura {
   void parte(QPainterPath& path, Poligono punti) const;
   Poligono _tondo(QPointF c, double rx, double ry) const;
   void _nellaZona(ZonaCorpo zona, const std::function<void(const QPainterPath&)>& azione);
-  // Fills the zone less the earlier zones; the caller clips to the silhouette.
   void _riempiNellaSagoma(ZonaCorpo zona, std::uint32_t colore);
   void _righe(ZonaCorpo zona, std::uint32_t colore, double passo = 0.012);
   void _tratteggio(const std::vector<QPointF>& punti, const CanvasPaint& paint);
@@ -127,12 +194,7 @@ class _Figura {
 };
 
 QPainterPath _Figura::poligono(const Poligono& punti) const {
-  QPainterPath path;
-  if (punti.empty()) return path;
-  path.moveTo(p(punti.front()));
-  for (size_t i = 1; i < punti.size(); ++i) path.lineTo(p(punti[i]));
-  path.closeSubpath();
-  return path;
+  return sulPiatto(punti, scala_, origine_);
 }
 
 void _Figura::parte(QPainterPath& path, Poligono punti) const {
@@ -185,9 +247,9 @@ const QPainterPath& _Figura::sagoma() {
 }
 
 void _Figura::corpo() {
-  CanvasPaint bordo = tratto(valore(0.55), 0.006 * altezza_);
-  bordo.strokeJoin = Qt::RoundJoin;
-  canvas_.drawPath(sagoma(), bordo);
+  const CanvasPaint bordo = CanvasPaint::fill(valore(0.55));
+  for (const QPainterPath& banda : bordoSagoma(vista_, scala_, origine_, 0.006 * altezza_, sagoma()))
+    canvas_.drawPath(banda, bordo);
   canvas_.drawPath(sagoma(), CanvasPaint::fill(valore(0.05)));
   const CanvasPaint dettagli = tratto(valore(0.28), 0.0028 * altezza_);
   QPainterPath path;
@@ -238,6 +300,7 @@ void _Figura::_nellaZona(ZonaCorpo zona, const std::function<void(const QPainter
   canvas_.restore();
 }
 
+// Fills the zone less the earlier zones; the caller clips to the silhouette.
 void _Figura::_riempiNellaSagoma(ZonaCorpo zona, std::uint32_t colore) {
   const ZoneRitagliate& zone = zoneRitagliate(vista_, scala_, origine_);
   const auto it = zone.find(zona);
@@ -260,21 +323,10 @@ void _Figura::accendi(ZonaCorpo zona) {
 }
 
 void _Figura::_righe(ZonaCorpo zona, std::uint32_t colore, double passo) {
-  const CanvasPaint paint = tratto(colore, 0.0028 * altezza_);
-  const double step = passo * scala_;
-  _nellaZona(zona, [&](const QPainterPath& path) {
-    canvas_.save();
-    canvas_.clipPath(path);
-    const QRectF box = path.boundingRect();
-    const double alto = box.bottom() - box.top();
-    QPainterPath righe;
-    for (double a = box.left() - alto; a < box.right(); a += step) {
-      righe.moveTo(a, box.bottom());
-      righe.lineTo(a + alto, box.top());
-    }
-    canvas_.drawPath(righe, paint);
-    canvas_.restore();
-  });
+  const CanvasPaint paint = CanvasPaint::fill(colore);
+  for (const QPainterPath& path :
+       righeRitagliate(vista_, scala_, origine_, zona, passo, 0.0028 * altezza_, sagoma()))
+    canvas_.drawPath(path, paint);
 }
 
 void _Figura::_tratteggio(const std::vector<QPointF>& punti, const CanvasPaint& paint) {

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
@@ -49,10 +51,18 @@ TEST(CorpoPainter, TheQuizModeWithNothingSetDrawsTheSilhouettesDetailsAndLabelsO
       record(CorpoPainter(kAccento, "Davanti", "Dietro", ModoCorpo::prova, lit));
   EXPECT_EQ(count(labelled, Kind::saveLayer), 0) << "no zone operation";
   EXPECT_EQ(count(labelled, Kind::drawCircle) + count(labelled, Kind::drawOval), 0) << "no piece";
-  // Per figure: the outline, the fill, the anatomical details and the label.
-  EXPECT_EQ(count(labelled, Kind::drawPath), 8);
+  // Per figure: the outline (filled in a few bands, in its own tone), the fill, the
+  // anatomical details and the label.
+  const auto outline = [](const std::vector<CanvasOp>& ops) {
+    return int(std::count_if(ops.begin(), ops.end(), [](const CanvasOp& op) {
+      return op.kind == Kind::drawPath && op.paint.style == CanvasPaintStyle::fill &&
+             op.paint.color == valore(0.55);
+    }));
+  };
+  EXPECT_GE(outline(labelled), 2);
+  EXPECT_EQ(count(labelled, Kind::drawPath) - outline(labelled), 6);
   const std::vector<CanvasOp> bare = record(CorpoPainter(kAccento, "", "", ModoCorpo::prova, lit));
-  EXPECT_EQ(count(bare, Kind::drawPath), 6) << "empty labels draw no text";
+  EXPECT_EQ(count(bare, Kind::drawPath) - outline(bare), 4) << "empty labels draw no text";
 }
 
 TEST(CorpoPainter, OnTheZoneMapTheBellysOutlineStaysOutOfTheRibsAndTheHipSides) {
@@ -98,27 +108,28 @@ TEST(CorpoPainter, ALitOrWrongZoneOfTheBackPaintsOnlyTheBackFigure) {
       << "the back has no chest: nothing is lit";
 }
 
+// The zone the lookup gives at a pixel of a plate of this size and at every pixel up to
+// three away (an edge blends into its neighbours); none where they differ.
+std::optional<std::optional<Z>> zonaCerta(V vista, QSize size, int x, int y) {
+  const QPointF origine = origineFigura(vista, size.width(), size.height());
+  const double scala = scalaFigura(size.height());
+  const auto at = [&](double px, double py) {
+    return zonaInFigura(vista, (QPointF(px, py) - origine) / scala);
+  };
+  const std::optional<Z> qui = at(x, y);
+  for (int dy = -3; dy <= 3; dy += 3) {
+    for (int dx = -3; dx <= 3; dx += 3) {
+      if (at(x + dx, y + dy) != qui) return std::nullopt;
+    }
+  }
+  return qui;
+}
+
 TEST(CorpoPainter, AMarkedZoneChangesNoPixelWhereTheLookupFindsAnotherZone) {
   const QSize size(400, 300);
   auto none = std::make_shared<OsservaZona>();
   const QImage plain = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, none), size);
-  const double scala = scalaFigura(size.height());
   for (const V vista : {V::davanti, V::dietro}) {
-    const QPointF origine = origineFigura(vista, size.width(), size.height());
-    // The zone the lookup gives at a pixel and at every pixel up to three away (an edge blends
-    // into its neighbours); none where they differ.
-    const auto trovata = [&](int x, int y) -> std::optional<std::optional<Z>> {
-      const auto at = [&](double px, double py) {
-        return zonaInFigura(vista, (QPointF(px, py) - origine) / scala);
-      };
-      const std::optional<Z> qui = at(x, y);
-      for (int dy = -3; dy <= 3; dy += 3) {
-        for (int dx = -3; dx <= 3; dx += 3) {
-          if (at(x + dx, y + dy) != qui) return std::nullopt;
-        }
-      }
-      return qui;
-    };
     for (const auto& [zona, poligoni] : zoneDi(vista)) {
       auto wrong = std::make_shared<OsservaZona>(ZonaDellaVista(std::pair(vista, zona)));
       const QImage marked = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, none, wrong), size);
@@ -126,7 +137,7 @@ TEST(CorpoPainter, AMarkedZoneChangesNoPixelWhereTheLookupFindsAnotherZone) {
       int inside = 0;
       for (int y = 3; y < size.height() - 3; ++y) {
         for (int x = 3; x < size.width() - 3; ++x) {
-          const auto found = trovata(x, y);
+          const auto found = zonaCerta(vista, size, x, y);
           if (!found) continue;
           const bool changed = marked.pixel(x, y) != plain.pixel(x, y);
           if (*found == zona)
@@ -137,6 +148,54 @@ TEST(CorpoPainter, AMarkedZoneChangesNoPixelWhereTheLookupFindsAnotherZone) {
       }
       EXPECT_EQ(elsewhere, 0) << chiaveZona(zona).toStdString() << (vista == V::davanti ? " front" : " back");
       EXPECT_GT(inside, 0) << chiaveZona(zona).toStdString() << (vista == V::davanti ? " front" : " back");
+    }
+  }
+}
+
+// The folds plate hatches the elbow crease, the back of the knee, the wrist and the neck:
+// its lines stay inside those zones (less the zones drawn before them), away from the rings
+// it draws round the elbow point, the kneecap and the shoulder.
+TEST(CorpoPainter, TheFoldHatchingStaysInsideItsZones) {
+  const QSize size(800, 600);
+  auto none = std::make_shared<OsservaZona>();
+  const QImage plain = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, none), size);
+  const QImage folds = render(CorpoPainter(kAccento, "", "", ModoCorpo::pieghe, none), size);
+  const double scala = scalaFigura(size.height());
+  const std::vector<Z> hatched = {Z::pieGomito, Z::incavoGinocchio, Z::polso, Z::collo};
+  for (const V vista : {V::davanti, V::dietro}) {
+    const QPointF origine = origineFigura(vista, size.width(), size.height());
+    std::vector<QPointF> rings;
+    for (const Z zona : {Z::puntaGomito, Z::ginocchio, Z::spalla}) {
+      if (const std::vector<Poligono>* poligoni = poligoniDi(vista, zona)) {
+        for (const Poligono& poligono : *poligoni) {
+          QPointF media;
+          for (const QPointF& q : poligono) media += q;
+          rings.push_back(origine + media / double(poligono.size()) * scala);
+        }
+      }
+    }
+    const auto nearARing = [&](int x, int y) {
+      return std::any_of(rings.begin(), rings.end(),
+                         [&](QPointF c) { return std::hypot(x - c.x(), y - c.y()) < 0.035 * scala + 3; });
+    };
+    std::map<Z, int> inside;
+    int elsewhere = 0;
+    for (int y = 3; y < size.height() - 3; ++y) {
+      for (int x = 3; x < size.width() - 3; ++x) {
+        const auto found = zonaCerta(vista, size, x, y);
+        // Pixels of no zone of this view (the other figure among them) are not judged.
+        if (!found || !*found || nearARing(x, y) || folds.pixel(x, y) == plain.pixel(x, y)) continue;
+        if (std::find(hatched.begin(), hatched.end(), **found) != hatched.end())
+          ++inside[**found];
+        else
+          ++elsewhere;
+      }
+    }
+    EXPECT_EQ(elsewhere, 0) << (vista == V::davanti ? "front" : "back");
+    for (const Z zona : hatched) {
+      if (poligoniDi(vista, zona)) {
+        EXPECT_GT(inside[zona], 0) << chiaveZona(zona).toStdString();
+      }
     }
   }
 }
