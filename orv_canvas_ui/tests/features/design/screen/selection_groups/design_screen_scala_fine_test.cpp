@@ -301,28 +301,40 @@ TEST(RulerOnTheCanvas, ASlowDragOfTheLayerFrameShowsItsPosition) {
   EXPECT_FALSE(c.shown()) << "the mouse let go: the ruler goes";
 }
 
+// A ruler on its own and shown, writing down its calls ("start", "end", "tap") and the last
+// value it moved to.
+struct RulerAlone {
+  explicit RulerAlone(ValoreScala valore) : scale(valore, params()) {
+    scale.show();
+    ticks = scale.findChild<QWidget*>(QStringLiteral("scala_tacche"));
+  }
+  ScalaGraduataParams params() {
+    ScalaGraduataParams params;
+    params.onInizio = [this] { calls.push_back("start"); };
+    params.onMuovi = [this](double v) { last = v; };
+    params.onFine = [this] { calls.push_back("end"); };
+    params.onTocco = [this] { calls.push_back("tap"); };
+    return params;
+  }
+  std::vector<std::string> calls;
+  double last = 0;
+  ScalaGraduata scale;
+  QWidget* ticks = nullptr;
+};
+
 TEST(Ruler, TheTextAndADragOfEightyPixelsToTheLeftRaiseTheValueByOne) {
   EXPECT_EQ(testoScala({TipoScala::giro, -12.34}), QStringLiteral("-12,3\u00b0"));
   EXPECT_EQ(testoScala({TipoScala::spostaX, 105}), QStringLiteral("\u2192 105,0 mm"));
   EXPECT_EQ(testoScala({TipoScala::spostaY, 3.26}), QStringLiteral("\u2193 3,3 mm"));
-  std::vector<std::string> calls;
-  double last = 0;
-  ScalaGraduataParams params;
-  params.onInizio = [&] { calls.push_back("start"); };
-  params.onMuovi = [&](double v) { last = v; };
-  params.onFine = [&] { calls.push_back("end"); };
-  params.onTocco = [&] { calls.push_back("tap"); };
-  ScalaGraduata scale({TipoScala::giro, 5.0}, params);
-  scale.show();
-  QWidget* ticks = scale.findChild<QWidget*>(QStringLiteral("scala_tacche"));
-  ASSERT_TRUE(ticks);
+  RulerAlone r({TipoScala::giro, 5.0});
+  ASSERT_TRUE(r.ticks);
   const QPoint from(200, 26);
-  QTest::mousePress(ticks, Qt::LeftButton, {}, from);
-  for (int dx = 10; dx <= 80; dx += 10) QTest::mouseMove(ticks, from - QPoint(dx, 0));
-  QTest::mouseRelease(ticks, Qt::LeftButton, {}, from - QPoint(80, 0));
-  EXPECT_DOUBLE_EQ(last, 6.0);
-  scale.findChild<QToolButton*>(QStringLiteral("scala_numero"))->click();
-  EXPECT_EQ(calls, (std::vector<std::string>{"start", "end", "tap"}));
+  QTest::mousePress(r.ticks, Qt::LeftButton, {}, from);
+  for (int dx = 10; dx <= 80; dx += 10) QTest::mouseMove(r.ticks, from - QPoint(dx, 0));
+  QTest::mouseRelease(r.ticks, Qt::LeftButton, {}, from - QPoint(80, 0));
+  EXPECT_DOUBLE_EQ(r.last, 6.0);
+  r.scale.findChild<QToolButton*>(QStringLiteral("scala_numero"))->click();
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"start", "end", "tap"}));
 }
 
 TEST(Ruler, EightPixelsAreATenthAndACancelledDragStillEnds) {
@@ -331,24 +343,16 @@ TEST(Ruler, EightPixelsAreATenthAndACancelledDragStillEnds) {
     double atteso;
   };
   for (const Caso& c : {Caso{16, 4.8}, Caso{-4, 5.05}}) {
-    std::vector<std::string> calls;
-    double last = 0;
-    ScalaGraduataParams params;
-    params.onInizio = [&] { calls.push_back("start"); };
-    params.onMuovi = [&](double v) { last = v; };
-    params.onFine = [&] { calls.push_back("end"); };
-    ScalaGraduata scale({TipoScala::spostaX, 5.0}, params);
-    scale.show();
-    QWidget* ticks = scale.findChild<QWidget*>(QStringLiteral("scala_tacche"));
-    ASSERT_TRUE(ticks);
+    RulerAlone r({TipoScala::spostaX, 5.0});
+    ASSERT_TRUE(r.ticks);
     const QPoint from(200, 26);
-    QTest::mousePress(ticks, Qt::LeftButton, {}, from);
+    QTest::mousePress(r.ticks, Qt::LeftButton, {}, from);
     // One update carries the whole drag.
-    QTest::mouseMove(ticks, from + QPoint(c.dx, 0));
-    EXPECT_NEAR(last, c.atteso, 1e-12) << c.dx;
+    QTest::mouseMove(r.ticks, from + QPoint(c.dx, 0));
+    EXPECT_NEAR(r.last, c.atteso, 1e-12) << c.dx;
     // The drag is cancelled: the ruler goes away under the pointer, with no release.
-    scale.hide();
-    EXPECT_EQ(calls, (std::vector<std::string>{"start", "end"})) << c.dx;
+    r.scale.hide();
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"start", "end"})) << c.dx;
   }
 }
 
