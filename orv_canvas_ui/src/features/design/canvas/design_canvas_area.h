@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_translator.h"
 #include "orv_design_core/src/canvas/live_ink_change.h"
 #include "orv_design_core/src/model/canvas_symmetry_config.h"
 #include "orv_design_core/src/model/draw_stroke.h"

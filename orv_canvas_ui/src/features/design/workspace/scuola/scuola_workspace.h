@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/barra_sezione.h"
 #include "platform/src/animation_controller.h"
 #include "platform/src/base/change_notifier.h"
 #include "platform/src/base/timer_service.h"
@@ -27,23 +28,6 @@ class ScuolaToolbar;
 struct AmbienteArchivioScuola;
 
 inline constexpr std::uint32_t kAccentoScuola = 0xFF2563EB;
-
-// The white bar on top: the back arrow (when shown), the accent dot and the section's title.
-class _TopBar : public QWidget {
-  Q_OBJECT
- public:
-  _TopBar(std::uint32_t colore, std::function<void()> indietro, bool mostraIndietro, int altoSicuro,
-          QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  std::uint32_t colore_;
-};
-
-// Ease-out: the cubic Bézier (0, 0) (0.58, 1).
-double easeOut(double t);
 
 class ScuolaWorkspace : public QWidget {
   Q_OBJECT

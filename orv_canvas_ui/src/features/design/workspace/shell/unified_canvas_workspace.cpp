@@ -12,11 +12,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/stencil_live_camera_layer.h"
-#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_rig_viewport.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_archivio_testo.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_manichino_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_scuola_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_cambio_progetto_controller.h"
@@ -28,7 +28,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/simulation/unified_simulation_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/portfolio/canvas_storage_gate.h"
 #include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -136,9 +135,17 @@ void UnifiedCanvasWorkspace::buildStack() {
            new UnifiedToolHud(
                s->container, [s] { WorkspaceNavController(*s)._flyToSection(WorkspaceMegaSection::genera); },
                this));
-  auto* manichino = new WorkspaceSectionPanel(QStringLiteral("workspace.zone_manichino"), close, this);
-  manichino->setBody(new ManichinoRigViewport(s->timers()));
-  addLayer(WorkspaceStackLayer::manichinoOverlay, manichino);
+  addLayer(
+      WorkspaceStackLayer::manichinoOverlay,
+      new UnifiedManichinoOverlay(
+          [s] {
+            return ManichinoServizi{.container = s->container,
+                                    .timers = s->timers(),
+                                    .frames = s->frames(),
+                                    .haptics = s->haptics()};
+          },
+          close, [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); },
+          this));
   addLayer(
       WorkspaceStackLayer::scuolaOverlay,
       new UnifiedScuolaOverlay(

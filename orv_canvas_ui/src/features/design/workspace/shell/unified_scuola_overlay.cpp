@@ -6,28 +6,11 @@ UnifiedScuolaOverlay::UnifiedScuolaOverlay(std::function<ScuolaWorkspace::Serviz
                                            std::function<void()> onClose,
                                            std::function<void(WorkspaceMegaSection)> onFlyToSection,
                                            QWidget* parent)
-    : QWidget(parent),
-      servizi_(std::move(servizi)),
-      onClose_(std::move(onClose)),
-      onFlyToSection_(std::move(onFlyToSection)) {}
-
-void UnifiedScuolaOverlay::setVisible(bool visible) {
-  QWidget::setVisible(visible);
-  if (visible && !workspace_) {
-    workspace_ = new ScuolaWorkspace(servizi_(), onClose_, onFlyToSection_, this);
-    workspace_->setGeometry(rect());
-    workspace_->show();
-  } else if (!visible && workspace_) {
-    // The close may come from a button of the screen itself, still on the stack.
-    workspace_->hide();
-    workspace_->deleteLater();
-    workspace_ = nullptr;
-  }
-}
-
-void UnifiedScuolaOverlay::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (workspace_) workspace_->setGeometry(rect());
-}
+    : FullscreenSectionOverlay(
+          [servizi = std::move(servizi), onClose = std::move(onClose),
+           onFlyToSection = std::move(onFlyToSection)](QWidget* into) -> QWidget* {
+            return new ScuolaWorkspace(servizi(), onClose, onFlyToSection, into);
+          },
+          {}, parent) {}
 
 }  // namespace orv::ui

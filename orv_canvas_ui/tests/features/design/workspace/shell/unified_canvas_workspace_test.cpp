@@ -33,18 +33,21 @@
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_chrome.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
-#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_rig_viewport.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_manichino_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_scuola_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_select_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna_vista.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/features/portfolio/stores/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/stores/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
@@ -232,7 +235,7 @@ TEST(UnifiedCanvasWorkspace, ASectionWithNothingMountedMountsABlankEditorAndFlie
   EXPECT_EQ(studio.section(), WorkspaceMegaSection::stima) << "no flight before the editor's layout";
 }
 
-TEST(UnifiedCanvasWorkspace, TheMannequinSectionShowsTheBuiltInBodyThatADragTurnsAndTheWheelZooms) {
+TEST(UnifiedCanvasWorkspace, TheMannequinSectionShowsTheBuiltInBodyThatTurnsZoomsAndKeepsALineDrawnOnIt) {
   // The packaged assets, where the built-in body lies.
   struct Radice {
     std::filesystem::path prima = AssetStore::instance().root();
@@ -249,41 +252,68 @@ TEST(UnifiedCanvasWorkspace, TheMannequinSectionShowsTheBuiltInBodyThatADragTurn
   for (int frame = 0; frame < 3; ++frame) studio.frames.pumpFrame();
   WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::manichino);
   ASSERT_TRUE(studio.shown(WorkspaceStackLayer::manichinoOverlay));
-  auto* rig =
-      studio.workspace->layer(WorkspaceStackLayer::manichinoOverlay)->findChild<ManichinoRigViewport*>();
-  ASSERT_TRUE(rig);
-  EXPECT_TRUE(rig->isVisible());
-  EXPECT_TRUE(rig->inAttesa()) << "a spinner while the body loads";
-  const QImage attesa = rig->grab().toImage();
-  const QPoint centro = rig->rect().center();
-  EXPECT_EQ(attesa.pixel(centro), ManichinoRigViewport::kSfondo);
+  auto* overlay =
+      qobject_cast<UnifiedManichinoOverlay*>(studio.workspace->layer(WorkspaceStackLayer::manichinoOverlay));
+  ASSERT_TRUE(overlay && overlay->workspace());
+  ManichinoCraftCanvas* canvas = overlay->workspace()->canvas();
+  ManichinoZoneCard* card = canvas->zoneCard();
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(card->showsSpinner()) << "a spinner while the body loads";
+  const QImage attesa = card->grab().toImage();
+  const QPoint centro = card->cardBody()->geometry().center();
   bool arco = false;
   for (int x = centro.x() - 14; x <= centro.x() + 14; ++x)
     for (int y = centro.y() - 14; y <= centro.y() + 14; ++y)
       arco = arco || QColor(attesa.pixel(x, y)).blue() > 150;
   EXPECT_TRUE(arco) << "the spinner's arc in the accent";
 
-  ASSERT_TRUE(studio.settle([&] { return rig->vista() && rig->corpo().riquadro() == QSizeF(rig->size()); }));
-  MagliaInternaVista* vista = rig->vista();
-  EXPECT_FALSE(rig->inAttesa());
-  EXPECT_EQ(rig->corpo().luce(), ManichinoRigViewport::kLuce);
+  MagliaInterna& body = canvas->rigBody();
+  ASSERT_TRUE(
+      studio.settle([&] { return card->view() && body.riquadro() == QSizeF(card->cardBody()->size()); }));
+  MagliaInternaVista* vista = card->view();
+  EXPECT_EQ(body.luce(), (LuceMaglia{0.65, 0.85}));
+  const QPoint mezzo = vista->rect().center();
   const QImage davanti = vista->fotogramma();
-  EXPECT_NE(davanti.pixel(centro), ManichinoRigViewport::kSfondo) << "the lit body in the middle";
-  EXPECT_EQ(davanti.pixel(2, 2), ManichinoRigViewport::kSfondo);
+  EXPECT_NE(davanti.pixel(mezzo), ManichinoZoneCard::kViewGround) << "the lit body in the middle";
+  EXPECT_EQ(davanti.pixel(2, 2), ManichinoZoneCard::kViewGround);
 
-  const double yaw = rig->corpo().camera().yaw;
-  QTest::mousePress(vista, Qt::LeftButton, {}, centro);
-  QTest::mouseMove(vista, centro + QPoint(120, 0));
-  QTest::mouseRelease(vista, Qt::LeftButton, {}, centro + QPoint(120, 0));
-  EXPECT_LT(rig->corpo().camera().yaw, yaw) << "dragging right turns the body";
+  // The orbit tool, the one the section starts with: a drag on the body turns it.
+  ASSERT_EQ(canvas->tool(), ManichinoTool::orbit);
+  const double yaw = body.camera().yaw;
+  QTest::mousePress(vista, Qt::LeftButton, {}, mezzo);
+  QTest::mouseMove(vista, mezzo + QPoint(120, 0));
+  QTest::mouseRelease(vista, Qt::LeftButton, {}, mezzo + QPoint(120, 0));
+  EXPECT_LT(body.camera().yaw, yaw) << "dragging right turns the body";
   EXPECT_NE(vista->fotogramma(), davanti);
 
   for (int tacca = 0; tacca < 30; ++tacca) {
-    QWheelEvent rotella(QPointF(centro), vista->mapToGlobal(QPointF(centro)), {}, {0, 120}, Qt::NoButton, {},
+    QWheelEvent rotella(QPointF(mezzo), vista->mapToGlobal(QPointF(mezzo)), {}, {0, 120}, Qt::NoButton, {},
                         Qt::NoScrollPhase, false);
     QApplication::sendEvent(vista, &rotella);
   }
-  EXPECT_DOUBLE_EQ(rig->corpo().camera().zoom, 4.0);
+  EXPECT_DOUBLE_EQ(body.camera().zoom, 4.0);
+
+  // The brush: a drag over the body leaves a line on the zone's active layer, which the
+  // session holds once the section closes, and which the next opening shows again.
+  ManichinoToolbar* strip = canvas->toolbar();
+  QTest::mouseClick(strip->button(QStringLiteral("brush")), Qt::LeftButton);
+  ASSERT_EQ(canvas->tool(), ManichinoTool::brush);
+  ManichinoZoneDrawing* disegno = card->drawing();
+  QTest::mousePress(disegno, Qt::LeftButton, {}, mezzo);
+  for (int passo = 1; passo <= 10; ++passo) QTest::mouseMove(disegno, mezzo + QPoint(passo * 8, passo * 4));
+  QTest::mouseRelease(disegno, Qt::LeftButton, {}, mezzo + QPoint(80, 40));
+  ASSERT_EQ(canvas->rigSheets().activeLayer()->strokes.size(), 1u);
+  EXPECT_GT(canvas->rigSheets().activeLayer()->strokes[0]->points.size(), 3u);
+  WorkspaceNavController(studio.s())._closeFullscreenSections();
+  EXPECT_EQ(overlay->workspace(), nullptr);
+  const ManichinoSessionState saved = studio.container->read(manichinoSessionProvider);
+  ASSERT_EQ(saved.rigLayerMaps.size(), 1u);
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::manichino);
+  ASSERT_TRUE(overlay->workspace());
+  ASSERT_TRUE(studio.settle([&] {
+    return overlay->workspace()->canvas()->rigSheets().activeLayer()->strokes.size() == 1u;
+  })) << "the line is back";
 }
 
 TEST(UnifiedCanvasWorkspace, TheFullScreenSectionsOpenOverTheEditorAndClose) {
@@ -298,9 +328,11 @@ TEST(UnifiedCanvasWorkspace, TheFullScreenSectionsOpenOverTheEditorAndClose) {
     WorkspaceNavController(studio.s())._flyToSection(c.section);
     EXPECT_TRUE(studio.shown(c.layer));
     EXPECT_TRUE(studio.editorHostIgnoresPointers());
-    auto* panel = static_cast<WorkspaceSectionPanel*>(studio.workspace->layer(c.layer));
-    EXPECT_FALSE(panel->title().isEmpty());
-    QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    auto* overlay = qobject_cast<UnifiedManichinoOverlay*>(studio.workspace->layer(c.layer));
+    ASSERT_TRUE(overlay && overlay->workspace());
+    auto* back = overlay->workspace()->topBar()->findChild<QToolButton*>(QStringLiteral("scuola-indietro"));
+    ASSERT_TRUE(back);
+    QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_FALSE(studio.shown(c.layer));
     EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
   }

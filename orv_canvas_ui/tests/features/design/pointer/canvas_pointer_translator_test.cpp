@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace orv::ui {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiPenna = std::numbers::pi;
 
 // Made once and never freed: a device destroyed after the application crashes at exit.
 const QPointingDevice& penDevice(QPointingDevice::PointerType type) {
@@ -44,8 +44,12 @@ TEST(CanvasPointerTranslator, TiltAndAzimuthFromThePenAxes) {
   const struct {
     double x, y, tilt, azimuth;
   } cases[] = {
-      {0, 0, 0, 0},          {45, 0, kPi / 4, kPi / 2}, {-45, 0, kPi / 4, -kPi / 2},
-      {0, 45, kPi / 4, kPi}, {0, -30, kPi / 6, 0},      {NAN, 0, 0, 0},
+      {0, 0, 0, 0},
+      {45, 0, kPiPenna / 4, kPiPenna / 2},
+      {-45, 0, kPiPenna / 4, -kPiPenna / 2},
+      {0, 45, kPiPenna / 4, kPiPenna},
+      {0, -30, kPiPenna / 6, 0},
+      {NAN, 0, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(penTiltFromAxes(c.x, c.y), c.tilt, 1e-9) << c.x << "," << c.y;
@@ -64,8 +68,8 @@ TEST(CanvasPointerTranslator, APenStrokeBecomesDownMoveUpWithItsStylusData) {
   EXPECT_EQ(down->event.kind, PointerDeviceKind::stylus);
   EXPECT_EQ(down->event.position, QPointF(10, 20));
   EXPECT_DOUBLE_EQ(down->event.pressure, 0.4);
-  EXPECT_NEAR(down->event.tilt, kPi / 4, 1e-6);
-  EXPECT_NEAR(down->event.orientation, kPi / 2, 1e-6);
+  EXPECT_NEAR(down->event.tilt, kPiPenna / 4, 1e-6);
+  EXPECT_NEAR(down->event.orientation, kPiPenna / 2, 1e-6);
   EXPECT_EQ(down->event.timeStampUs, 1'234'000);
   const auto move = t.fromTablet(*tablet(QEvent::TabletMove, {12, 22}, 0.9));
   ASSERT_TRUE(move);

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_translator.h"
 
 #include <QCoreApplication>
 #include <QInputDevice>

@@ -1,0 +1,218 @@
+#pragma once
+
+// The mannequin section: a top bar with the way back over the section's canvas, fading in
+// while growing from 97 % over 300 ms. The canvas owns everything of the section: the two
+// body views, the two zones' sheets, the snapshot scheduler, the light and the tool, and
+// builds the still page with the active zone's card, the tool strip and the grid ground
+// from that state, rebuilding them on every change. The saved session lives on in the
+// application-wide session provider: the canvas restores from it as it starts and writes
+// debounced snapshots into it, and one last snapshot as it goes.
+
+#include <qcoro/qcorotask.h>
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_modes.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_zone_sheets.h"
+#include "orv_design_core/src/corpo/body_sex.h"
+#include "platform/src/animation_controller.h"
+#include "platform/src/base/alive_token.h"
+#include "platform/src/base/change_notifier.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/src/haptics.h"
+#include "platform/src/json/json_fwd.h"
+#include "platform/src/provider_container.h"
+
+class QGraphicsEffect;
+
+namespace orv {
+class FrameScheduler;
+}
+
+namespace orv::ui {
+
+struct DesignScreenBridge;
+class MagliaInterna;
+class ManichinoSessionController;
+class ManichinoSnapshotScheduler;
+class ManichinoToolbar;
+class ManichinoZoneCard;
+class StencilUsdzController;
+class _TopBar;
+struct AiMeshJobState;
+
+inline constexpr std::uint32_t kManichinoAccent = 0xFF2563EB;
+inline constexpr std::uint32_t kManichinoGround = 0xFFF3F5F8;
+
+struct ManichinoServizi {
+  ProviderContainer& container;
+  TimerService& timers;
+  FrameScheduler& frames;
+  Haptics& haptics;
+  // Hears each start-up and teardown step by name, in order (tests).
+  std::function<void(const QString&)> traccia{};
+  // Follows the application-wide mesh job (off in tests without a back end).
+  bool seguiLavoroMesh = true;
+};
+
+// The grid ground of the section: 0xFFF3F5F8 with 1 px lines of 0xFF94A3B8 at 12 % every
+// 48 px, from 0 up to and including the width and the height.
+void paintManichinoBackground(QPainter& painter, QSizeF size);
+
+class ManichinoCraftCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr double kEraserSize = 20;
+  static constexpr double kLightAzimuth = 0.65;
+  static constexpr double kLightElevation = 0.85;
+
+  ManichinoCraftCanvas(ManichinoServizi servizi, std::function<void()> onClose,
+                       std::function<void(WorkspaceMegaSection)> onFlyToSection, QWidget* parent = nullptr);
+  ~ManichinoCraftCanvas() override;
+
+  ManichinoTool tool() const { return tool_; }
+  ManichinoMotherZone activeZone() const { return activeZone_; }
+  bool toolPanelCollapsed() const { return toolPanelCollapsed_; }
+  double lightAzimuth() const { return lightAzimuth_; }
+  double lightElevation() const { return lightElevation_; }
+  MagliaInterna& rigBody() const { return *rigBody_; }
+  MagliaInterna& meshBody() const { return *meshBody_; }
+  ManichinoZoneSheets& rigSheets() { return rigSheets_; }
+  ManichinoZoneSheets& meshSheets() { return meshSheets_; }
+  const std::optional<QString>& meshUsdzPath() const { return meshUsdzPath_; }
+  const std::optional<QString>& rigUsdzPath() const { return rigUsdzPath_; }
+  const std::shared_ptr<const QImage>& meshPhoto() const { return meshPhoto_; }
+  bool meshGenerating() const { return meshGenerating_; }
+  double meshProgress() const { return meshProgress_; }
+  int rebuilds() const { return rebuilds_; }
+
+  ManichinoInteractMode rigInteract() const { return manichinoRigInteract(tool_); }
+  ManichinoInteractMode meshInteract() const { return manichinoMeshInteract(tool_); }
+  ManichinoInteractMode effectiveRigInteract() const;
+  ManichinoInteractMode effectiveMeshInteract() const;
+  BodySex corpoRig() const;
+
+  ManichinoToolbar* toolbar() const { return toolbar_; }
+  // The card of the zone the page shows (the rig zone's: the page lists it alone).
+  ManichinoZoneCard* zoneCard() const { return card_; }
+  QWidget* page() const { return page_; }
+
+  // The toolbar's tool choice.
+  void chooseTool(ManichinoTool tool);
+  void selectZone(ManichinoMotherZone zone);
+  void setLight(std::optional<double> az, std::optional<double> el);
+  void resetView();
+  void resetPose();
+  // The photo goes onto the body when it can take a wrap, else onto the active zone's page.
+  QCoro::Task<> pickImageForActiveZone();
+  // A decoded photo onto the active zone's page, selected, and the tool becomes select.
+  void addImageToActiveZone(const QImage& image);
+  // Undo and redo of the strokes painted on the bodies; false when neither zone can.
+  bool annullaSulCorpo();
+  bool ripristinaSulCorpo();
+  bool puoAnnullareSulCorpo() const;
+  bool puoRipristinareSulCorpo() const;
+  void onZoneSheetsChanged();
+
+  QCoro::Task<> snapshotSession();
+  QCoro::Task<> restoreFromSession();
+  // Opens the mesh zone's body from a USDZ path through the GLB beside it.
+  QCoro::Task<> apriMagliaInterna(std::optional<QString> usdzPath, std::vector<Json> avvolti = {});
+  QCoro::Task<> apriMagliaRig(std::vector<Json> avvolti = {});
+  ManichinoSnapshotScheduler& snapshots() const { return *snapshots_; }
+  std::shared_ptr<DesignScreenBridge> hookedBridge() const { return hookedBridge_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void traccia(const char* passo) const;
+  void ricostruisci();
+  void dispone();
+  void agganciaAnnulla(const std::shared_ptr<DesignScreenBridge>& bridge);
+  void sganciaAnnulla();
+  void luceAiCorpiInterni();
+  void onAiMeshJob(const AiMeshJobState& job);
+  QCoro::Task<> magliaAperta(MagliaInterna* body, std::vector<Json> avvolti);
+  QCoro::Task<> loadBundledRigMannequin();
+  QCoro::Task<> posaSullaMaglia(MagliaInterna* body);
+  ManichinoZoneSheets& activeSheets();
+  MagliaInterna& activeBody() const;
+
+  ManichinoServizi servizi_;
+  std::function<void()> onClose_;
+  std::function<void(WorkspaceMegaSection)> onFlyToSection_;
+  AliveFlag vivo_;
+  ManichinoTool tool_ = ManichinoTool::orbit;
+  ManichinoMotherZone activeZone_ = ManichinoMotherZone::rig;
+  bool toolPanelCollapsed_ = false;
+  double eraserSize_ = kEraserSize;
+  std::unique_ptr<StencilUsdzController> rigView_;
+  std::unique_ptr<StencilUsdzController> meshView_;
+  std::optional<QString> rigUsdzPath_;
+  double lightAzimuth_ = kLightAzimuth;
+  double lightElevation_ = kLightElevation;
+  std::shared_ptr<const QImage> rigTattoo_;
+  std::shared_ptr<const QImage> meshPhoto_;
+  std::shared_ptr<const QImage> meshOverlay_;
+  std::optional<QString> meshUsdzPath_;
+  bool meshGenerating_ = false;
+  double meshProgress_ = 0;
+  ManichinoOverlayPlacement meshOverlayPlacement_{};
+  double meshOverlayDepth_ = 0.5;
+  double rigDrawDepth_ = 0.5;
+  double meshDrawDepth_ = 0.5;
+  ManichinoZoneSheets rigSheets_;
+  ManichinoZoneSheets meshSheets_;
+  std::shared_ptr<ManichinoSessionController> sessionNotifier_;
+  std::shared_ptr<DesignScreenBridge> hookedBridge_;
+  // Who installed the body hooks: the bridge's hooks are cleared only while they are ours.
+  std::shared_ptr<int> hookOwner_ = std::make_shared<int>(0);
+  std::unique_ptr<ManichinoSnapshotScheduler> snapshots_;
+  std::unique_ptr<MagliaInterna> rigBody_;
+  std::unique_ptr<MagliaInterna> meshBody_;
+  ProviderSubscription bridgeWatch_;
+  ProviderSubscription jobWatch_;
+  QWidget* page_ = nullptr;
+  ManichinoZoneCard* card_ = nullptr;
+  ManichinoToolbar* toolbar_ = nullptr;
+  int rebuilds_ = 0;
+};
+
+class ManichinoWorkspace : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr std::int64_t kFlyInMicros = 300'000;
+
+  ManichinoWorkspace(ManichinoServizi servizi, std::function<void()> onClose,
+                     std::function<void(WorkspaceMegaSection)> onFlyToSection, QWidget* parent = nullptr);
+  ~ManichinoWorkspace() override;
+
+  const AnimationController& flyIn() const { return flyIn_; }
+  // The eased fly-in value v: the content's opacity; its scale is 0.97 + 0.03 × v.
+  double opacitaEntrata() const;
+  double scalaEntrata() const { return 0.97 + 0.03 * opacitaEntrata(); }
+  ManichinoCraftCanvas* canvas() const { return canvas_; }
+  QWidget* topBar() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  AnimationController flyIn_;
+  ListenerSubscription flyWatch_;
+  QWidget* column_ = nullptr;
+  _TopBar* topBar_ = nullptr;
+  ManichinoCraftCanvas* canvas_ = nullptr;
+  QGraphicsEffect* effect_ = nullptr;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,279 @@
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_drawing.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabletEvent>
+#include <QTouchEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/pen_input/palm_rejection_policy.h"
+#include "orv_design_core/src/pen_input/stylus_input_profile.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+
+namespace orv::ui {
+
+namespace {
+
+double distanzaTra(QPointF a, QPointF b) {
+  return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+}  // namespace
+
+void paintManichinoZoneStrokes(QImage& target, const ManichinoZoneSheets& sheets, const DrawStrokePtr& live) {
+  const std::vector<DesignLayerPtr>& all = sheets.layers();
+  std::vector<DesignLayerPtr> visible;
+  for (const DesignLayerPtr& layer : all) {
+    if (layer->visible) visible.push_back(layer);
+  }
+  std::optional<QString> activeId;
+  if (!all.empty()) activeId = all[std::clamp(sheets.activeIndex(), 0, int(all.size()) - 1)]->id;
+  int position = 0;
+  for (int i = 0; i < int(visible.size()); ++i) {
+    if (activeId && visible[i]->id == *activeId) position = i;
+  }
+  DesignCanvasPainterInputs in;
+  in.activeStroke = live;
+  in.isLightBackground = true;
+  in.skipBackgroundFill = true;
+  const DesignCanvasPainter painter(position, 0x00000000u, visible.empty() ? all : visible,
+                                    ManichinoZoneDrawing::kPxPerCm, std::move(in));
+  QPainterCanvas canvas(target);
+  painter.paint(canvas, QSizeF(target.size()) / target.devicePixelRatio());
+}
+
+ManichinoZoneDrawing::ManichinoZoneDrawing(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("manichino-zona-disegno"));
+  setAttribute(Qt::WA_AcceptTouchEvents);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool ManichinoZoneDrawing::isDrawingTool() const {
+  return inputs_.drawTool == DrawTool::pen || inputs_.drawTool == DrawTool::eraser;
+}
+
+void ManichinoZoneDrawing::setInputs(ManichinoZoneDrawInputs inputs) {
+  inputs_ = std::move(inputs);
+  if (!isDrawingTool()) {
+    dita_.clear();
+    penne_.clear();
+    gira_.azzera();
+  }
+  // Without a drawing tool the body view below takes every pointer.
+  setAttribute(Qt::WA_TransparentForMouseEvents, !isDrawingTool());
+  update();
+}
+
+bool ManichinoZoneDrawing::contaDita(const PointerEvent& event) {
+  if (isStylusKind(event.kind)) {
+    penne_.insert(event.pointer);
+    if (!dita_.empty()) gestoSporcato_ = true;
+    return false;
+  }
+  if (event.kind != PointerDeviceKind::touch) return false;
+  dita_[event.pointer] = event.position;
+  gira_.giu(event.pointer, event.position);
+  const int n = int(dita_.size());
+  if (n > 1) {
+    ditaMax_ = std::max(ditaMax_, n);
+    if (puntatore_ && trattoDaDito_) scartaTrattoVivo();
+    return true;
+  }
+  ditaMax_ = 1;
+  corsaDita_ = 0;
+  inizioDita_ = event.timeStampUs;
+  gestoSporcato_ = !penne_.empty();
+  return false;
+}
+
+bool ManichinoZoneDrawing::palmo(const PointerEvent& event) {
+  const bool penna = isStylusKind(event.kind);
+  const PalmRejectionPolicy policy{.enabled = inputs_.editorSettings.palmRejection,
+                                   .pencilOnly = inputs_.editorSettings.pencilOnly,
+                                   .touchRadiusLimit = kContactRadius,
+                                   .retroactiveWindowUs = kPenWindowUs};
+  if (penna && puntatore_ && trattoDaDito_ && policy.retroactiveCancel(event.timeStampUs, inizioTratto_))
+    scartaTrattoVivo();
+  const PalmVerdict verdict =
+      policy.onDown(event.kind, penna, pennaVista_, !penne_.empty(), event.radiusMajor);
+  if (penna) pennaVista_ = true;
+  return verdict != PalmVerdict::ink;
+}
+
+double ManichinoZoneDrawing::pressione(const PointerEvent& event) {
+  const EditorSettingsState& s = inputs_.editorSettings;
+  ultimaPressione_ =
+      strokePressure01(event.kind, s.stylusProfile, s.pressureGainEnabled ? s.stylusPressureGain : 1.0,
+                       event.pressureMax, event.pressure);
+  return ultimaPressione_;
+}
+
+DrawStrokePtr ManichinoZoneDrawing::trattoPiatto(QPointF p, bool eraser, double pressure) const {
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = std::vector<StrokePoint>{StrokePoint(p, pressure, 0, 0)};
+  stroke->penSpeedOpacity = true;
+  if (eraser) {
+    stroke->color = 0xFFFFFFFFu;
+    stroke->width = inputs_.eraserWidth;
+    stroke->isEraser = true;
+  } else {
+    stroke->color = inputs_.penColor;
+    stroke->width = inputs_.brushWidth;
+    stroke->brushId = inputs_.brushId;
+  }
+  return stroke;
+}
+
+void ManichinoZoneDrawing::onDrawDown(const PointerEvent& event) {
+  if (!isDrawingTool()) return;
+  if (contaDita(event) || palmo(event)) return;
+  if (puntatore_) return;
+  const QPointF p = event.position;
+  puntoGiu_ = p;
+  distanzaMax_ = 0;
+  trattoDaDito_ = event.kind == PointerDeviceKind::touch;
+  inizioTratto_ = event.timeStampUs;
+  puntatore_ = event.pointer;
+  if (inputs_.onDrawStart) inputs_.onDrawStart();
+  puntoLiscio_ = p;
+  trattoVivo_ = trattoPiatto(p, inputs_.drawTool == DrawTool::eraser, pressione(event));
+  update();
+}
+
+void ManichinoZoneDrawing::onDrawMove(const PointerEvent& event) {
+  if (const auto dito = dita_.find(event.pointer); dito != dita_.end())
+    corsaDita_ = std::max(corsaDita_, distanzaTra(event.position, dito->second));
+  if (const std::optional<PassoADueDita> passo = gira_.muovi(event.pointer, event.position);
+      passo && penne_.empty()) {
+    if (inputs_.onPasso) inputs_.onPasso(*passo);
+    return;
+  }
+  if (!isDrawingTool() || puntatore_ != event.pointer) return;
+  distanzaMax_ = std::max(distanzaMax_, distanzaTra(event.position, puntoGiu_));
+  if (!trattoVivo_) return;
+  const QPointF q = puntoLiscio_ + kSmoothing * (event.position - puntoLiscio_);
+  puntoLiscio_ = q;
+  if (distanzaTra(q, trattoVivo_->points.back().position()) > 1) {
+    trattoVivo_->points.push_back(StrokePoint(q, pressione(event), 0, 0));
+    update();
+  }
+}
+
+void ManichinoZoneDrawing::onDrawUp(const PointerEvent& event) {
+  if (!puntatore_ || *puntatore_ != event.pointer) return;
+  puntatore_.reset();
+  if (inputs_.onDrawEnd) inputs_.onDrawEnd();
+  const DrawStrokePtr s = std::exchange(trattoVivo_, nullptr);
+  // The layer active at this moment takes it.
+  if (s && !s->points.empty() && inputs_.sheets) {
+    inputs_.sheets->activeLayer()->strokes.push_back(s->copyWith());
+    if (inputs_.onZoneSheetsChanged) inputs_.onZoneSheetsChanged();
+  }
+  update();
+}
+
+void ManichinoZoneDrawing::onDrawCancel(const PointerEvent& event) {
+  if (!puntatore_ || *puntatore_ != event.pointer) return;
+  puntatore_.reset();
+  if (inputs_.onDrawEnd) inputs_.onDrawEnd();
+  trattoVivo_.reset();
+  update();
+}
+
+void ManichinoZoneDrawing::scartaTrattoVivo() {
+  puntatore_.reset();
+  trattoVivo_.reset();
+  update();
+  if (inputs_.onDrawEnd) inputs_.onDrawEnd();
+}
+
+void ManichinoZoneDrawing::alzaDito(const PointerEvent& event, bool cancel) {
+  penne_.erase(event.pointer);
+  gira_.su(event.pointer);
+  const bool eraDito = dita_.erase(event.pointer) > 0;
+  if (!eraDito || !dita_.empty()) return;
+  const int n = std::exchange(ditaMax_, 0);
+  if (cancel || gestoSporcato_ || n <= 1) return;
+  if (corsaDita_ >= kTapTravel) return;
+  if (event.timeStampUs - inizioDita_ >= kTapUs) return;
+  const WorkspaceGestureTrigger trigger =
+      n == 2 ? WorkspaceGestureTrigger::twoFingerTap : WorkspaceGestureTrigger::threeFingerTap;
+  if (inputs_.onFingerTap) inputs_.onFingerTap(trigger);
+}
+
+void ManichinoZoneDrawing::report(const CanvasPointerReport& r) {
+  switch (r.phase) {
+    case CanvasPointerPhase::down:
+      onDrawDown(r.event);
+      break;
+    case CanvasPointerPhase::move:
+      onDrawMove(r.event);
+      break;
+    case CanvasPointerPhase::up:
+      onDrawUp(r.event);
+      alzaDito(r.event, false);
+      break;
+    case CanvasPointerPhase::cancel:
+      onDrawCancel(r.event);
+      alzaDito(r.event, true);
+      break;
+    case CanvasPointerPhase::hover:
+      break;
+  }
+}
+
+void ManichinoZoneDrawing::mousePressEvent(QMouseEvent* event) {
+  if (const auto r = translator_.fromMouse(*event)) report(*r);
+  event->accept();
+}
+
+void ManichinoZoneDrawing::mouseMoveEvent(QMouseEvent* event) {
+  if (const auto r = translator_.fromMouse(*event)) report(*r);
+  event->accept();
+}
+
+void ManichinoZoneDrawing::mouseReleaseEvent(QMouseEvent* event) {
+  if (const auto r = translator_.fromMouse(*event)) report(*r);
+  event->accept();
+}
+
+void ManichinoZoneDrawing::tabletEvent(QTabletEvent* event) {
+  if (const auto r = translator_.fromTablet(*event)) report(*r);
+  event->accept();
+}
+
+bool ManichinoZoneDrawing::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      for (const CanvasPointerReport& r : translator_.fromTouch(*static_cast<QTouchEvent*>(event))) report(r);
+      event->accept();
+      return true;
+    default:
+      return QWidget::event(event);
+  }
+}
+
+QImage ManichinoZoneDrawing::paintedLayers(QSize size) const {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  if (inputs_.sheets) paintManichinoZoneStrokes(image, *inputs_.sheets, trattoVivo_);
+  return image;
+}
+
+void ManichinoZoneDrawing::paintEvent(QPaintEvent*) {
+  if (!inputs_.sheets || width() <= 0 || height() <= 0) return;
+  const double ratio = devicePixelRatioF();
+  QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  paintManichinoZoneStrokes(image, *inputs_.sheets, trattoVivo_);
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), image);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,118 @@
+#pragma once
+
+// The draw overlay of a mannequin zone card: it turns the zone's pointers into a stroke on
+// the zone's active layer, drawn flat in the card's own coordinates over the body view, or
+// into a gesture: two fingers turn and zoom the body, a quick two- or three-finger tap runs
+// its bound action. Extra fingers, palms and fingers beside a pen never draw. It owns no
+// document data: the card hands it the zone's sheets and settings on every rebuild.
+// While the tool does not draw it lets every pointer through to the body view below.
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_translator.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/editor_settings_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/gira_a_due_dita.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_zone_sheets.h"
+#include "orv_design_core/src/model/draw_stroke.h"
+#include "orv_design_core/src/pen_input/pointer_event.h"
+
+namespace orv::ui {
+
+struct ManichinoZoneDrawInputs {
+  DrawTool drawTool = DrawTool::pan;
+  // The zone's layers; never null while the card lives.
+  ManichinoZoneSheets* sheets = nullptr;
+  quint32 penColor = 0xFF000000;
+  double eraserWidth = 20;
+  double brushWidth = 4;
+  std::optional<QString> brushId{};
+  EditorSettingsState editorSettings{};
+  // A stroke landed on the zone's active layer.
+  std::function<void()> onZoneSheetsChanged{};
+  // A pointer starts a stroke; a stroke ends, is cancelled or discarded.
+  std::function<void()> onDrawStart{};
+  std::function<void()> onDrawEnd{};
+  // Each two-finger step.
+  std::function<void(const PassoADueDita&)> onPasso{};
+  // A quick tap of two (or three or more) fingers.
+  std::function<void(WorkspaceGestureTrigger)> onFingerTap{};
+};
+
+class ManichinoZoneDrawing : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr double kContactRadius = 26;
+  static constexpr std::int64_t kPenWindowUs = 150'000;
+  static constexpr std::int64_t kTapUs = 400'000;
+  static constexpr double kTapTravel = 14;
+  static constexpr double kSmoothing = 0.35;
+  static constexpr double kPxPerCm = 37.8;
+
+  explicit ManichinoZoneDrawing(QWidget* parent = nullptr);
+
+  // The inputs of this build; without a drawing tool every tracked finger and pen is
+  // forgotten and pointers pass through.
+  void setInputs(ManichinoZoneDrawInputs inputs);
+  const ManichinoZoneDrawInputs& inputs() const { return inputs_; }
+  bool isDrawingTool() const;
+
+  // The pointer handlers, in this widget's coordinates.
+  void onDrawDown(const PointerEvent& event);
+  void onDrawMove(const PointerEvent& event);
+  void onDrawUp(const PointerEvent& event);
+  void onDrawCancel(const PointerEvent& event);
+
+  const DrawStrokePtr& liveStroke() const { return trattoVivo_; }
+  // The zone's layers and the live stroke as the painter shows them.
+  QImage paintedLayers(QSize size) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void tabletEvent(QTabletEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void report(const CanvasPointerReport& report);
+  bool contaDita(const PointerEvent& event);
+  bool palmo(const PointerEvent& event);
+  double pressione(const PointerEvent& event);
+  DrawStrokePtr trattoPiatto(QPointF p, bool eraser, double pressure) const;
+  void scartaTrattoVivo();
+  void alzaDito(const PointerEvent& event, bool cancel);
+
+  ManichinoZoneDrawInputs inputs_;
+  CanvasPointerTranslator translator_;
+  DrawStrokePtr trattoVivo_;
+  std::optional<int> puntatore_;
+  double ultimaPressione_ = 0.5;
+  QPointF puntoGiu_;
+  double distanzaMax_ = 0;
+  bool trattoDaDito_ = false;
+  std::map<int, QPointF> dita_;
+  std::set<int> penne_;
+  GiraADueDita gira_;
+  int ditaMax_ = 0;
+  double corsaDita_ = 0;
+  std::int64_t inizioDita_ = 0;
+  bool gestoSporcato_ = false;
+  bool pennaVista_ = false;
+  std::int64_t inizioTratto_ = 0;
+  QPointF puntoLiscio_;
+};
+
+// The zone's layers with the live stroke, flat in view coordinates: the visible layers (all
+// of them when none is visible) with the active one found among them, on a transparent
+// ground.
+void paintManichinoZoneStrokes(QImage& target, const ManichinoZoneSheets& sheets, const DrawStrokePtr& live);
+
+}  // namespace orv::ui

@@ -1,0 +1,225 @@
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <QSlider>
+#include <QTest>
+
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_toolbar.h"
+#include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_snapshot_scheduler.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_design_core/src/model/image_element.h"
+#include "platform/src/frame_scheduler.h"
+#include "platform/src/json/json.h"
+
+namespace orv::ui {
+namespace {
+
+struct NoHaptics final : Haptics {
+  void impact(HapticImpact) override {}
+};
+
+struct Section {
+  ManualTimerService timers{1'000'000};
+  ManualFrameScheduler frames;
+  NoHaptics haptics;
+  ProviderContainer container{
+      std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+  std::vector<QString> steps;
+  std::unique_ptr<ManichinoCraftCanvas> canvas;
+
+  void open() {
+    canvas = std::make_unique<ManichinoCraftCanvas>(
+        ManichinoServizi{.container = container,
+                         .timers = timers,
+                         .frames = frames,
+                         .haptics = haptics,
+                         .traccia = [this](const QString& step) { steps.push_back(step); },
+                         .seguiLavoroMesh = false},
+        [] {}, [](WorkspaceMegaSection) {});
+    canvas->resize(1000, 800);
+  }
+  std::shared_ptr<ManichinoSessionController> session() {
+    return container.notifier(manichinoSessionProvider);
+  }
+  std::shared_ptr<DesignScreenBridge> bridge() { return container.read(designScreenBridgeProvider); }
+};
+
+TEST(ManichinoCraftCanvas, StartsAndGoesInItsOrderAndAPendingSnapshotIsStillWrittenAsItGoes) {
+  Section s;
+  s.open();
+  EXPECT_EQ(s.steps, (std::vector<QString>{"sessione", "ganci", "scheduler", "pittori", "luce", "corpo",
+                                           "ripristino", "lavoro_mesh"}));
+  EXPECT_EQ(s.canvas->rigBody().luce(), (LuceMaglia{0.65, 0.85}));
+  EXPECT_EQ(s.canvas->tool(), ManichinoTool::orbit);
+
+  // A stroke lands; its snapshot waits 250 ms, but the section goes first.
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = std::vector<StrokePoint>{StrokePoint(QPointF(10, 10)), StrokePoint(QPointF(40, 30))};
+  s.canvas->rigSheets().activeLayer()->strokes.push_back(stroke);
+  s.canvas->onZoneSheetsChanged();
+  s.timers.advance(200 * 1000);
+  EXPECT_TRUE(s.session()->state().rigLayerMaps.empty()) << "not yet";
+  s.steps.clear();
+  s.canvas.reset();
+  EXPECT_EQ(s.steps, (std::vector<QString>{"sgancia", "ferma_scheduler", "ultimo_snapshot", "timer_decal",
+                                           "corpi", "popup", "pittori", "immagini", "viste"}));
+  const ManichinoSessionState saved = s.session()->state();
+  ASSERT_EQ(saved.rigLayerMaps.size(), 1u);
+  const std::vector<DesignLayerPtr> layers =
+      OrvCanvasProjectCodec::decodeLayers(Json::array({*saved.rigLayerMaps[0]}));
+  ASSERT_EQ(layers.size(), 1u);
+  EXPECT_EQ(layers[0]->strokes.size(), 1u);
+  s.timers.advance(1000 * 1000);
+  EXPECT_EQ(s.session()->state(), saved) << "nothing after the teardown";
+}
+
+TEST(ManichinoCraftCanvas, ArticulateMakesTheRigActiveAndATouchOnThePageFoldsThePanelOnce) {
+  Section s;
+  s.open();
+  s.canvas->selectZone(ManichinoMotherZone::mesh);
+  EXPECT_EQ(s.canvas->activeZone(), ManichinoMotherZone::mesh);
+  const int before = s.canvas->rebuilds();
+  s.canvas->selectZone(ManichinoMotherZone::mesh);
+  EXPECT_EQ(s.canvas->rebuilds(), before) << "the same zone rebuilds nothing";
+  s.canvas->chooseTool(ManichinoTool::articulate);
+  EXPECT_EQ(s.canvas->activeZone(), ManichinoMotherZone::rig);
+  EXPECT_EQ(s.canvas->rigInteract(), ManichinoInteractMode::pose);
+  EXPECT_EQ(s.canvas->meshInteract(), ManichinoInteractMode::orbit3d);
+  EXPECT_EQ(s.canvas->zoneCard()->inputs().interactMode, ManichinoInteractMode::pose);
+
+  s.canvas->show();
+  ASSERT_FALSE(s.canvas->toolPanelCollapsed());
+  QTest::mousePress(s.canvas->page(), Qt::LeftButton, {}, QPoint(900, 700));
+  EXPECT_TRUE(s.canvas->toolPanelCollapsed());
+  const int folded = s.canvas->rebuilds();
+  QTest::mouseRelease(s.canvas->page(), Qt::LeftButton, {}, QPoint(900, 700));
+  QTest::mousePress(s.canvas->page(), Qt::LeftButton, {}, QPoint(900, 700));
+  EXPECT_EQ(s.canvas->rebuilds(), folded) << "already folded: no rebuild";
+  s.canvas->chooseTool(ManichinoTool::light);
+  EXPECT_FALSE(s.canvas->toolPanelCollapsed()) << "a tool choice opens it again";
+
+  s.canvas->setLight(1.5, std::nullopt);
+  EXPECT_EQ(s.canvas->rigBody().luce(), (LuceMaglia{1.5, 0.85}));
+  EXPECT_EQ(s.canvas->meshBody().luce(), (LuceMaglia{1.5, 0.85}));
+}
+
+TEST(ManichinoCraftCanvas, APhotoAddedToABodyThatCannotTakeAWrapLandsSelectedOnThePage) {
+  Section s;
+  s.open();
+  s.canvas->chooseTool(ManichinoTool::brush);
+  ASSERT_FALSE(s.canvas->rigBody().avvolgibile());
+  QImage photo(1600, 900, QImage::Format_ARGB32);
+  photo.fill(Qt::red);
+  s.canvas->addImageToActiveZone(photo);
+  const ImageElementPtr image = s.canvas->rigSheets().selectedImage();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->size, QSizeF(451, 253.6875));
+  EXPECT_EQ(image->position, QPointF(184.5, 413.15625));
+  EXPECT_EQ(s.canvas->tool(), ManichinoTool::select);
+  EXPECT_EQ(s.session()->state().rigLayerMaps.size(), 1u) << "flushed at once";
+}
+
+TEST(ManichinoCraftCanvas, TheBodyHooksFollowEachNewBridgeAndAForeignHookSurvivesTheTeardown) {
+  Section s;
+  const std::shared_ptr<DesignScreenBridge> first = s.bridge();
+  s.open();
+  ASSERT_TRUE(first->mannequinUndo && first->mannequinRedo);
+  EXPECT_FALSE(first->mannequinUndo()) << "nothing to undo on the body: the editor's undo runs";
+  auto second = std::make_shared<DesignScreenBridge>();
+  s.container.notifier(designScreenBridgeProvider)->setState(second);
+  EXPECT_FALSE(first->mannequinUndo) << "moved off the first bridge";
+  EXPECT_FALSE(first->mannequinRedo);
+  EXPECT_TRUE(second->mannequinUndo && second->mannequinRedo);
+  EXPECT_EQ(s.canvas->hookedBridge(), second);
+  int foreign = 0;
+  second->mannequinUndo = [&foreign] {
+    ++foreign;
+    return true;
+  };
+  s.canvas.reset();
+  ASSERT_TRUE(second->mannequinUndo) << "another screen's hook stays";
+  EXPECT_TRUE(second->mannequinUndo());
+  EXPECT_EQ(foreign, 1);
+  EXPECT_FALSE(second->mannequinRedo) << "ours goes";
+}
+
+TEST(ManichinoCraftCanvas, TheRestoreTakesTheSessionsLayersAndSkipsAnImageThatCannotBeRead) {
+  Section s;
+  auto layer = std::make_shared<DesignLayer>();
+  layer->name = QStringLiteral("Pelle");
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = std::vector<StrokePoint>{StrokePoint(QPointF(5, 5))};
+  layer->strokes.push_back(stroke);
+  ManichinoSessionState session;
+  session.rigLayerMaps = {JsonBox(OrvCanvasProjectCodec::encodeLayers({layer})[0])};
+  session.rigActiveLayerIndex = 5;
+  session.meshPhotoBase64 = QStringLiteral("not base64 at all!");
+  session.meshOverlayDepth = 0.8;
+  s.session()->setState(session);
+  s.open();
+  ASSERT_EQ(s.canvas->rigSheets().layers().size(), 1u);
+  EXPECT_EQ(s.canvas->rigSheets().activeIndex(), 0) << "index 5 of one layer";
+  EXPECT_EQ(s.canvas->rigSheets().activeLayer()->name, QStringLiteral("Pelle"));
+  EXPECT_EQ(s.canvas->meshSheets().activeLayer()->name, QStringLiteral("Layer 1")) << "no mesh layers";
+  EXPECT_EQ(s.canvas->meshPhoto(), nullptr);
+  s.canvas->snapshots().schedule();
+  s.timers.advance(400 * 1000);
+  EXPECT_DOUBLE_EQ(s.session()->state().meshOverlayDepth, 0.8) << "the rest came back";
+}
+
+TEST(ManichinoToolbar, ASecondTapOnTheCurrentBrushOpensItsPopupAndDisabledUndoTakesNoTap) {
+  ManualTimerService timers{1'000'000};
+  NoHaptics haptics;
+  int brushMenus = 0;
+  int undos = 0;
+  std::vector<ManichinoTool> chosen;
+  ManichinoToolbarInputs in;
+  in.tool = ManichinoTool::orbit;
+  in.onTool = [&](ManichinoTool t) { chosen.push_back(t); };
+  in.onBrushMenu = [&] { ++brushMenus; };
+  in.onUndo = [&] { ++undos; };
+  in.lightAzimuth = 4.0;
+  ManichinoToolbar bar(in, timers, haptics);
+  bar.show();
+  QTest::mouseClick(bar.button(QStringLiteral("brush")), Qt::LeftButton);
+  EXPECT_EQ(brushMenus, 0) << "the first tap chooses the brush";
+  in.tool = ManichinoTool::brush;
+  bar.setInputs(in);
+  QTest::mouseClick(bar.button(QStringLiteral("brush")), Qt::LeftButton);
+  EXPECT_EQ(brushMenus, 1);
+  QTest::mouseClick(bar.button(QStringLiteral("eraser")), Qt::LeftButton);
+  EXPECT_EQ(brushMenus, 1) << "another tool opens no popup";
+  EXPECT_EQ(chosen,
+            (std::vector<ManichinoTool>{ManichinoTool::brush, ManichinoTool::brush, ManichinoTool::eraser}));
+  QTest::mouseClick(bar.button(QStringLiteral("undo")), Qt::LeftButton);
+  EXPECT_EQ(undos, 0) << "nothing to undo";
+
+  // The light panel: revealed forwards from 0, 123 px down, its azimuth slider at its end.
+  in.tool = ManichinoTool::light;
+  bar.setInputs(in);
+  EXPECT_TRUE(bar.panelReveal().isAnimating());
+  EXPECT_EQ(bar.expandTopOffset(), 123);
+  ASSERT_TRUE(bar.azimuthSlider());
+  EXPECT_DOUBLE_EQ(bar.azimuthSlider()->value() / 1000.0, 3.14);
+  timers.advance(300 * 1000);
+  EXPECT_DOUBLE_EQ(bar.panelReveal().value(), 1);
+  in.tool = ManichinoTool::select;
+  bar.setInputs(in);
+  timers.advance(300 * 1000);
+  EXPECT_DOUBLE_EQ(bar.panelReveal().value(), 0) << "run backwards";
+  in.rigActive = false;
+  bar.setInputs(in);
+  EXPECT_EQ(bar.button(QStringLiteral("articulate")), nullptr);
+  bar.toggleSections();
+  EXPECT_EQ(bar.expandTopOffset(), 369);
+}
+
+}  // namespace
+}  // namespace orv::ui

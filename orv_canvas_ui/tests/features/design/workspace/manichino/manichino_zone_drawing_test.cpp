@@ -1,0 +1,192 @@
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cmath>
+
+namespace orv::ui {
+namespace {
+
+constexpr std::int64_t ms = 1000;
+
+PointerEvent at(int pointer, QPointF position, std::int64_t timeUs,
+                PointerDeviceKind kind = PointerDeviceKind::touch, double radius = 8) {
+  PointerEvent e;
+  e.pointer = pointer;
+  e.position = position;
+  e.timeStampUs = timeUs;
+  e.kind = kind;
+  e.pressure = 1;
+  e.radiusMajor = radius;
+  return e;
+}
+
+// A zone's overlay with the brush, its sheets and what it reported.
+struct Zone {
+  ManichinoZoneSheets sheets;
+  ManichinoZoneDrawing drawing;
+  int changes = 0;
+  int starts = 0;
+  int ends = 0;
+  std::vector<PassoADueDita> steps;
+  std::vector<WorkspaceGestureTrigger> taps;
+
+  explicit Zone(DrawTool tool = DrawTool::pen, bool palmRejection = true) {
+    drawing.resize(400, 600);
+    EditorSettingsState settings;
+    settings.palmRejection = palmRejection;
+    drawing.setInputs({.drawTool = tool,
+                       .sheets = &sheets,
+                       .penColor = 0xFF112233,
+                       .brushWidth = 6,
+                       .brushId = QStringLiteral("ago.rl3"),
+                       .editorSettings = settings,
+                       .onZoneSheetsChanged = [this] { ++changes; },
+                       .onDrawStart = [this] { ++starts; },
+                       .onDrawEnd = [this] { ++ends; },
+                       .onPasso = [this](const PassoADueDita& s) { steps.push_back(s); },
+                       .onFingerTap = [this](WorkspaceGestureTrigger t) { taps.push_back(t); }});
+  }
+  const std::vector<DrawStrokePtr>& strokes() { return sheets.activeLayer()->strokes; }
+  void down(const PointerEvent& e) { drawing.onDrawDown(e); }
+  void move(const PointerEvent& e) { drawing.onDrawMove(e); }
+};
+
+TEST(ManichinoZoneDrawing, ATapLeavesAOnePointStrokeAndMovesGrowItOnlyPastOnePixelOfTheSmoothedPoint) {
+  Zone tap;
+  tap.down(at(1, QPointF(100, 100), 0, PointerDeviceKind::mouse));
+  tap.drawing.onDrawUp(at(1, QPointF(100, 100), 10 * ms, PointerDeviceKind::mouse));
+  ASSERT_EQ(tap.strokes().size(), 1u);
+  EXPECT_EQ(tap.strokes()[0]->points.size(), 1u);
+  EXPECT_EQ(tap.strokes()[0]->color, 0xFF112233u);
+  EXPECT_DOUBLE_EQ(tap.strokes()[0]->width, 6);
+  EXPECT_EQ(tap.strokes()[0]->brushId.value(), QStringLiteral("ago.rl3"));
+  EXPECT_EQ(tap.changes, 1);
+  EXPECT_EQ(tap.starts, 1);
+  EXPECT_EQ(tap.ends, 1);
+
+  Zone drag;
+  drag.down(at(1, QPointF(100, 100), 0, PointerDeviceKind::mouse));
+  // 35 % of 2 px is 0.7 px: no point; the smoothed point still follows (100.7).
+  drag.move(at(1, QPointF(102, 100), 5 * ms, PointerDeviceKind::mouse));
+  EXPECT_EQ(drag.drawing.liveStroke()->points.size(), 1u);
+  // 100.7 + 0.35 × (104 − 100.7) = 101.855: past 1 px of the last point.
+  drag.move(at(1, QPointF(104, 100), 10 * ms, PointerDeviceKind::mouse));
+  ASSERT_EQ(drag.drawing.liveStroke()->points.size(), 2u);
+  EXPECT_NEAR(drag.drawing.liveStroke()->points.back().position().x(), 101.855, 1e-9);
+  EXPECT_TRUE(drag.strokes().empty()) << "nothing lands before the up";
+  drag.drawing.onDrawUp(at(1, QPointF(104, 100), 15 * ms, PointerDeviceKind::mouse));
+  ASSERT_EQ(drag.strokes().size(), 1u);
+  EXPECT_NE(drag.strokes()[0], nullptr);
+
+  Zone cancelled;
+  cancelled.down(at(1, QPointF(10, 10), 0, PointerDeviceKind::mouse));
+  cancelled.drawing.onDrawCancel(at(1, QPointF(10, 10), 1 * ms, PointerDeviceKind::mouse));
+  EXPECT_TRUE(cancelled.strokes().empty()) << "a cancelled flat stroke is dropped";
+  EXPECT_EQ(cancelled.changes, 0);
+}
+
+TEST(ManichinoZoneDrawing, ATouchWiderThanTheContactRadiusIsAPalmUnlessPalmRejectionIsOff) {
+  struct Case {
+    double radius;
+    bool palmRejection;
+    bool inks;
+  };
+  for (const Case c : {Case{27, true, false}, Case{26, true, true}, Case{27, false, true}}) {
+    Zone zone(DrawTool::pen, c.palmRejection);
+    zone.down(at(1, QPointF(50, 50), 0, PointerDeviceKind::touch, c.radius));
+    EXPECT_EQ(zone.drawing.liveStroke() != nullptr, c.inks) << c.radius << " " << c.palmRejection;
+  }
+}
+
+TEST(ManichinoZoneDrawing, APenWithinTheWindowTakesOverAFingerStrokeAndAfterItIsIgnored) {
+  for (const std::int64_t penAt : {150 * ms, 151 * ms}) {
+    Zone zone;
+    zone.down(at(1, QPointF(50, 50), 0));
+    for (int i = 1; i <= 5; ++i) zone.move(at(1, QPointF(50 + 10 * i, 50), i * 10 * ms));
+    const DrawStrokePtr finger = zone.drawing.liveStroke();
+    zone.down(at(9, QPointF(200, 200), penAt, PointerDeviceKind::stylus));
+    if (penAt == 150 * ms) {
+      ASSERT_TRUE(zone.drawing.liveStroke());
+      EXPECT_NE(zone.drawing.liveStroke(), finger) << "the finger's stroke went, the pen's began";
+      EXPECT_EQ(zone.drawing.liveStroke()->points.front().position(), QPointF(200, 200));
+    } else {
+      EXPECT_EQ(zone.drawing.liveStroke(), finger) << "too late: the finger stroke stays, the pen waits";
+    }
+  }
+}
+
+TEST(ManichinoZoneDrawing, ASecondFingerDiscardsTheStrokeAndTurnsTheBody) {
+  Zone zone;
+  zone.down(at(1, QPointF(100, 100), 0));
+  zone.move(at(1, QPointF(120, 100), 10 * ms));
+  ASSERT_TRUE(zone.drawing.liveStroke());
+  zone.down(at(2, QPointF(200, 100), 20 * ms));
+  EXPECT_FALSE(zone.drawing.liveStroke());
+  EXPECT_EQ(zone.ends, 1);
+  zone.move(at(2, QPointF(230, 100), 30 * ms));
+  zone.move(at(1, QPointF(150, 100), 40 * ms));
+  EXPECT_FALSE(zone.steps.empty()) << "two fingers give steps";
+  EXPECT_FALSE(zone.drawing.liveStroke());
+  zone.drawing.onDrawUp(at(1, QPointF(150, 100), 50 * ms));
+  EXPECT_TRUE(zone.strokes().empty()) << "nothing landed";
+}
+
+TEST(ManichinoZoneDrawing, TheBrushOverlayTakesPointersAndThePanToolLetsThemThroughWithNoFingersKept) {
+  Zone zone;
+  EXPECT_FALSE(zone.drawing.testAttribute(Qt::WA_TransparentForMouseEvents));
+  zone.down(at(1, QPointF(10, 10), 0));
+  ManichinoZoneDrawInputs pan = zone.drawing.inputs();
+  pan.drawTool = DrawTool::pan;
+  zone.drawing.setInputs(pan);
+  EXPECT_TRUE(zone.drawing.testAttribute(Qt::WA_TransparentForMouseEvents));
+  zone.down(at(2, QPointF(30, 30), 5 * ms));
+  zone.move(at(2, QPointF(60, 30), 6 * ms));
+  EXPECT_TRUE(zone.steps.empty()) << "the first finger was forgotten: no two-finger step";
+}
+
+// The same rules through Qt's own events: QTest touches with their contact size and
+// times, and the lift that ends a gesture.
+struct TouchZone : Zone {
+  QPointingDevice* screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+  TouchZone() { drawing.show(); }
+};
+
+TEST(ManichinoZoneDrawing, QuickTapsOfTwoOrMoreFingersRunTheirBindingAndSlowOrLongOnesDoNot) {
+  struct Case {
+    int fingers;
+    int waitMs;
+    int travel;
+    std::optional<WorkspaceGestureTrigger> fired;
+  };
+  for (const Case c : {Case{2, 0, 0, WorkspaceGestureTrigger::twoFingerTap},
+                       Case{3, 0, 0, WorkspaceGestureTrigger::threeFingerTap},
+                       Case{4, 0, 0, WorkspaceGestureTrigger::threeFingerTap}, Case{2, 450, 0, std::nullopt},
+                       Case{2, 0, 20, std::nullopt}, Case{1, 0, 0, std::nullopt}}) {
+    TouchZone zone;
+    {
+      auto seq = QTest::touchEvent(&zone.drawing, zone.screen);
+      for (int f = 0; f < c.fingers; ++f) seq.press(f, QPoint(100 + 30 * f, 200));
+    }
+    if (c.waitMs > 0) QTest::qWait(c.waitMs);
+    if (c.travel > 0) {
+      auto seq = QTest::touchEvent(&zone.drawing, zone.screen);
+      for (int f = 0; f < c.fingers; ++f) seq.move(f, QPoint(100 + 30 * f + c.travel, 200));
+    }
+    {
+      auto seq = QTest::touchEvent(&zone.drawing, zone.screen);
+      for (int f = 0; f < c.fingers; ++f) seq.release(f, QPoint(100 + 30 * f + c.travel, 200));
+    }
+    if (c.fired) {
+      ASSERT_EQ(zone.taps.size(), 1u) << c.fingers << " fingers";
+      EXPECT_EQ(zone.taps[0], *c.fired);
+    } else {
+      EXPECT_TRUE(zone.taps.empty()) << c.fingers << " fingers, " << c.waitMs << " ms, " << c.travel << " px";
+    }
+    EXPECT_EQ(zone.strokes().size(), c.fingers == 1 ? 1u : 0u) << "one finger draws a tap's point";
+  }
+}
+
+}  // namespace
+}  // namespace orv::ui
