@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/json/json.h"
+#include "platform/testing/test_support.h"
+
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
 
 namespace orv::ui {
@@ -107,6 +111,29 @@ TEST(MacchineScuola, AFindTheZoneQuestionIsRightOnThatZoneAloneInAnyDirection) {
   EXPECT_FALSE(domanda.posa->verso);
   EXPECT_EQ(Domanda::trovaZona(ZonaCorpo::avambraccioEsterno).perche,
             QStringLiteral("scuola_libro.corpo_avambraccioEsterno_nota"));
+}
+
+TEST(MacchineScuola, EveryPartAndMomentHasItsWordsInItalianAndEnglish) {
+  for (const char* lingua : {"it", "en"}) {
+    // The language's own table in the sources, without the tables behind it.
+    const std::optional<Json> json =
+        parseJson(testing::readFileBytes(testing::sourceDir() / "assets/packages/orv_canvas_ui/assets/i18n" /
+                                         (std::string(lingua) + ".json")));
+    ASSERT_TRUE(json) << lingua;
+    const S tabella(QLatin1String(lingua), *json, {});
+    std::vector<QString> chiavi;
+    for (const M macchina : {M::bobine, M::rotativa, M::penna}) {
+      for (const int pezzo : pezziDi(macchina)) {
+        chiavi.push_back(nomePezzoKey(macchina, pezzo));
+        chiavi.push_back(servePezzoKey(macchina, pezzo));
+      }
+      for (const double fase : {0.0, 0.1, 0.2, 0.3, 0.5, 0.6, 0.8, 0.95})
+        chiavi.push_back(momentoKey(macchina, fase));
+    }
+    ASSERT_EQ(chiavi.size(), 2u * (12 + 9 + 9) + 3u * 8);
+    for (const QString& chiave : chiavi)
+      EXPECT_NE(tabella.t(chiave), chiave) << lingua << " " << chiave.toStdString();
+  }
 }
 
 }  // namespace

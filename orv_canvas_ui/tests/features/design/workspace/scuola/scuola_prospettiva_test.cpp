@@ -7,7 +7,7 @@
 namespace orv::ui {
 namespace {
 
-void vicino(QPointF visto, QPointF atteso, const char* cosa) {
+void circa(QPointF visto, QPointF atteso, const char* cosa) {
   EXPECT_NEAR(visto.x(), atteso.x(), 0.01) << cosa;
   EXPECT_NEAR(visto.y(), atteso.y(), 0.01) << cosa;
 }
@@ -19,9 +19,9 @@ TEST(Prospettiva, AOnePointBoxShowsTheSidesTheVanishingPointLiesStrictlyBeyond) 
   const std::vector<Polilinea> linee = scatolaUnPunto(fronte, v, 0.35);
   ASSERT_EQ(linee.size(), 6u) << "face, three receding edges, two back edges";
   EXPECT_EQ(linee[0], (Polilinea{{128, 558}, {416, 558}, {416, 774}, {128, 774}, {128, 558}}));
-  vicino(linee[1][1], {363.2, 495}, "top-left's back corner");
-  vicino(linee[2][1], {550.4, 495}, "top-right's");
-  vicino(linee[3][1], {550.4, 635.4}, "bottom-right's");
+  circa(linee[1][1], {363.2, 495}, "top-left's back corner");
+  circa(linee[2][1], {550.4, 495}, "top-right's");
+  circa(linee[3][1], {550.4, 635.4}, "bottom-right's");
   EXPECT_EQ(linee[1][0], QPointF(128, 558));
   EXPECT_EQ(linee[3][0], QPointF(416, 774));
   EXPECT_EQ(linee[4], (Polilinea{linee[1][1], linee[2][1]})) << "the top back edge first";
@@ -45,7 +45,7 @@ TEST(Prospettiva, ATwoPointBoxShowsItsFarCornerOnlyWhenTheHorizonMissesItsNearEd
   ASSERT_EQ(sotto.size(), 6u);
   EXPECT_EQ(sotto[0], (Polilinea{{352, 540}, {352, 810}}));
   ASSERT_EQ(sotto[5].size(), 3u);
-  vicino(sotto[5][1], {513.57, 481.57}, "the far top corner of the box below the horizon");
+  circa(sotto[5][1], {513.57, 481.57}, "the far top corner of the box below the horizon");
   EXPECT_EQ(sotto[5][0], sotto[3][0]) << "from the far left top corner";
   EXPECT_EQ(sotto[5][2], sotto[3][2]);
 
@@ -53,7 +53,7 @@ TEST(Prospettiva, ATwoPointBoxShowsItsFarCornerOnlyWhenTheHorizonMissesItsNearEd
 
   const std::vector<Polilinea> sopra = scatolaDuePunti({1248, 54}, {1248, 270}, d, s, 0.22, 0.22);
   ASSERT_EQ(sopra.size(), 6u);
-  vicino(sopra[5][1], {1086.43, 308.95}, "the far bottom corner of the box above");
+  circa(sopra[5][1], {1086.43, 308.95}, "the far bottom corner of the box above");
   EXPECT_EQ(sopra[5][0], sopra[4][0]);
   EXPECT_EQ(sopra[5][2], sopra[4][2]);
 }
