@@ -190,6 +190,7 @@ void DesignCanvasArea::seguiLInchiostro() {
     seguiIlMotore();
     return;
   }
+  if (motoreAVista() && seguiLaGommaSulMotore()) return;
   const std::optional<QRegion> box = boxOfTheInkChange();
   if (!box) {
     sottoDaRifare_ = true;
@@ -218,6 +219,43 @@ bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box, int strato) {
   soloCambio_ |= inArea;
   update(inArea);
   return true;
+}
+
+bool DesignCanvasArea::seguiLaGommaSulMotore() {
+  const DrawStrokePtr& live = s_._liveStroke;
+  const CanvasStateAccessors a(s_);
+  if (!live || !live->isEraser || !a._metalCanvasEraserActive()) return false;
+  // The picture over the engine must stand as painted with this same stroke, at this size.
+  const DipintoPer now{(QSizeF(size()) * devicePixelRatioF()).toSize(), devicePixelRatioF()};
+  if (sopraDaRifare_ || sopraPer_ != now || gommaSopra_.di != live || !gommaSopra_.tratto) return false;
+  if (DesignScreenStroke(s_)._symmetryConfigForLiveInk()) return false;
+  const std::optional<std::vector<QRectF>> change = liveInkChange(*gommaSopra_.tratto, *live, a._anniPelle());
+  if (!change) return false;
+  const QPointF origin = DesignScreenCanvasArea(s_)._activeSheetOrigin();
+  const QTransform toDevice = QTransform::fromTranslate(origin.x(), origin.y()) *
+                              transformOf(s_._viewport().matrix()) * QTransform::fromScale(now.dpr, now.dpr);
+  const QRect frame(QPoint(), now.device);
+  for (const QRectF& box : *change)
+    sopraSoloIn_ |= toDevice.mapRect(box).toAlignedRect().adjusted(-2, -2, 2, 2) & frame;
+  if (!sopraSoloIn_.isEmpty()) presentaPresto();
+  return true;
+}
+
+void DesignCanvasArea::ripassaIlSopra(const DipintoPer& now) {
+  if (sopra_.isNull()) {
+    sopra_ = QImage(now.device, QImage::Format_ARGB32_Premultiplied);
+    sopra_.fill(Qt::transparent);
+  }
+  paintScene(sopra_, Strato::sopra, sopraSoloIn_.boundingRect());
+  sopraSoloIn_ = QRegion();
+}
+
+void DesignCanvasArea::ricordaLaGommaSopra() {
+  const DrawStrokePtr& live = s_._liveStroke;
+  gommaSopra_.di = live && live->isEraser ? live : nullptr;
+  // Built afresh: assigning a stroke counts as a change of strokes.
+  gommaSopra_.tratto.reset();
+  if (gommaSopra_.di) gommaSopra_.tratto.emplace(*gommaSopra_.di);
 }
 
 std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
@@ -320,7 +358,11 @@ void DesignCanvasArea::presentaPresto() {
           if (tuttoTrasparente(sopra_)) sopra_ = QImage();
           sopraPer_ = now;
           sopraDaRifare_ = false;
+          sopraSoloIn_ = QRegion();
+        } else if (!sopraSoloIn_.isEmpty()) {
+          ripassaIlSopra(now);
         }
+        ricordaLaGommaSopra();
         QPoint ringAt;
         const QImage& ring = ringSprite(ringAt);
         motore_->presenta(std::move(sotto), sopra_, ring, ringAt);

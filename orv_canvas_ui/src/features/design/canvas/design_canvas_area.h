@@ -102,6 +102,10 @@ class DesignCanvasArea : public QWidget {
   // Points added to or changed in the live stroke alone: only the box where its ink can
   // have changed since the last paint is painted again, when that box can be told.
   void seguiLInchiostro();
+  // An eraser the engine draws, moved: nothing under the engine changed, and over it only
+  // the box its new points reach (its part past the engine's window, its ring) is painted
+  // again; false when the whole picture over the engine is to be painted.
+  bool seguiLaGommaSulMotore();
   // Those boxes in the area's coordinates, or none when all of the scene is to be painted.
   std::optional<QRegion> boxOfTheInkChange() const;
   // A change known to lie inside `box` of the active sheet, on the layer at `strato` and in
@@ -179,6 +183,18 @@ class DesignCanvasArea : public QWidget {
   QImage sopra_;
   DipintoPer sopraPer_;
   bool sopraDaRifare_ = true;
+  // The device pixels of it a live eraser asked to paint again since it was painted, and
+  // that eraser as it was painted there (none without one).
+  QRegion sopraSoloIn_;
+  struct GommaSopra {
+    DrawStrokePtr di;
+    std::optional<DrawStroke> tratto;
+  };
+  GommaSopra gommaSopra_;
+  // Paints `sopra_` again in `sopraSoloIn_` alone.
+  void ripassaIlSopra(const DipintoPer& now);
+  // Keeps the live eraser as the picture over the engine now shows it.
+  void ricordaLaGommaSopra();
   // The scene without the ring as the last paint rendered it, and whether a change since
   // then asks to paint it again; the box the ring takes now.
   QImage scena_;

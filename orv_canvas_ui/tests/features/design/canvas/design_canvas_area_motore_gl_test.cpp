@@ -259,6 +259,55 @@ TEST_F(AreaOnTheEngine, AHoverMoveLaysOnlyTheRingOverTheKeptPictures) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return surface->chiaveDelSotto() != under; }));
 }
 
+// An eraser drawn by the engine leaves the picture under the engine as it is and paints the
+// one over it (its ring) again only where its new points reach, through the sheet's edge
+// and the ink that runs past it: each picture over the engine is the one painted whole.
+TEST_F(AreaOnTheEngine, AnEraserMovePaintsThePictureOverTheEngineAgainOnlyWhereItReaches) {
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
+  VistaMotoreUnico* surface = area->motore().superficie();
+  const double edge = state->_metalGeometry->logicalWidth();
+  const DesignLayerPtr layer = CanvasStateAccessors(*state)._docLayers()->items().at(0);
+  layer->strokes.push_back(testing::tratto({edge - 120, 60}, {edge + 60, 60}, 0xFF2040C0, 10));
+  DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
+  CanvasStateAccessors a(*state);
+  a._tool(DrawTool::eraser);
+  a._eraserHard(true);
+  a._eraserWidth(24);
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(onScreen({edge - 60, 60}))); }));
+  // Pixels where the picture over the engine differs from the one painted whole now.
+  const auto wrongPixels = [&] {
+    state->_hoverCursor.setValue(std::nullopt);
+    QTest::qWait(1);
+    const QImage kept = surface->sopra();
+    const QImage whole = area->renderScene(DesignCanvasArea::Strato::sopra);
+    if (kept.isNull() || kept.size() != whole.size()) return -1;
+    int wrong = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x) wrong += kept.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+    return wrong;
+  };
+  QTest::mousePress(area.get(), Qt::LeftButton, {}, onScreen({edge - 100, 60}));
+  frames3();
+  const qint64 under = surface->chiaveDelSotto();
+  qint64 over = surface->sopra().cacheKey();
+  for (double x = edge - 90; x <= edge + 30; x += 10) {
+    QTest::mouseMove(area.get(), onScreen({x, 60}));
+    frames.pumpFrame();
+    QTest::qWait(1);
+    ASSERT_EQ(wrongPixels(), 0) << "the eraser at " << x - edge << " from the edge";
+    EXPECT_NE(surface->sopra().cacheKey(), over) << "the ring moved with the eraser";
+    over = surface->sopra().cacheKey();
+  }
+  EXPECT_EQ(surface->chiaveDelSotto(), under) << "nothing under the engine was painted again";
+  QTest::mouseRelease(area.get(), Qt::LeftButton, {}, onScreen({edge + 30, 60}));
+  frames3();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return isPaper(shown().pixel(onScreen({edge - 60, 60})));
+  })) << "the engine erased the ink inside the sheet";
+}
+
 TEST_F(AreaOnTheEngine, AResizedCanvasReplaysEveryLayerAtItsNewSize) {
   frames3();
   ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
