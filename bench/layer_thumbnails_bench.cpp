@@ -1,10 +1,15 @@
 // The layer panel's thumbnails on the engine road, as an opened project makes them: every
 // layer's thumbnail of a sheet of 20 inked layers made again, beside reading each layer's
-// picture back from the engine once (what the thumbnails need at the least). Each
-// iteration checks that every layer got its thumbnail and that the peer read every layer.
+// picture back from the engine once (what the thumbnails needed at the least while each was
+// painted from its layer's whole picture). Each iteration checks that every layer got a
+// thumbnail with ink in it and that the peer read every layer. Beside the time from the
+// first thumbnail asked for to the last made, the main thread's CPU time in it: how long
+// the editor could not answer.
 // Run under a display (xvfb-run).
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include "bench/bench_work_check.h"
 #include "bench/editor_roads.h"
@@ -17,6 +22,20 @@ namespace {
 using namespace orv;
 using namespace orv::ui;
 
+double mainThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Some pixel of the thumbnail holds ink: every layer of the sheet is inked.
+bool inked(const QImage& thumb) {
+  for (int y = 0; y < thumb.height(); ++y)
+    for (int x = 0; x < thumb.width(); ++x)
+      if (qAlpha(thumb.pixel(x, y)) > 0) return true;
+  return false;
+}
+
 void BM_EveryLayerThumbnailBesideOneReadOfEachLayer(benchmark::State& state) {
   if (!bench::engineContextOrSkip(state)) return;
   const bench::EngineRoadHost host;
@@ -27,23 +46,30 @@ void BM_EveryLayerThumbnailBesideOneReadOfEachLayer(benchmark::State& state) {
   if (!bench::didWork(state, engine != nullptr, "no engine")) return;
   const std::size_t layers = CanvasStateAccessors(s)._docLayers()->items().size();
   bench::SideBySide pair;
+  double mainThreadCpu = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = mainThreadSeconds();
     DesignScreenLayerThumb thumbs(s);
     thumbs._invalidateAllLayerThumbs();
     thumbs._scheduleAllLayerThumbnails();
     for (int i = 0; i < 2000 && !s._layerThumbsPending.isEmpty(); ++i) road.settle();
     const double subject = bench::secondsSince(start);
-    const std::size_t made = static_cast<std::size_t>(s._layerThumbs.size());
+    const double cpu = mainThreadSeconds() - cpuStart;
+    std::size_t made = 0;
+    for (const QImage& thumb : s._layerThumbs) made += inked(thumb) ? 1 : 0;
     const auto peerStart = std::chrono::steady_clock::now();
     const std::optional<InchiostroCotto> ink = inchiostroGiaSulMotore(
         *engine, CanvasStateAccessors(s)._docLayers()->items(), s._metalGeometry->scalaNativa());
     const double peer = bench::secondsSince(peerStart);
     if (!bench::didWork(state, made == layers && ink && static_cast<std::size_t>(ink->cache.size()) == layers,
-                        "a layer got no thumbnail, or a layer was not read back"))
+                        "a layer got no inked thumbnail, or a layer was not read back"))
       break;
     pair.add(state, subject, peer);
+    mainThreadCpu += cpu;
   }
+  state.counters["main_thread_every_thumbnail_us"] =
+      mainThreadCpu / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())) * 1e6;
   pair.report(state, "every_thumbnail", "one_read_of_each_layer");
   state.counters["layers"] = static_cast<double>(layers);
 }

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/geometria_di_cottura.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_document_api.h"
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
@@ -15,13 +16,31 @@ namespace orv::ui {
 
 namespace {
 
-// The layer's ink with its pending tiles laid, or none.
-std::optional<QImage> inchiostroDelLivello(MotoreGpu& motore, const std::string& id,
-                                           bool senzaTrasformazione) {
+// The ink halved on the engine, each texel the mean of four, while it stays at least `entro`
+// on both sides: what a picture of that size shows, read back in a fraction of the bytes.
+GpuImage ridottoEntro(GpuImage ink, QSize entro) {
+  PaintGpu media;
+  media.op = OpGpu::source;
+  media.bilineare = true;
+  while (ink && entro.width() > 0 && entro.height() > 0 && ink->width() / 2 >= entro.width() &&
+         ink->height() / 2 >= entro.height()) {
+    const int w = ink->width() / 2, h = ink->height() / 2;
+    const GpuImage from = ink;
+    ink = immagineDa(
+        w, h, [&](TelaGpu& c) { c.drawImage(from, QRectF(0, 0, 2 * w, 2 * h), QRectF(0, 0, w, h), media); });
+  }
+  return ink;
+}
+
+// The layer's ink with its pending tiles laid, or none; with `entro`, brought down towards
+// that size first.
+std::optional<QImage> inchiostroDelLivello(MotoreGpu& motore, const std::string& id, bool senzaTrasformazione,
+                                           std::optional<QSize> entro = std::nullopt) {
   const LivelloGpuPtr l = motore.documento.livello(id);
   if (!l || (senzaTrasformazione && l->trasformazione)) return std::nullopt;
   l->posaTasselli();
-  const GpuImage ink = l->inchiostroGrezzo();
+  GpuImage ink = l->inchiostroGrezzo();
+  if (ink && entro) ink = ridottoEntro(std::move(ink), *entro);
   if (!ink) return std::nullopt;
   // The CPU painter's own pixel format.
   return comeQImage(ink).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -213,16 +232,21 @@ QCoro::Task<std::optional<InchiostroCotto>> cuociInchiostroNellaGeometria(
 
 std::optional<InchiostroCotto> inchiostroGiaSulMotore(MotoreGpu& motore,
                                                       const std::vector<DesignLayerPtr>& layers, double scala,
-                                                      const QString* solo) {
+                                                      const QString* solo, std::optional<QSize> entro) {
   const std::vector<DesignLayerPtr> daPrendere = livelliDaCuocere(layers);
   if (daPrendere.empty()) return std::nullopt;
   InchiostroCotto out;
   for (const DesignLayerPtr& layer : daPrendere) {
     if (solo && layer->id != *solo) continue;
-    std::optional<QImage> ink = inchiostroDelLivello(motore, layer->id.toStdString(), true);
+    std::optional<QImage> ink = inchiostroDelLivello(motore, layer->id.toStdString(), true, entro);
     if (!ink) return std::nullopt;
+    // A reduced read covers the same sheet with fewer pixels.
+    const LivelloGpuPtr full = motore.documento.livello(layer->id.toStdString());
+    const double kept = full && full->inchiostroGrezzo() && full->inchiostroGrezzo()->width() > 0
+                            ? double(ink->width()) / full->inchiostroGrezzo()->width()
+                            : 1.0;
     out.cache.insert(layer->id, std::move(*ink));
-    out.scale.insert(layer->id, scala);
+    out.scale.insert(layer->id, scala * kept);
     out.cursor.insert(layer->id, cursoreDi(*layer));
   }
   return out;

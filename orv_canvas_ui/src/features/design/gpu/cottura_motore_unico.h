@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -81,9 +82,12 @@ QCoro::Task<std::optional<InchiostroCotto>> cuociInchiostroNellaGeometria(
     QHash<QString, BrushEngineConfig> pennelliDelProgetto, double anni, CanaleDiCottura canale = {});
 // The layers' ink straight from a live engine; none when any layer is missing there, has
 // a content transform pending or has no ink. With `solo`, only the layer of that id is read
-// back (each read is a whole layer's picture): what one layer's thumbnail needs.
+// back (each read is a whole layer's picture): what one layer's thumbnail needs. With
+// `entro`, each layer's ink is halved on the engine (four texels to one) while it stays at
+// least that size on both sides before it is read, and its scale says so.
 std::optional<InchiostroCotto> inchiostroGiaSulMotore(MotoreGpu& motore,
                                                       const std::vector<DesignLayerPtr>& layers, double scala,
-                                                      const QString* solo = nullptr);
+                                                      const QString* solo = nullptr,
+                                                      std::optional<QSize> entro = std::nullopt);
 
 }  // namespace orv::ui

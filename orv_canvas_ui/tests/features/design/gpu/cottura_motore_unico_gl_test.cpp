@@ -7,6 +7,9 @@
 #include "orv_canvas_ui/src/features/design/gpu/geometria_di_cottura.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/livello_gpu.h"
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/stamps/blob_rigioco.h"
 #include "orv_design_core/src/text/text_element.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
@@ -160,6 +163,49 @@ TEST_F(CotturaMotoreUnicoTest, ABakedLayerEqualsTheLiveEnginesLayer) {
                     std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
     }
   EXPECT_EQ(d, 0);
+}
+
+// A read for a small picture (a thumbnail): the layer's ink is halved on the engine while it
+// stays at least the asked size, each texel the mean of the four under it, and the scale
+// says how far it came down. Thin lines one texel wide every 8 become an even grey.
+TEST_F(CotturaMotoreUnicoTest, AReadForASmallPictureHalvesTheInkOnTheEngineEachTexelTheMeanOfFour) {
+  MotoreGpu motore;
+  motore.layerSync("L", {GpuLayerEntry{.id = "L"}});
+  QImage lines(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+  lines.fill(Qt::transparent);
+  for (int y = 0; y < lines.height(); ++y)
+    for (int x = 3; x < lines.width(); x += 8) lines.setPixel(x, y, 0xFFFF0000);
+  const LivelloGpuPtr onEngine = motore.documento.livello("L");
+  ASSERT_TRUE(onEngine);
+  onEngine->sostituisciInchiostro(immagineDaQImage(lines));
+  const std::vector<DesignLayerPtr> layers{livello("L", abcd())};
+
+  const std::optional<InchiostroCotto> whole = inchiostroGiaSulMotore(motore, layers, 2.0);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->cache.value("L").size(), QSize(1600, 1200));
+  EXPECT_DOUBLE_EQ(whole->scale.value("L"), 2.0);
+
+  const std::optional<InchiostroCotto> small =
+      inchiostroGiaSulMotore(motore, layers, 2.0, nullptr, QSize(100, 75));
+  ASSERT_TRUE(small);
+  const QImage& read = small->cache.value("L");
+  ASSERT_EQ(read.size(), QSize(100, 75)) << "1600 halved four times: the asked size";
+  EXPECT_DOUBLE_EQ(small->scale.value("L"), 0.125);
+  EXPECT_EQ(small->cursor.value("L"), whole->cursor.value("L"));
+  int lowest = 255, highest = 0;
+  for (int y = 0; y < read.height(); ++y)
+    for (int x = 0; x < read.width(); ++x) {
+      lowest = std::min(lowest, qAlpha(read.pixel(x, y)));
+      highest = std::max(highest, qAlpha(read.pixel(x, y)));
+    }
+  EXPECT_GE(lowest, 29) << "each texel the mean of a 16 x 16 block holding two lines: 255 / 8";
+  EXPECT_LE(highest, 34);
+
+  // Less than twice the asked size: read as it is.
+  const std::optional<InchiostroCotto> near =
+      inchiostroGiaSulMotore(motore, layers, 2.0, nullptr, QSize(900, 500));
+  ASSERT_TRUE(near);
+  EXPECT_EQ(near->cache.value("L").size(), QSize(1600, 1200));
 }
 
 TEST_F(CotturaMotoreUnicoTest, SizeLimitsRefuseBeforeOpeningAnything) {

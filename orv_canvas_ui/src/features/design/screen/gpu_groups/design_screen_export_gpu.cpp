@@ -34,13 +34,13 @@ QCoro::Task<std::optional<InchiostroCotto>> DesignScreenExportGpu::_cuociColMoto
 }
 
 std::optional<InchiostroCotto> DesignScreenExportGpu::_inchiostroDellaTelaViva(
-    const DesignLayerListPtr& layers, QSizeF foglio, const QString* solo) const {
+    const DesignLayerListPtr& layers, QSizeF foglio, const QString* solo, std::optional<QSize> entro) const {
   const metal::MetalCanvasGeometry& geometry = *s_._metalGeometry;
   if (dynamic_cast<const FinestraGpu*>(&geometry)) return std::nullopt;
   if (!(std::abs(geometry.logicalWidth() - foglio.width()) <= 0.5) ||
       !(std::abs(geometry.logicalHeight() - foglio.height()) <= 0.5))
     return std::nullopt;
-  std::optional<InchiostroVivoConGeometria> live = _inchiostroVivoAllineato(layers, solo);
+  std::optional<InchiostroVivoConGeometria> live = _inchiostroVivoAllineato(layers, solo, entro);
   if (!live) return std::nullopt;
   return std::move(live->inchiostro);
 }
@@ -51,7 +51,7 @@ bool DesignScreenExportGpu::_mirrorAtRest() const {
 }
 
 std::optional<InchiostroVivoConGeometria> DesignScreenExportGpu::_inchiostroVivoAllineato(
-    const DesignLayerListPtr& layers, const QString* solo) const {
+    const DesignLayerListPtr& layers, const QString* solo, std::optional<QSize> entro) const {
   if (!finestraGpuDisponibile() || !s_._metalCanvas || !s_._metalCanvas->handle()) return std::nullopt;
   const DesignScreenMetalDocSync sync(s_);
   const std::shared_ptr<MotoreGpu> engine = sync._motoreUnicoDellaTela();
@@ -60,7 +60,7 @@ std::optional<InchiostroVivoConGeometria> DesignScreenExportGpu::_inchiostroVivo
   if (s_._drawingPointerId || !_mirrorAtRest()) return std::nullopt;
   const metal::MetalCanvasGeometryPtr geometry = s_._metalGeometry;
   std::optional<InchiostroCotto> ink =
-      inchiostroGiaSulMotore(*engine, layers->items(), geometry->scalaNativa(), solo);
+      inchiostroGiaSulMotore(*engine, layers->items(), geometry->scalaNativa(), solo, entro);
   if (!ink) return std::nullopt;
   return InchiostroVivoConGeometria{std::move(*ink), geometry};
 }

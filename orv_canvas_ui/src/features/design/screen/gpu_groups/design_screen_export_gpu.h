@@ -38,13 +38,16 @@ class DesignScreenExportGpu {
                                                                    int posto,
                                                                    std::optional<double> scalaMassima = {});
   // The live ink when the plain GPU canvas is within half a unit of that size; with `solo`,
-  // only that layer's (see inchiostroGiaSulMotore).
+  // only that layer's, and with `entro` brought down towards that size (see
+  // inchiostroGiaSulMotore).
   std::optional<InchiostroCotto> _inchiostroDellaTelaViva(const DesignLayerListPtr& layers, QSizeF foglio,
-                                                          const QString* solo = nullptr) const;
+                                                          const QString* solo = nullptr,
+                                                          std::optional<QSize> entro = std::nullopt) const;
   // Only for the document's own layer list, with nothing pending on the mirror and no
   // pointer drawing.
-  std::optional<InchiostroVivoConGeometria> _inchiostroVivoAllineato(const DesignLayerListPtr& layers,
-                                                                     const QString* solo = nullptr) const;
+  std::optional<InchiostroVivoConGeometria> _inchiostroVivoAllineato(
+      const DesignLayerListPtr& layers, const QString* solo = nullptr,
+      std::optional<QSize> entro = std::nullopt) const;
   // The screen's pixel ratio while the editor is mounted, else the GPU canvas's.
   double _dprDellExport() const;
   // One layer's ink over a rectangle of the scene, at export pixels per scene unit.

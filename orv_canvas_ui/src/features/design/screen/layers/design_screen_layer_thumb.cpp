@@ -149,10 +149,12 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
     DesignCanvasPainterInputs inputs;
     inputs.freshMachineStrokes = fresh;
     inputs.skipBackgroundFill = true;
-    // Its own layer's ink only: reading every layer back for each thumbnail made opening a
-    // project of many layers wait on as many reads as layers squared.
+    // Its own layer's ink only, brought down on the engine towards the thumbnail's size:
+    // reading every layer back for each thumbnail made opening a project of many layers wait
+    // on as many reads as layers squared, and a whole layer's read is many times the pixels
+    // a thumbnail shows.
     std::optional<InchiostroCotto> ink = DesignScreenExportGpu(state)._inchiostroDellaTelaViva(
-        CanvasStateAccessors(state)._docLayers(), area, &id);
+        CanvasStateAccessors(state)._docLayers(), area, &id, size);
     if (!ink && finestraGpuDisponibile()) RegistroDelRipiego::segna(kPostoMiniatura);
     if (ink) {
       inputs.layerRasterCache = std::make_shared<const std::map<QString, QImage>>(
