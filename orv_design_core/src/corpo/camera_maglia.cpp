@@ -26,6 +26,14 @@ CameraMaglia cameraDi(const Corpo3d& corpo) {
   return {corpo.imbardata, corpo.inclinazione, corpo.zoom};
 }
 
+Corpo3d conCamera(const Corpo3d& corpo, const CameraMaglia& camera) {
+  Corpo3d copia = corpo;
+  copia.imbardata = camera.yaw;
+  copia.inclinazione = camera.pitch;
+  copia.zoom = camera.zoom;
+  return copia;
+}
+
 namespace {
 
 struct Inquadratura {

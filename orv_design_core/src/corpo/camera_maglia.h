@@ -34,6 +34,8 @@ struct CameraMaglia {
 
 // The camera of a 3D body record on a sheet, unclamped.
 CameraMaglia cameraDi(const Corpo3d& corpo);
+// A copy of the record with the camera's yaw, pitch and zoom.
+Corpo3d conCamera(const Corpo3d& corpo, const CameraMaglia& camera);
 
 struct ProiezioneMaglia {
   // View x, y per vertex (y down, logical pixels).

@@ -11,4 +11,10 @@ namespace orv {
 // a `from` outside the list.
 bool spostamentoConCorpo3d(const DesignLayerList& layers, int from, int to);
 
+// The body picture of a body layer: its first image carrying a body record; none for any
+// other layer kind.
+ImageElementPtr immagineCorpo3d(const DesignLayer& layer);
+// Makes the layer a body layer, which is a reference layer.
+void faiLivelloCorpo3d(DesignLayer& layer);
+
 }  // namespace orv

@@ -70,7 +70,7 @@ bool toccoSullImmagine(const MagliaInterna& modello, QPointF punto) {
   return std::abs(x) <= r.width() / 2 && std::abs(y) <= r.height() / 2;
 }
 
-std::optional<FotoDelCorpo> fotoDelCorpo(MagliaInterna& modello, const CameraMaglia& camera) {
+std::optional<QRectF> riquadroDellaFoto(MagliaInterna& modello, const CameraMaglia& camera) {
   if (!modello.pronta() || modello.pelleMostrata().isNull()) return std::nullopt;
   modello.impostaCamera(camera);
   modello.misuraRiquadro(QSizeF(1600, 1600));
@@ -86,8 +86,14 @@ std::optional<FotoDelCorpo> fotoDelCorpo(MagliaInterna& modello, const CameraMag
     y1 = std::max(y1, double(p.punti[v * 2 + 1]));
   }
   if (!std::isfinite(x0 + x1 + y0 + y1) || x1 - x0 < 1 || y1 - y0 < 1) return std::nullopt;
-  const QRectF taglio =
-      QRectF(QPointF(x0 - 2, y0 - 2), QPointF(x1 + 2, y1 + 2)).intersected(QRectF(0, 0, 1600, 1600));
+  return QRectF(QPointF(x0 - 2, y0 - 2), QPointF(x1 + 2, y1 + 2)).intersected(QRectF(0, 0, 1600, 1600));
+}
+
+std::optional<FotoDelCorpo> fotoDelCorpo(MagliaInterna& modello, const CameraMaglia& camera) {
+  const std::optional<QRectF> riquadro = riquadroDellaFoto(modello, camera);
+  if (!riquadro) return std::nullopt;
+  const QRectF taglio = *riquadro;
+  const double scala = modello.piano()->proiezione()->scala;
   QImage foto(std::max(1, int(std::ceil(taglio.width()))), std::max(1, int(std::ceil(taglio.height()))),
               QImage::Format_ARGB32_Premultiplied);
   foto.fill(Qt::transparent);
@@ -100,7 +106,7 @@ std::optional<FotoDelCorpo> fotoDelCorpo(MagliaInterna& modello, const CameraMag
         .paint(canvas, QSizeF(1600, 1600));
   }
   cache.dispose();
-  return FotoDelCorpo{std::move(foto), p.scala};
+  return FotoDelCorpo{std::move(foto), scala};
 }
 
 }  // namespace orv::ui

@@ -5,6 +5,7 @@
 // design being placed. fotoDelCorpo renders the body once, cropped, into an image.
 
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,11 @@ struct FotoDelCorpo {
   double pxPerUnita = 1;
 };
 
+// The part of the 1600 × 1600 frame a body picture for the camera covers: the visible
+// triangles' bounds plus 2 px, cut to the frame; none without a ready, skinned body or
+// when the bounds are under 1 px. A picture's pixel (x, y) lies at (x + left, y + top).
+// Leaves the camera and that view size set on the model.
+std::optional<QRectF> riquadroDellaFoto(MagliaInterna& modello, const CameraMaglia& camera);
 // The body through the camera at 1600 × 1600, cropped to the body plus 2 px; leaves the
 // camera and that view size set on the model.
 std::optional<FotoDelCorpo> fotoDelCorpo(MagliaInterna& modello, const CameraMaglia& camera);

@@ -137,5 +137,19 @@ TEST_F(VistaTest, BodyPictureCropsToTheBody) {
   EXPECT_EQ(grande->foto.size(), QSize(1600, 1600));
 }
 
+TEST_F(VistaTest, ThePictureRectangleIsWhereThePictureLiesInItsFrame) {
+  EXPECT_FALSE(riquadroDellaFoto(modello, {0, 0, 1}));  // nothing loaded
+  ASSERT_TRUE(waitTask(modello.caricaByte(glbDiProva(bracioDavantiAlTorso()), "memoria:/p.glb")));
+  // 2 × 2 units at 720 px a unit, centred in the frame: 80..1520, grown by 2.
+  EXPECT_EQ(riquadroDellaFoto(modello, {0, 0, 1}), QRectF(78, 78, 1444, 1444));
+  const auto r = riquadroDellaFoto(modello, {0, 0, 0.5});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, QRectF(438, 438, 724, 724));
+  EXPECT_EQ(modello.camera(), (CameraMaglia{0, 0, 0.5}));
+  EXPECT_EQ(modello.riquadro(), QSizeF(1600, 1600));
+  EXPECT_EQ(fotoDelCorpo(modello, {0, 0, 0.5})->foto.size(), r->size().toSize());
+  EXPECT_EQ(riquadroDellaFoto(modello, {0, 0, 4}), QRectF(0, 0, 1600, 1600));
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/ai/corpo_col_tatuaggio.h"
 
-#include <algorithm>
+#include "orv_design_core/src/model/corpo3d_regole_livello.h"
 
 namespace orv::ui {
 namespace {
@@ -15,11 +15,10 @@ bool haContenuto(const DesignLayer& layer) {
 std::optional<CorpoColTatuaggio> corpoColTatuaggio(const std::vector<DesignLayerPtr>& layers) {
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const DesignLayerPtr& body = layers[i];
-    if (!body || !body->visible || body->layerKind != DesignLayerKind::corpo3d) continue;
-    const auto view = std::find_if(body->images.begin(), body->images.end(),
-                                   [](const ImageElementPtr& image) { return image && image->corpo3d; });
-    if (view == body->images.end()) continue;
-    CorpoColTatuaggio found{*view, {body}};
+    if (!body || !body->visible) continue;
+    ImageElementPtr view = immagineCorpo3d(*body);
+    if (!view) continue;
+    CorpoColTatuaggio found{std::move(view), {body}};
     for (std::size_t j = i + 1; j < layers.size(); ++j) {
       const DesignLayerPtr& layer = layers[j];
       if (layer && layer->visible && !layer->isReferenceLayer &&
