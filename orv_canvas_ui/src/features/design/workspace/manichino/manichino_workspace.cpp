@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
+#include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/barra_sezione.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_pagina_ferma.h"
@@ -21,6 +24,8 @@
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_snapshot_scheduler.h"
 #include "orv_canvas_ui/src/features/mannequin/stencil_usdz_controller.h"
+#include "orv_canvas_ui/src/features/mannequin/tocchi_sul_corpo_interno.h"
+#include "orv_canvas_ui/src/features/mannequin/tocchi_sulla_vista.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
@@ -74,6 +79,19 @@ std::vector<JsonBox> boxDi(const std::vector<Json>& values) {
   return {values.begin(), values.end()};
 }
 
+std::vector<JsonBox> boxDi(const Json& list) {
+  std::vector<JsonBox> out;
+  if (!list.is_array()) return out;
+  for (const Json& value : list) out.emplace_back(value);
+  return out;
+}
+
+Json listaDi(const std::vector<JsonBox>& boxes) {
+  Json out = Json::array();
+  for (const JsonBox& box : boxes) out.push_back(*box);
+  return out;
+}
+
 }  // namespace
 
 void paintManichinoBackground(QPainter& painter, QSizeF size) {
@@ -113,10 +131,12 @@ ManichinoCraftCanvas::ManichinoCraftCanvas(ManichinoServizi servizi, std::functi
   snapshots_ =
       std::make_unique<ManichinoSnapshotScheduler>(servizi_.timers, [this] { return snapshotSession(); });
   traccia("scheduler");
-  // 4. The zones' body painters: the skin is not painted here yet, the strokes land on the
-  // zones' layers.
+  // 4. The zones' skin painters.
+  rigUvPaint_ = std::make_unique<ManichinoUvPaintController>(*rigView_, servizi_.frames, servizi_.apriTela);
+  meshUvPaint_ = std::make_unique<ManichinoUvPaintController>(*meshView_, servizi_.frames, servizi_.apriTela);
   traccia("pittori");
-  // 5. The key light on both bodies.
+  // 5. The painters' canvas and the key light on both bodies.
+  startUnawaited(kArea, scegliTelaDelPennello());
   luceAiCorpiInterni();
   traccia("luce");
   // The page, the card and the strip, before anything can rebuild them.
@@ -165,6 +185,8 @@ ManichinoCraftCanvas::~ManichinoCraftCanvas() {
   rigBody_->dispose();
   traccia("corpi");
   traccia("popup");
+  rigUvPaint_->dispose();
+  meshUvPaint_->dispose();
   traccia("pittori");
   // 8. The images.
   rigTattoo_.reset();
@@ -294,22 +316,65 @@ void ManichinoCraftCanvas::sganciaAnnulla() {
   if (isOurs(bridge->mannequinRedo, hookOwner_)) bridge->mannequinRedo = nullptr;
 }
 
-// The strokes on the bodies are the skin painter's; without it neither zone has one, and
-// the editor's own history takes the step.
-bool ManichinoCraftCanvas::annullaSulCorpo() {
+bool ManichinoCraftCanvas::pennelloInterno() const {
+  if (servizi_.pennelloInterno) return servizi_.pennelloInterno();
+  return motoreUnicoAcceso() && MetalCanvasBrushBridge::motoreUnicoInFunzione();
+}
+
+// No native view is ever ready here: a zone paints its skin while the engine host runs.
+bool ManichinoCraftCanvas::pennelloSulCorpo(ManichinoMotherZone) const {
+  return pennelloInterno();
+}
+
+ManichinoUvPaintController& ManichinoCraftCanvas::uvForZone(ManichinoMotherZone zone) const {
+  return zone == ManichinoMotherZone::rig ? *rigUvPaint_ : *meshUvPaint_;
+}
+
+QCoro::Task<> ManichinoCraftCanvas::scegliTelaDelPennello() {
+  const bool motore = pennelloInterno();
+  const AliveToken vivo = vivo_.token();
+  for (ManichinoUvPaintController* uv : {rigUvPaint_.get(), meshUvPaint_.get()}) {
+    if (uv->usaMotore == motore) continue;
+    if (uv->pronto()) uv->dispose();
+    uv->usaMotore = motore;
+  }
+  if (!vivo.isAlive()) co_return;
+}
+
+// The active zone first, then the other: the first whose painter can take the step.
+bool ManichinoCraftCanvas::sulCorpo(bool (ManichinoUvPaintController::*test)() const,
+                                    QCoro::Task<bool> (ManichinoUvPaintController::*action)()) {
+  const ManichinoMotherZone other =
+      activeZone_ == ManichinoMotherZone::rig ? ManichinoMotherZone::mesh : ManichinoMotherZone::rig;
+  for (const ManichinoMotherZone zone : {activeZone_, other}) {
+    ManichinoUvPaintController& uv = uvForZone(zone);
+    if (!(uv.*test)()) continue;
+    startUnawaited(kArea,
+                   [](ManichinoCraftCanvas* self, AliveToken vivo, QCoro::Task<bool> step) -> QCoro::Task<> {
+                     co_await std::move(step);
+                     if (vivo.isAlive()) self->onZoneSheetsChanged();
+                   }(this, vivo_.token(), (uv.*action)()));
+    return true;
+  }
   return false;
+}
+
+bool ManichinoCraftCanvas::annullaSulCorpo() {
+  return sulCorpo(&ManichinoUvPaintController::puoAnnullareTratto,
+                  &ManichinoUvPaintController::annullaTratto);
 }
 
 bool ManichinoCraftCanvas::ripristinaSulCorpo() {
-  return false;
+  return sulCorpo(&ManichinoUvPaintController::puoRipristinareTratto,
+                  &ManichinoUvPaintController::ripristinaTratto);
 }
 
 bool ManichinoCraftCanvas::puoAnnullareSulCorpo() const {
-  return false;
+  return rigUvPaint_->puoAnnullareTratto() || meshUvPaint_->puoAnnullareTratto();
 }
 
 bool ManichinoCraftCanvas::puoRipristinareSulCorpo() const {
-  return false;
+  return rigUvPaint_->puoRipristinareTratto() || meshUvPaint_->puoRipristinareTratto();
 }
 
 void ManichinoCraftCanvas::onZoneSheetsChanged() {
@@ -365,6 +430,10 @@ QCoro::Task<> ManichinoCraftCanvas::snapshotSession() {
       .rigTattoo = rigTattoo_,
       .meshPhoto = meshPhoto_,
       .meshOverlay = meshOverlay_,
+      .rigUvStrokes = boxDi(rigUvPaint_->encodeStrokes()),
+      .meshUvStrokes = boxDi(meshUvPaint_->encodeStrokes()),
+      .rigUvImages = boxDi(rigUvPaint_->encodeImages()),
+      .meshUvImages = boxDi(meshUvPaint_->encodeImages()),
       .rigAvvolgimenti = boxDi(rigBody_->perIlProgetto()),
       .meshAvvolgimenti = boxDi(meshBody_->perIlProgetto()),
   };
@@ -377,6 +446,14 @@ QCoro::Task<> ManichinoCraftCanvas::restoreFromSession() {
   const ManichinoSessionState session = sessionNotifier_->state();
   restoreManichinoZoneSheets(rigSheets_, session.rigLayerMaps, session.rigActiveLayerIndex);
   restoreManichinoZoneSheets(meshSheets_, session.meshLayerMaps, session.meshActiveLayerIndex);
+  for (const auto& [uv, strokes, images] :
+       {std::tuple{rigUvPaint_.get(), &session.rigUvStrokeMaps, &session.rigUvImageMaps},
+        std::tuple{meshUvPaint_.get(), &session.meshUvStrokeMaps, &session.meshUvImageMaps}}) {
+    const Json list = listaDi(*strokes);
+    uv->seedTruth(ManichinoUvPaintController::decodeStrokes(list),
+                  ManichinoUvPaintController::decodeImages(listaDi(*images)),
+                  ManichinoUvPaintController::decodePose(list));
+  }
   std::shared_ptr<const QImage> tattoo = immagineDa(session.rigTattooBase64);
   std::shared_ptr<const QImage> photo = immagineDa(session.meshPhotoBase64);
   std::shared_ptr<const QImage> overlay = immagineDa(session.meshOverlayBase64);
@@ -416,6 +493,18 @@ QCoro::Task<> ManichinoCraftCanvas::apriMagliaRig(std::vector<Json> avvolti) {
 }
 
 QCoro::Task<> ManichinoCraftCanvas::magliaAperta(MagliaInterna* body, std::vector<Json> avvolti) {
+  const ManichinoMotherZone zone =
+      body == rigBody_.get() ? ManichinoMotherZone::rig : ManichinoMotherZone::mesh;
+  ManichinoUvPaintController& uv = uvForZone(zone);
+  if (uv.usaMotore) {
+    uv.tocchi = std::make_shared<TocchiSullaVista>(*body);
+    startUnawaited(kArea,
+                   [](ManichinoUvPaintController& c) -> QCoro::Task<> { co_await c.ensureSession(); }(uv));
+  } else {
+    uv.tocchi = std::make_shared<TocchiSulCorpoInterno>(
+        *body, zone == ManichinoMotherZone::rig ? *rigView_ : *meshView_);
+  }
+  ricostruisci();
   if (avvolti.empty()) co_return;
   const AliveToken vivo = vivo_.token();
   co_await body->daProgetto(std::move(avvolti));
@@ -481,6 +570,7 @@ void ManichinoCraftCanvas::ricostruisci() {
           .eraserWidth = eraserSize_,
           .brushWidth = bridge ? bridge->editorSettings.penWidth() : 4.0,
           .brushId = editor ? bridge->currentBrushId() : std::nullopt,
+          .uvPaint = pennelloSulCorpo(zone) ? rigUvPaint_.get() : nullptr,
           .editorSettings = bridge ? bridge->editorSettings : EditorSettingsState{},
           .onZoneSheetsChanged = [this] { onZoneSheetsChanged(); },
           .onDrawStart = [this, zone] { selectZone(zone); },

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_uv_paint.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_modes.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_zone_sheets.h"
 #include "orv_design_core/src/corpo/body_sex.h"
@@ -59,6 +60,10 @@ struct ManichinoServizi {
   std::function<void(const QString&)> traccia{};
   // Follows the application-wide mesh job (off in tests without a back end).
   bool seguiLavoroMesh = true;
+  // How the skin painters open their engine canvas (the process's engine host when empty),
+  // and whether the in-process engine host runs (asked of the process when empty).
+  ManichinoUvPaintController::ApriTela apriTela{};
+  std::function<bool()> pennelloInterno{};
 };
 
 // The grid ground of the section: 0xFFF3F5F8 with 1 px lines of 0xFF94A3B8 at 12 % every
@@ -82,6 +87,10 @@ class ManichinoCraftCanvas : public QWidget {
   double lightAzimuth() const { return lightAzimuth_; }
   double lightElevation() const { return lightElevation_; }
   MagliaInterna& rigBody() const { return *rigBody_; }
+  ManichinoUvPaintController& rigUvPaint() const { return *rigUvPaint_; }
+  ManichinoUvPaintController& meshUvPaint() const { return *meshUvPaint_; }
+  // Strokes of the zone go into its skin (else flat onto its layer).
+  bool pennelloSulCorpo(ManichinoMotherZone zone) const;
   MagliaInterna& meshBody() const { return *meshBody_; }
   ManichinoZoneSheets& rigSheets() { return rigSheets_; }
   ManichinoZoneSheets& meshSheets() { return meshSheets_; }
@@ -142,6 +151,11 @@ class ManichinoCraftCanvas : public QWidget {
   void luceAiCorpiInterni();
   void onAiMeshJob(const AiMeshJobState& job);
   QCoro::Task<> magliaAperta(MagliaInterna* body, std::vector<Json> avvolti);
+  QCoro::Task<> scegliTelaDelPennello();
+  bool pennelloInterno() const;
+  ManichinoUvPaintController& uvForZone(ManichinoMotherZone zone) const;
+  bool sulCorpo(bool (ManichinoUvPaintController::*test)() const,
+                QCoro::Task<bool> (ManichinoUvPaintController::*action)());
   QCoro::Task<> loadBundledRigMannequin();
   QCoro::Task<> posaSullaMaglia(MagliaInterna* body);
   ManichinoZoneSheets& activeSheets();
@@ -179,6 +193,8 @@ class ManichinoCraftCanvas : public QWidget {
   std::unique_ptr<ManichinoSnapshotScheduler> snapshots_;
   std::unique_ptr<MagliaInterna> rigBody_;
   std::unique_ptr<MagliaInterna> meshBody_;
+  std::unique_ptr<ManichinoUvPaintController> rigUvPaint_;
+  std::unique_ptr<ManichinoUvPaintController> meshUvPaint_;
   ProviderSubscription bridgeWatch_;
   ProviderSubscription jobWatch_;
   QWidget* page_ = nullptr;

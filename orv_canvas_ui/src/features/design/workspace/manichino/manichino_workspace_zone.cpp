@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_uv_paint.h"
 #include "orv_canvas_ui/src/features/mannequin/articola_sulla_vista.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna_vista.h"
@@ -122,6 +123,7 @@ ManichinoZoneCard::~ManichinoZoneCard() {
   delete giunti_;
   delete vista_;
   if (ascoltato_) ascoltato_->removeListener(ascolto_);
+  if (pittore_) pittore_->motoreTela.removeListener(ascoltoPittore_);
 }
 
 void ManichinoZoneCard::setInputs(ManichinoZoneCardInputs inputs) {
@@ -152,11 +154,25 @@ void ManichinoZoneCard::rebuildBody() {
     })
                           : 0;
   }
+  if (pittore_ != inputs_.drawing.uvPaint) {
+    if (pittore_) pittore_->motoreTela.removeListener(ascoltoPittore_);
+    pittore_ = inputs_.drawing.uvPaint;
+    ascoltoPittore_ = pittore_ ? pittore_->motoreTela.addListener([this] { rebuildBody(); }) : 0;
+  }
+  // The view shows the skin painter's engine on the body: a new engine, a new view.
+  const std::shared_ptr<MotoreGpu> motore = pittore_ ? pittore_->motoreTela.value() : nullptr;
+  if (vista_ && motore != motoreMostrato_) {
+    delete giunti_;
+    giunti_ = nullptr;
+    delete vista_;
+    vista_ = nullptr;
+  }
   const bool ready = inputs_.body && inputs_.body->pronta();
   const bool drawing =
       inputs_.drawing.drawTool == DrawTool::pen || inputs_.drawing.drawTool == DrawTool::eraser;
   if (ready && !vista_) {
-    vista_ = new MagliaInternaVista(*inputs_.body, inputs_.accent, kViewGround, !drawing, nullptr, body_);
+    motoreMostrato_ = motore;
+    vista_ = new MagliaInternaVista(*inputs_.body, inputs_.accent, kViewGround, !drawing, motore, body_);
     vista_->setObjectName(QStringLiteral("manichino-zona-vista"));
     vista_->show();
   } else if (!ready && vista_) {

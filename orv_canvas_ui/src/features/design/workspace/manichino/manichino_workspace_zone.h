@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_modes.h"
@@ -17,6 +18,10 @@
 #include "platform/src/base/change_notifier.h"
 
 class QLabel;
+
+namespace orv {
+class MotoreGpu;
+}
 
 namespace orv::ui {
 
@@ -100,6 +105,10 @@ class ManichinoZoneCard : public QWidget {
   int turn_ = 0;
   MagliaInterna* ascoltato_ = nullptr;
   ChangeNotifier::ListenerId ascolto_ = 0;
+  // The skin painter whose engine the view shows, and the engine it showed.
+  ManichinoUvPaintController* pittore_ = nullptr;
+  ChangeNotifier::ListenerId ascoltoPittore_ = 0;
+  std::shared_ptr<MotoreGpu> motoreMostrato_;
 };
 
 }  // namespace orv::ui

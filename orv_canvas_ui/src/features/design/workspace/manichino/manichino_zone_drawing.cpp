@@ -7,14 +7,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_uv_paint.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/pen_input/palm_rejection_policy.h"
 #include "orv_design_core/src/pen_input/stylus_input_profile.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "platform/src/async.h"
+#include "platform/src/base/logger.h"
 
 namespace orv::ui {
 
 namespace {
+
+constexpr auto kArea = QStringView(u"[manichino] ");
 
 double distanzaTra(QPointF a, QPointF b) {
   return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -135,10 +140,59 @@ void ManichinoZoneDrawing::onDrawDown(const PointerEvent& event) {
   distanzaMax_ = 0;
   trattoDaDito_ = event.kind == PointerDeviceKind::touch;
   inizioTratto_ = event.timeStampUs;
+  const bool eraser = inputs_.drawTool == DrawTool::eraser;
+  ManichinoUvPaintController* uv = inputs_.uvPaint;
+  if (uv && !uv->guasto() && (uv->pronto() || !uv->usaMotore || uv->tocchi)) {
+    // A stroke on the skin; one begun before the painter is ready waits for it, with a
+    // flat copy kept in case it never opens.
+    const bool pronto = uv->pronto();
+    puntatore_ = event.pointer;
+    trattoSulCorpo_ = true;
+    puntoLiscio_ = p;
+    if (inputs_.onDrawStart) inputs_.onDrawStart();
+    const double area = std::max(1, width());
+    const double pr = pressione(event);
+    riserva_ = pronto ? nullptr : trattoPiatto(p, eraser, pr);
+    if (!pronto)
+      sulTratto([](ManichinoUvPaintController& c) -> QCoro::Task<> { co_await c.ensureSession(); });
+    const double larghezza = eraser ? inputs_.eraserWidth : inputs_.brushWidth;
+    sulTratto([brush = inputs_.brushId, colore = inputs_.penColor, eraser, p, larghezza, area,
+               pr](ManichinoUvPaintController& c) -> QCoro::Task<> {
+      co_await c.beginViewStroke(brush, colore, eraser, p, larghezza, area);
+      c.addViewSample(p, pr);
+    });
+    if (!pronto) sulTratto([](ManichinoUvPaintController& c) -> QCoro::Task<> { co_await c.inApertura(); });
+    return;
+  }
   puntatore_ = event.pointer;
   if (inputs_.onDrawStart) inputs_.onDrawStart();
   puntoLiscio_ = p;
-  trattoVivo_ = trattoPiatto(p, inputs_.drawTool == DrawTool::eraser, pressione(event));
+  trattoVivo_ = trattoPiatto(p, eraser, pressione(event));
+  update();
+}
+
+void ManichinoZoneDrawing::sulTratto(Passo passo) {
+  coda_.push_back(std::move(passo));
+  if (!inCoda_) startUnawaited(kArea, svuotaCoda());
+}
+
+QCoro::Task<> ManichinoZoneDrawing::svuotaCoda() {
+  inCoda_ = true;
+  const AliveToken vivo = vivo_.token();
+  while (!coda_.empty()) {
+    const Passo passo = std::move(coda_.front());
+    coda_.pop_front();
+    ManichinoUvPaintController* uv = inputs_.uvPaint;
+    if (!uv) continue;
+    co_await passo(*uv);
+    if (!vivo.isAlive()) co_return;
+  }
+  inCoda_ = false;
+}
+
+void ManichinoZoneDrawing::riservaSulFoglio(const DrawStrokePtr& stroke) {
+  if (!stroke || !inputs_.sheets) return;
+  inputs_.sheets->activeLayer()->strokes.push_back(stroke);
   update();
 }
 
@@ -152,6 +206,18 @@ void ManichinoZoneDrawing::onDrawMove(const PointerEvent& event) {
   }
   if (!isDrawingTool() || puntatore_ != event.pointer) return;
   distanzaMax_ = std::max(distanzaMax_, distanzaTra(event.position, puntoGiu_));
+  if (trattoSulCorpo_) {
+    const QPointF q = puntoLiscio_ + kSmoothing * (event.position - puntoLiscio_);
+    puntoLiscio_ = q;
+    const double pr = pressione(event);
+    sulTratto([q, pr](ManichinoUvPaintController& c) -> QCoro::Task<> {
+      c.addViewSample(q, pr);
+      co_return;
+    });
+    if (riserva_ && distanzaTra(q, riserva_->points.back().position()) > 1)
+      riserva_->points.push_back(StrokePoint(q, pr, 0, 0));
+    return;
+  }
   if (!trattoVivo_) return;
   const QPointF q = puntoLiscio_ + kSmoothing * (event.position - puntoLiscio_);
   puntoLiscio_ = q;
@@ -164,6 +230,34 @@ void ManichinoZoneDrawing::onDrawMove(const PointerEvent& event) {
 void ManichinoZoneDrawing::onDrawUp(const PointerEvent& event) {
   if (!puntatore_ || *puntatore_ != event.pointer) return;
   puntatore_.reset();
+  if (trattoSulCorpo_) {
+    trattoSulCorpo_ = false;
+    if (inputs_.onDrawEnd) inputs_.onDrawEnd();
+    const double pr = ultimaPressione_;
+    const DrawStrokePtr r = std::exchange(riserva_, nullptr);
+    const QPointF su = event.position;
+    // A value that is not a number counts as moved.
+    if (!(distanzaMax_ < 3)) {
+      if (r) r->points.push_back(StrokePoint(su, pr, 0, 0));
+      sulTratto([this, vivo = vivo_.token(), su, pr, r](ManichinoUvPaintController& c) -> QCoro::Task<> {
+        c.addViewSample(su, pr);
+        const DrawStrokePtr fatto = co_await c.endViewStroke();
+        if (!vivo.isAlive()) co_return;
+        if (!fatto && c.trattoNonAperto()) riservaSulFoglio(r);
+        if (inputs_.onZoneSheetsChanged) inputs_.onZoneSheetsChanged();
+      });
+    } else {
+      // A tap on the body leaves nothing.
+      sulTratto([](ManichinoUvPaintController& c) -> QCoro::Task<> {
+        try {
+          co_await c.scartaTratto();
+        } catch (const std::exception& e) {
+          logLine(kArea, QStringLiteral("tocco non tolto: ") + QString::fromUtf8(e.what()));
+        }
+      });
+    }
+    return;
+  }
   if (inputs_.onDrawEnd) inputs_.onDrawEnd();
   const DrawStrokePtr s = std::exchange(trattoVivo_, nullptr);
   // The layer active at this moment takes it.
@@ -177,6 +271,14 @@ void ManichinoZoneDrawing::onDrawUp(const PointerEvent& event) {
 void ManichinoZoneDrawing::onDrawCancel(const PointerEvent& event) {
   if (!puntatore_ || *puntatore_ != event.pointer) return;
   puntatore_.reset();
+  if (trattoSulCorpo_) {
+    // What was painted stays and is recorded.
+    trattoSulCorpo_ = false;
+    riserva_.reset();
+    if (inputs_.onDrawEnd) inputs_.onDrawEnd();
+    sulTratto([](ManichinoUvPaintController& c) -> QCoro::Task<> { co_await c.endViewStroke(); });
+    return;
+  }
   if (inputs_.onDrawEnd) inputs_.onDrawEnd();
   trattoVivo_.reset();
   update();
@@ -184,6 +286,19 @@ void ManichinoZoneDrawing::onDrawCancel(const PointerEvent& event) {
 
 void ManichinoZoneDrawing::scartaTrattoVivo() {
   puntatore_.reset();
+  if (trattoSulCorpo_) {
+    trattoSulCorpo_ = false;
+    riserva_.reset();
+    if (ManichinoUvPaintController* uv = inputs_.uvPaint) {
+      startUnawaited(kArea, [](ManichinoUvPaintController* c) -> QCoro::Task<> {
+        try {
+          co_await c->scartaTratto();
+        } catch (const std::exception& e) {
+          logLine(kArea, QStringLiteral("tratto del primo dito non tolto: ") + QString::fromUtf8(e.what()));
+        }
+      }(uv));
+    }
+  }
   trattoVivo_.reset();
   update();
   if (inputs_.onDrawEnd) inputs_.onDrawEnd();

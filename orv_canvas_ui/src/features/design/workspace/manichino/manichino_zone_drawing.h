@@ -1,15 +1,19 @@
 #pragma once
 
-// The draw overlay of a mannequin zone card: it turns the zone's pointers into a stroke on
-// the zone's active layer, drawn flat in the card's own coordinates over the body view, or
-// into a gesture: two fingers turn and zoom the body, a quick two- or three-finger tap runs
+// The draw overlay of a mannequin zone card: it turns the zone's pointers into a stroke
+// painted into the body's skin by the zone's skin painter when there is one, else into a
+// stroke on the zone's active layer, drawn flat in the card's own coordinates over the
+// body view (also the reserve of a skin stroke whose painter never opens), or into a
+// gesture: two fingers turn and zoom the body, a quick two- or three-finger tap runs
 // its bound action. Extra fingers, palms and fingers beside a pen never draw. It owns no
 // document data: the card hands it the zone's sheets and settings on every rebuild.
 // While the tool does not draw it lets every pointer through to the body view below.
 
+#include <qcoro/qcorotask.h>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,8 +26,11 @@
 #include "orv_canvas_ui/src/features/mannequin/manichino_zone_sheets.h"
 #include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_design_core/src/pen_input/pointer_event.h"
+#include "platform/src/base/alive_token.h"
 
 namespace orv::ui {
+
+class ManichinoUvPaintController;
 
 struct ManichinoZoneDrawInputs {
   DrawTool drawTool = DrawTool::pan;
@@ -33,6 +40,8 @@ struct ManichinoZoneDrawInputs {
   double eraserWidth = 20;
   double brushWidth = 4;
   std::optional<QString> brushId{};
+  // The zone's skin painter; none when the body cannot be painted.
+  ManichinoUvPaintController* uvPaint = nullptr;
   EditorSettingsState editorSettings{};
   // A stroke landed on the zone's active layer.
   std::function<void()> onZoneSheetsChanged{};
@@ -70,6 +79,9 @@ class ManichinoZoneDrawing : public QWidget {
   void onDrawCancel(const PointerEvent& event);
 
   const DrawStrokePtr& liveStroke() const { return trattoVivo_; }
+  bool bodyStrokeLive() const { return trattoSulCorpo_; }
+  // The flat copy kept while a skin stroke waits for its painter.
+  const DrawStrokePtr& reserve() const { return riserva_; }
   // The zone's layers and the live stroke as the painter shows them.
   QImage paintedLayers(QSize size) const;
 
@@ -89,6 +101,12 @@ class ManichinoZoneDrawing : public QWidget {
   DrawStrokePtr trattoPiatto(QPointF p, bool eraser, double pressure) const;
   void scartaTrattoVivo();
   void alzaDito(const PointerEvent& event, bool cancel);
+  // The steps of a skin stroke run one after another, each on the painter the zone has
+  // when its turn comes (none: the step is skipped).
+  using Passo = std::function<QCoro::Task<>(ManichinoUvPaintController&)>;
+  void sulTratto(Passo passo);
+  QCoro::Task<> svuotaCoda();
+  void riservaSulFoglio(const DrawStrokePtr& stroke);
 
   ManichinoZoneDrawInputs inputs_;
   CanvasPointerTranslator translator_;
@@ -108,6 +126,11 @@ class ManichinoZoneDrawing : public QWidget {
   bool pennaVista_ = false;
   std::int64_t inizioTratto_ = 0;
   QPointF puntoLiscio_;
+  bool trattoSulCorpo_ = false;
+  DrawStrokePtr riserva_;
+  std::deque<Passo> coda_;
+  bool inCoda_ = false;
+  AliveFlag vivo_;
 };
 
 // The zone's layers with the live stroke, flat in view coordinates: the visible layers (all

@@ -14,9 +14,13 @@
 #include "orv_canvas_ui/src/features/mannequin/manichino_snapshot_scheduler.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/tests/features/design/workspace/manichino/tocchi_di_prova.h"
 #include "orv_design_core/src/model/image_element.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/json/json.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
@@ -33,6 +37,10 @@ struct Section {
       std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
   std::vector<QString> steps;
   std::unique_ptr<ManichinoCraftCanvas> canvas;
+  // With the engine host on, the skin painters open on a recording host.
+  bool engine = false;
+  std::shared_ptr<metal::testing::RecordingMessenger> host =
+      std::make_shared<metal::testing::RecordingMessenger>();
 
   void open() {
     canvas = std::make_unique<ManichinoCraftCanvas>(
@@ -41,7 +49,15 @@ struct Section {
                          .frames = frames,
                          .haptics = haptics,
                          .traccia = [this](const QString& step) { steps.push_back(step); },
-                         .seguiLavoroMesh = false},
+                         .seguiLavoroMesh = false,
+                         .apriTela =
+                             [this] {
+                               auto tela = std::make_shared<metal::MetalCanvasController>(host);
+                               tela->initialize(ManichinoUvPaintController::kLato,
+                                                ManichinoUvPaintController::kLato);
+                               return std::optional(ManichinoUvPaintController::TelaSulMotore{tela, nullptr});
+                             },
+                         .pennelloInterno = [this] { return engine; }},
         [] {}, [](WorkspaceMegaSection) {});
     canvas->resize(1000, 800);
   }
@@ -172,6 +188,46 @@ TEST(ManichinoCraftCanvas, TheRestoreTakesTheSessionsLayersAndSkipsAnImageThatCa
   s.canvas->snapshots().schedule();
   s.timers.advance(400 * 1000);
   EXPECT_DOUBLE_EQ(s.session()->state().meshOverlayDepth, 0.8) << "the rest came back";
+}
+
+TEST(ManichinoCraftCanvas, UndoOnTheBodyTakesTheLastSkinStrokeOfEitherZoneAndTheSessionKeepsIt) {
+  Section s;
+  s.engine = true;
+  s.open();
+  ManichinoUvPaintController& rig = s.canvas->rigUvPaint();
+  ASSERT_TRUE(rig.usaMotore) << "the engine host runs: the skins are painted on it";
+  rig.tocchi = std::make_shared<TocchiDueIsole>();
+  ASSERT_TRUE(orv::testing::waitTask(rig.ensureSession()));
+  s.canvas->chooseTool(ManichinoTool::brush);
+  ManichinoZoneDrawing* drawing = s.canvas->zoneCard()->drawing();
+  ASSERT_EQ(drawing->inputs().uvPaint, &rig);
+  PointerEvent e;
+  e.kind = PointerDeviceKind::mouse;
+  e.pointer = 7;
+  e.position = QPointF(40, 40);
+  drawing->onDrawDown(e);
+  for (int i = 1; i <= 6; ++i) {
+    e.position = QPointF(40 + 6 * i, 40);
+    drawing->onDrawMove(e);
+  }
+  drawing->onDrawUp(e);
+  for (int i = 0; i < 5; ++i) s.frames.flushMicrotasks();
+  ASSERT_EQ(rig.tratti().size(), 1u);
+  EXPECT_TRUE(s.canvas->rigSheets().activeLayer()->strokes.empty());
+  EXPECT_TRUE(s.canvas->puoAnnullareSulCorpo());
+  EXPECT_TRUE(s.canvas->toolbar()->inputs().canUndo);
+
+  s.canvas->selectZone(ManichinoMotherZone::mesh);
+  ASSERT_TRUE(s.bridge()->mannequinUndo());
+  for (int i = 0; i < 5; ++i) s.frames.flushMicrotasks();
+  EXPECT_TRUE(rig.tratti().empty()) << "the mesh zone had nothing: the rig's stroke went";
+  EXPECT_EQ(rig.rifare().size(), 1u);
+  EXPECT_FALSE(s.bridge()->mannequinUndo()) << "nothing left: the editor undoes";
+  ASSERT_TRUE(s.bridge()->mannequinRedo());
+  for (int i = 0; i < 5; ++i) s.frames.flushMicrotasks();
+  EXPECT_EQ(rig.tratti().size(), 1u);
+  s.canvas.reset();
+  EXPECT_EQ(s.session()->state().rigUvStrokeMaps.size(), 1u) << "the skin stroke is in the session";
 }
 
 TEST(ManichinoToolbar, ASecondTapOnTheCurrentBrushOpensItsPopupAndDisabledUndoTakesNoTap) {

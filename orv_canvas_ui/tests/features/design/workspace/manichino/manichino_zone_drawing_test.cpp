@@ -5,6 +5,12 @@
 #include <QTest>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_uv_paint.h"
+#include "orv_canvas_ui/tests/features/design/workspace/manichino/tocchi_di_prova.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/tests/recording_messenger.h"
+#include "platform/testing/wait_task.h"
+
 namespace orv::ui {
 namespace {
 
@@ -186,6 +192,78 @@ TEST(ManichinoZoneDrawing, QuickTapsOfTwoOrMoreFingersRunTheirBindingAndSlowOrLo
     }
     EXPECT_EQ(zone.strokes().size(), c.fingers == 1 ? 1u : 0u) << "one finger draws a tap's point";
   }
+}
+
+// A zone whose skin painter runs on a recording engine host with the two-island mapper;
+// `apre` false: no engine canvas ever opens.
+struct SkinZone : Zone {
+  std::shared_ptr<metal::testing::RecordingMessenger> host =
+      std::make_shared<metal::testing::RecordingMessenger>();
+  StencilUsdzController nativa;
+  ManualFrameScheduler frames;
+  bool apre = true;
+  std::unique_ptr<ManichinoUvPaintController> uv =
+      std::make_unique<ManichinoUvPaintController>(nativa, frames, [this]() {
+        std::optional<ManichinoUvPaintController::TelaSulMotore> tela;
+        if (!apre) return tela;
+        auto controller = std::make_shared<metal::MetalCanvasController>(host);
+        controller->initialize(ManichinoUvPaintController::kLato, ManichinoUvPaintController::kLato);
+        tela = ManichinoUvPaintController::TelaSulMotore{controller, nullptr};
+        return tela;
+      });
+
+  explicit SkinZone(bool opens = true, bool ready = true) {
+    apre = opens;
+    uv->usaMotore = true;
+    uv->tocchi = std::make_shared<TocchiDueIsole>();
+    if (ready) orv::testing::waitTask(uv->ensureSession());
+    ManichinoZoneDrawInputs in = drawing.inputs();
+    in.uvPaint = uv.get();
+    drawing.setInputs(in);
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) {
+      frames.flushMicrotasks();
+      QCoreApplication::processEvents();
+    }
+  }
+};
+
+TEST(ManichinoZoneDrawing, AStrokeOnAPaintableBodyGoesIntoTheSkinAndATapLeavesNothing) {
+  SkinZone zone;
+  ASSERT_TRUE(zone.uv->pronto());
+  zone.down(at(1, QPointF(50, 50), 0, PointerDeviceKind::mouse));
+  EXPECT_TRUE(zone.drawing.bodyStrokeLive());
+  EXPECT_FALSE(zone.drawing.reserve()) << "a ready painter keeps no flat copy";
+  for (int i = 1; i <= 8; ++i) zone.move(at(1, QPointF(50 + 4 * i, 50), i * ms, PointerDeviceKind::mouse));
+  zone.drawing.onDrawUp(at(1, QPointF(82, 50), 9 * ms, PointerDeviceKind::mouse));
+  zone.settle();
+  EXPECT_EQ(zone.uv->tratti().size(), 1u);
+  EXPECT_TRUE(zone.strokes().empty()) << "nothing flat on the layer";
+  EXPECT_EQ(zone.changes, 1);
+
+  zone.down(at(1, QPointF(60, 60), 20 * ms, PointerDeviceKind::mouse));
+  zone.move(at(1, QPointF(61, 60), 21 * ms, PointerDeviceKind::mouse));
+  zone.drawing.onDrawUp(at(1, QPointF(61, 61), 22 * ms, PointerDeviceKind::mouse));
+  zone.settle();
+  EXPECT_EQ(zone.uv->tratti().size(), 1u) << "a tap on the body is discarded";
+  EXPECT_EQ(zone.changes, 1);
+  EXPECT_TRUE(zone.strokes().empty());
+}
+
+TEST(ManichinoZoneDrawing, ABodyStrokeWhosePainterNeverOpensEndsFlatOnTheLayerWithItsUpPoint) {
+  SkinZone zone(false, false);
+  ASSERT_FALSE(zone.uv->pronto());
+  zone.down(at(1, QPointF(50, 50), 0, PointerDeviceKind::mouse));
+  ASSERT_TRUE(zone.drawing.reserve());
+  for (int i = 1; i <= 8; ++i) zone.move(at(1, QPointF(50 + 4 * i, 50), i * ms, PointerDeviceKind::mouse));
+  zone.drawing.onDrawUp(at(1, QPointF(90, 50), 9 * ms, PointerDeviceKind::mouse));
+  zone.settle();
+  EXPECT_TRUE(zone.uv->tratti().empty());
+  ASSERT_EQ(zone.strokes().size(), 1u);
+  EXPECT_GT(zone.strokes()[0]->points.size(), 2u);
+  EXPECT_EQ(zone.strokes()[0]->points.back().position(), QPointF(90, 50)) << "with the up position";
+  EXPECT_EQ(zone.changes, 1);
 }
 
 }  // namespace
