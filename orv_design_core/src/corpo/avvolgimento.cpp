@@ -171,13 +171,16 @@ std::optional<QImage> avvolgiSullaPelle(const QImage& disegno, const QImage& pel
     }
   }
   if (vertici.empty()) return std::nullopt;
-  QImage uscita(pelle.size(), QImage::Format_ARGB32_Premultiplied);
-  uscita.fill(Qt::transparent);
+  // The skin drawn source-over onto clear pixels is the skin's own premultiplied pixels.
+  QImage uscita = pelle.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Only the printed triangles and their island margins (1.5 px past their edges) reach the
+  // layer; the rest of the skin stays as it is.
+  QRectF stampato;
+  for (const QPointF& p : mesh.positions) stampato |= QRectF(p, QSizeF(0, 0)).adjusted(-4, -4, 4, 4);
   {
     QPainterCanvas canvas(uscita);
-    canvas.drawImage(pelle, QPointF(0, 0), CanvasPaint::layer(1.0));
     const double opacita = std::isfinite(posa.op) ? std::clamp(posa.op, 0.0, 1.0) : 0.0;
-    canvas.saveLayer(std::nullopt,
+    canvas.saveLayer(stampato.toAlignedRect(),
                      CanvasPaint::layer(std::round(opacita * 255) / 255, CanvasBlendMode::multiply));
     CanvasPaint pittura = CanvasPaint::layer(1.0);
     pittura.filterQuality = CanvasFilterQuality::high;

@@ -1,9 +1,11 @@
 #include "orv_design_core/src/surface/pixel_compositor.h"
 
+#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -287,11 +289,26 @@ void compositeRow(CanvasBlendMode mode, const uint32_t* src, uint32_t* dst, int 
 void compositeImage(CanvasBlendMode mode, const QImage& src, QImage& dst, QPoint at, float alpha) {
   const QRect area = QRect(at, src.size()).intersected(dst.rect());
   if (area.isEmpty()) return;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const auto* s = reinterpret_cast<const uint32_t*>(src.constScanLine(y - at.y())) + (area.left() - at.x());
-    auto* d = reinterpret_cast<uint32_t*>(dst.scanLine(y)) + area.left();
-    compositeRow(mode, s, d, area.width(), alpha);
+  const uchar* from = src.constBits();
+  uchar* to = dst.bits();
+  const qsizetype fromLine = src.bytesPerLine(), toLine = dst.bytesPerLine();
+  const auto rows = [&](int first, int last) {
+    for (int y = first; y <= last; ++y) {
+      const auto* s =
+          reinterpret_cast<const uint32_t*>(from + (y - at.y()) * fromLine) + (area.left() - at.x());
+      auto* d = reinterpret_cast<uint32_t*>(to + y * toLine) + area.left();
+      compositeRow(mode, s, d, area.width(), alpha);
+    }
+  };
+  // Each pixel is blended on its own, so a large picture's rows are shared among workers.
+  constexpr int kBandRows = 32;
+  if (qint64(area.width()) * area.height() < 512 * 512 || area.height() < 2 * kBandRows) {
+    rows(area.top(), area.bottom());
+    return;
   }
+  std::vector<int> bands;
+  for (int y = area.top(); y <= area.bottom(); y += kBandRows) bands.push_back(y);
+  QtConcurrent::blockingMap(bands, [&](int y) { rows(y, std::min(area.bottom(), y + kBandRows - 1)); });
 }
 
 std::optional<QPainter::CompositionMode> exactPainterMode(CanvasBlendMode mode, double opacity) {

@@ -171,10 +171,17 @@ void QPainterCanvas::compositeOnto(Layer& layer, const QImage& source, QPoint at
     p->setOpacity(std::clamp(alpha, 0.0f, 1.0f));
     p->drawImage(at, source);
   } else {
-    const QRect area = QRect(at, source.size())
-                           .intersected(QRect(layer.origin, layer.image->size()))
-                           .intersected(deviceClipBounds().toAlignedRect());
-    if (!area.isEmpty()) {
+    const QRect whole = QRect(at, source.size()).intersected(QRect(layer.origin, layer.image->size()));
+    const QRect area = whole.intersected(deviceClipBounds().toAlignedRect());
+    const QRectF clip = deviceClipBounds();
+    const bool onWholePixels =
+        clip.left() == std::floor(clip.left()) && clip.top() == std::floor(clip.top()) &&
+        clip.right() == std::floor(clip.right()) && clip.bottom() == std::floor(clip.bottom());
+    if (!area.isEmpty() && area == whole && onWholePixels && !deviceClipPath() && layer.image->isDetached()) {
+      // Nothing clips the picture: blended straight into the layer's pixels, as the copy below
+      // would be before it is put back.
+      compositeImage(mode, source, *layer.image, at - layer.origin, alpha);
+    } else if (!area.isEmpty()) {
       QImage result = layer.image->copy(area.translated(-layer.origin));
       compositeImage(mode, source, result, at - area.topLeft(), alpha);
       // Source composition under the clip keeps our pixels inside and blends the clip's edge.
@@ -405,12 +412,49 @@ void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& text
   const QRectF device = transform().map(hull).boundingRect().adjusted(-1, -1, 1, 1);
   const bool bilinear = paint.filterQuality != CanvasFilterQuality::none;
   const float opacity = static_cast<float>(paint.alpha());
+  if (drawVerticesDirectly(mesh, texture, paint, device)) return;
   drawOffscreen(
       device, paint,
       [&](QImage& temp, const QTransform& toImage) {
         rasteriseTexturedTriangles(temp, toImage, mesh, texture, bilinear, opacity, QRect(), paint.color);
       },
       true);
+}
+
+bool QPainterCanvas::drawVerticesDirectly(const CanvasVertices& mesh, const QImage& texture,
+                                          const CanvasPaint& paint, const QRectF& device) {
+  Layer& l = top();
+  const QTransform& t = transform();
+  // An opaque clear of plain triangles takes out what they cover, whatever lies there.
+  const bool clears = paint.blendMode == CanvasBlendMode::clear && paint.alpha() >= 1 &&
+                      mesh.texCoords.empty() && mesh.colors.size() < mesh.positions.size();
+  if ((paint.blendMode != CanvasBlendMode::srcOver && !clears) || paint.colorFilter ||
+      paint.maskBlurSigma > 0 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+      t.dy() != std::floor(t.dy()) || deviceClipPath() || !l.painter || !l.image->isDetached() ||
+      isClipEmpty())
+    return false;
+  const QRect clip = pixelsKeptBy(deviceClipBounds().intersected(QRectF(l.origin, l.image->size())))
+                         .intersected(device.toAlignedRect())
+                         .translated(-l.origin);
+  if (clip.isEmpty()) return true;
+  const QTransform toLayer = t * QTransform::fromTranslate(-l.origin.x(), -l.origin.y());
+  if (clears) {
+    clearTriangles(*l.image, toLayer, mesh, clip);
+    return true;
+  }
+  // Source-over onto clear pixels gives the mesh's own pixels: where the layer is clear under
+  // the mesh, drawing into it gives what the off-screen picture composited onto it gives.
+  const QImage& pixels = *l.image;
+  bool clear = true;
+  for (int y = clip.top(); y <= clip.bottom() && clear; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(pixels.constScanLine(y)) + clip.left();
+    clear = std::all_of(row, row + clip.width(), [](uint32_t p) { return p == 0; });
+  }
+  if (!clear && !trianglesCoverOnlyClearPixels(pixels, toLayer, mesh, clip)) return false;
+  rasteriseTexturedTriangles(*l.image, toLayer, mesh, texture,
+                             paint.filterQuality != CanvasFilterQuality::none,
+                             static_cast<float>(paint.alpha()), clip, paint.color);
+  return true;
 }
 
 void QPainterCanvas::drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) {

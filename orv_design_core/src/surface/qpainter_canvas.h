@@ -76,6 +76,10 @@ class QPainterCanvas : public Canvas {
   // Hands `lay` the layer's own pixels under a rectangle clip, when it can have them (a
   // transform that keeps shapes, no clip path, a painter on an image of its own).
   bool layDirectly(const LayPixels& lay);
+  // Draws a plain source-over mesh straight into the layer when the layer is clear under its
+  // device bounds, on whole pixels and under a rectangle clip; false leaves it to the general way.
+  bool drawVerticesDirectly(const CanvasVertices& mesh, const QImage& texture, const CanvasPaint& paint,
+                            const QRectF& device);
   void compositeOnto(Layer& layer, const QImage& source, QPoint at, CanvasBlendMode mode, float alpha);
   // A whole image drawn at its own size on whole device pixels is composited straight from
   // its pixels; false when the draw is not such a copy.

@@ -1,9 +1,17 @@
 #include "orv_design_core/src/surface/triangle_rasteriser.h"
 
+#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "orv_design_core/src/surface/pixel_compositor.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORV_RASTER_SSE2 1
+#endif
 
 namespace orv {
 
@@ -50,10 +58,33 @@ double near(double c, int size, CanvasTileMode mode) {
   return std::clamp(c, -2.0, size + 2.0);
 }
 
-uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx, float fy) {
+#ifdef ORV_RASTER_SSE2
+// Four premultiplied channels spread to floats, blue first (the pixel's byte order).
+__m128 lanes(uint32_t p) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero), zero));
+}
+
+// Each lane plus a half, held within 0..255 and truncated: the channels packed back.
+uint32_t rounded(__m128 v) {
+  v = _mm_min_ps(_mm_max_ps(_mm_add_ps(v, _mm_set1_ps(0.5f)), _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  const __m128i w = _mm_packs_epi32(_mm_cvttps_epi32(v), _mm_setzero_si128());
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+}
+#endif
+
+[[gnu::always_inline]] inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx,
+                                                 float fy) {
   // Four equal texels: every channel's weighted sum stays within a few float steps of the
   // texel's own value, so it rounds back to it.
   if (a == b && a == c && a == d) return a;
+#ifdef ORV_RASTER_SSE2
+  // The same float steps as below, four channels at once.
+  const __m128 gx = _mm_set1_ps(1 - fx), wx = _mm_set1_ps(fx);
+  const __m128 top = _mm_add_ps(_mm_mul_ps(lanes(a), gx), _mm_mul_ps(lanes(b), wx));
+  const __m128 bottom = _mm_add_ps(_mm_mul_ps(lanes(c), gx), _mm_mul_ps(lanes(d), wx));
+  return rounded(_mm_add_ps(_mm_mul_ps(top, _mm_set1_ps(1 - fy)), _mm_mul_ps(bottom, _mm_set1_ps(fy))));
+#else
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const float top = float((a >> shift) & 0xff) * (1 - fx) + float((b >> shift) & 0xff) * fx;
@@ -62,10 +93,11 @@ uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx, flo
     out |= static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)) << shift;
   }
   return out;
+#endif
 }
 
-uint32_t sampled(const TexelReader& t, double u, double v, bool bilinear, CanvasTileMode tileX,
-                 CanvasTileMode tileY) {
+[[gnu::always_inline]] inline uint32_t sampled(const TexelReader& t, double u, double v, bool bilinear,
+                                               CanvasTileMode tileX, CanvasTileMode tileY) {
   if (!std::isfinite(u) || !std::isfinite(v)) return 0;
   u = near(u, t.width, tileX);
   v = near(v, t.height, tileY);
@@ -116,12 +148,18 @@ uint32_t packed(const float c[4]) {
 }
 
 uint32_t modulated(uint32_t texelPixel, const float c[4]) {
+#ifdef ORV_RASTER_SSE2
+  // c runs alpha first, the lanes blue first.
+  const __m128 k = _mm_setr_ps(c[3], c[2], c[1], c[0]);
+  return rounded(_mm_div_ps(_mm_mul_ps(lanes(texelPixel), k), _mm_set1_ps(255.0f)));
+#else
   uint32_t out = 0;
   for (int k = 0; k < 4; ++k) {
     const float t = float((texelPixel >> (24 - 8 * k)) & 0xff);
     out |= static_cast<uint32_t>(std::clamp(t * c[k] / 255.0f + 0.5f, 0.0f, 255.0f)) << (24 - 8 * k);
   }
   return out;
+#endif
 }
 
 double edge(QPointF a, QPointF b, double px, double py) {
@@ -173,10 +211,14 @@ struct TriangleSource {
   CanvasTileMode tileY = CanvasTileMode::clamp;
   bool coloured = false;
   float opacity = 1;
+  bool erase = false;  // every inside pixel made clear
+  // Set when an inside pixel is not clear; nothing is drawn then.
+  std::atomic<bool>* covers = nullptr;
 };
 
-void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF uv[3], Colour4 col[3],
-                       const TriangleSource& src) {
+void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, QPointF p[3], QPointF uv[3],
+                       Colour4 col[3], const TriangleSource& src) {
+  if (src.covers && src.covers->load(std::memory_order_relaxed)) return;
   double area = edge(p[0], p[1], p[2].x(), p[2].y());
   if (!std::isfinite(area) || area == 0) return;
   if (area < 0) {
@@ -199,8 +241,14 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
   const EdgeSpan spans[3] = {EdgeSpan(p[1], p[2]), EdgeSpan(p[2], p[0]), EdgeSpan(p[0], p[1])};
   double widest[3];
   for (int i = 0; i < 3; ++i) widest[i] = std::max(std::abs(x0 - spans[i].ax), std::abs(x1 - spans[i].ax));
+  // Three equal colours interpolate back to themselves (the weights sum to 1 within a few
+  // double steps, far below a float step), and opaque white modulates nothing.
+  const bool oneColour = src.coloured && std::equal(col[0].c, col[0].c + 4, col[1].c) &&
+                         std::equal(col[0].c, col[0].c + 4, col[2].c);
+  const bool modulates = src.coloured && !(oneColour && std::all_of(col[0].c, col[0].c + 4,
+                                                                    [](float v) { return v == 255.0f; }));
   for (int y = y0; y <= y1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(target.scanLine(y));
+    auto* row = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine);
     const double py = y + 0.5;
     double lo = x0, hi = x1;
     for (int i = 0; i < 3; ++i) spans[i].narrow(py, widest[i], lo, hi);
@@ -215,9 +263,22 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
       if (!(w1 > 0 || (w1 == 0 && topLeft[1]))) continue;
       const double w2 = edge(p[0], p[1], px, py);
       if (!(w2 > 0 || (w2 == 0 && topLeft[2]))) continue;
+      if (src.covers) {
+        if (row[x] != 0) {
+          src.covers->store(true, std::memory_order_relaxed);
+          return;
+        }
+        continue;
+      }
+      if (src.erase) {
+        row[x] = 0;
+        continue;
+      }
       const double b0 = w0 / area, b1 = w1 / area, b2 = w2 / area;
       float c[4];
-      if (src.coloured) {
+      if (oneColour) {
+        std::copy(col[0].c, col[0].c + 4, c);
+      } else if (src.coloured) {
         for (int k = 0; k < 4; ++k) {
           c[k] = float(b0 * col[0].c[k] + b1 * col[1].c[k] + b2 * col[2].c[k]);
         }
@@ -227,7 +288,7 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
         const double u = b0 * uv[0].x() + b1 * uv[1].x() + b2 * uv[2].x();
         const double v = b0 * uv[0].y() + b1 * uv[1].y() + b2 * uv[2].y();
         s = sampled(*src.texture, u, v, src.bilinear, src.tileX, src.tileY);
-        if (src.coloured) s = modulated(s, c);
+        if (modulates) s = modulated(s, c);
       } else {
         s = src.coloured ? packed(c) : packed(col[0].c);
       }
@@ -241,6 +302,92 @@ void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF 
       }
     }
   }
+}
+
+// A mesh's triangle read out of its vertices and mapped to target pixels; false for one with
+// an index outside the mesh.
+struct MeshReader {
+  const CanvasVertices& mesh;
+  const QTransform& toTarget;
+  const TriangleSource& src;
+  Colour4 plain;
+  int n = 0;
+  bool hasUv = false;
+
+  bool read(int t, QPointF p[3], QPointF uv[3], Colour4 col[3]) const {
+    const std::array<int, 3> idx = mesh.triangle(t);
+    if (std::any_of(idx.begin(), idx.end(), [this](int i) { return i < 0 || i >= n; })) return false;
+    for (int k = 0; k < 3; ++k) {
+      p[k] = toTarget.map(mesh.positions[idx[k]]);
+      uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
+      col[k] = src.coloured ? premultiplied(mesh.colors[idx[k]]) : plain;
+    }
+    return true;
+  }
+};
+
+// Rows per band when a large draw is shared among workers.
+constexpr int kBandRows = 16;
+// Below this many pixels of triangle bounds a draw stays on the calling thread.
+constexpr double kSharedFrom = 128.0 * 128.0;
+
+// The first and last band of rows a triangle's pixels may reach, or false when it reaches none.
+bool bandsOf(const QPointF p[3], const QRect& clip, int& first, int& last) {
+  const double minY = std::min({p[0].y(), p[1].y(), p[2].y()});
+  const double maxY = std::max({p[0].y(), p[1].y(), p[2].y()});
+  if (!std::isfinite(minY) || !std::isfinite(maxY)) return false;
+  const int y0 = std::max(clip.top(), static_cast<int>(std::floor(std::max(minY, double(clip.top())))));
+  const int y1 = std::min(clip.bottom(), static_cast<int>(std::ceil(std::min(maxY, double(clip.bottom())))));
+  if (y0 > y1) return false;
+  first = (y0 - clip.top()) / kBandRows;
+  last = (y1 - clip.top()) / kBandRows;
+  return true;
+}
+
+// Draws (or clears) the mesh's triangles into target: a large draw is shared among workers
+// by bands of rows.
+void rasteriseMesh(uchar* bits, qsizetype bytesPerLine, const QRect& targetRect, const QTransform& toTarget,
+                   const CanvasVertices& mesh, const TriangleSource& src, QRect clip, uint32_t plainArgb) {
+  clip = clip.isEmpty() ? targetRect : clip.intersected(targetRect);
+  const int n = static_cast<int>(mesh.positions.size());
+  const bool hasUv = mesh.texCoords.size() >= mesh.positions.size();
+  const MeshReader meshReader{mesh, toTarget, src, premultiplied(plainArgb | 0xFF000000u), n, hasUv};
+  const int triangles = mesh.triangleCount();
+  const auto draw = [&](int t, const QRect& rows) {
+    QPointF p[3], uv[3];
+    Colour4 col[3];
+    if (meshReader.read(t, p, uv, col)) rasteriseTriangle(bits, bytesPerLine, rows, p, uv, col, src);
+  };
+  // A large draw is shared among workers by bands of rows. Each band draws the triangles that
+  // reach it in the mesh's order, so every pixel sees the same draws in the same order.
+  const int bandCount = (clip.height() + kBandRows - 1) / kBandRows;
+  std::vector<std::pair<int, int>> reaches(std::size_t(std::max(triangles, 0)), {0, -1});
+  double pixels = 0;
+  for (int t = 0; t < triangles; ++t) {
+    QPointF p[3], uv[3];
+    Colour4 col[3];
+    auto& [first, last] = reaches[std::size_t(t)];
+    if (!meshReader.read(t, p, uv, col) || !bandsOf(p, clip, first, last)) continue;
+    const double width = std::max({p[0].x(), p[1].x(), p[2].x()}) - std::min({p[0].x(), p[1].x(), p[2].x()});
+    pixels += std::min(width + 1, double(clip.width())) * double(last - first + 1) * kBandRows;
+  }
+  if (!(pixels >= kSharedFrom) || bandCount < 2) {
+    for (int t = 0; t < triangles; ++t)
+      if (reaches[std::size_t(t)].first <= reaches[std::size_t(t)].second) draw(t, clip);
+    return;
+  }
+  std::vector<std::vector<int>> bands(static_cast<std::size_t>(bandCount));
+  for (int t = 0; t < triangles; ++t)
+    for (int b = reaches[std::size_t(t)].first; b <= reaches[std::size_t(t)].second; ++b)
+      bands[std::size_t(b)].push_back(t);
+  std::vector<int> busy;
+  for (int b = 0; b < bandCount; ++b)
+    if (!bands[std::size_t(b)].empty()) busy.push_back(b);
+  QtConcurrent::blockingMap(busy, [&](int b) {
+    const int top = clip.top() + b * kBandRows;
+    const QRect rows(clip.left(), top, clip.width(), std::min(kBandRows, clip.bottom() + 1 - top));
+    for (const int t : bands[std::size_t(b)]) draw(t, rows);
+  });
 }
 
 }  // namespace
@@ -262,9 +409,6 @@ void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, cons
               ? texture
               : texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
-  clip = clip.isEmpty() ? target.rect() : clip.intersected(target.rect());
-  const int n = static_cast<int>(mesh.positions.size());
-  const bool hasUv = mesh.texCoords.size() >= mesh.positions.size();
   const TexelReader reader(tex);
   TriangleSource src;
   src.texture = tex.isNull() ? nullptr : &reader;
@@ -273,19 +417,26 @@ void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, cons
   src.tileY = mesh.tileY;
   src.coloured = mesh.colors.size() >= mesh.positions.size();
   src.opacity = std::min(opacity, 1.0f);
-  const Colour4 plain = premultiplied(plainArgb | 0xFF000000u);
-  for (int t = 0; t < mesh.triangleCount(); ++t) {
-    const std::array<int, 3> idx = mesh.triangle(t);
-    if (std::any_of(idx.begin(), idx.end(), [n](int i) { return i < 0 || i >= n; })) continue;
-    QPointF p[3], uv[3];
-    Colour4 col[3];
-    for (int k = 0; k < 3; ++k) {
-      p[k] = toTarget.map(mesh.positions[idx[k]]);
-      uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
-      col[k] = src.coloured ? premultiplied(mesh.colors[idx[k]]) : plain;
-    }
-    rasteriseTriangle(target, clip, p, uv, col, src);
-  }
+  rasteriseMesh(target.bits(), target.bytesPerLine(), target.rect(), toTarget, mesh, src, clip, plainArgb);
+}
+
+void clearTriangles(QImage& target, const QTransform& toTarget, const CanvasVertices& mesh, QRect clip) {
+  if (target.isNull() || target.format() != QImage::Format_ARGB32_Premultiplied) return;
+  TriangleSource src;
+  src.erase = true;
+  rasteriseMesh(target.bits(), target.bytesPerLine(), target.rect(), toTarget, mesh, src, clip, 0xFF000000);
+}
+
+bool trianglesCoverOnlyClearPixels(const QImage& target, const QTransform& toTarget,
+                                   const CanvasVertices& mesh, QRect clip) {
+  if (target.isNull() || target.format() != QImage::Format_ARGB32_Premultiplied) return false;
+  std::atomic<bool> covers = false;
+  TriangleSource src;
+  src.covers = &covers;
+  // Read only: a probe never writes a pixel.
+  rasteriseMesh(const_cast<uchar*>(target.constBits()), target.bytesPerLine(), target.rect(), toTarget, mesh,
+                src, clip, 0xFF000000);
+  return !covers.load();
 }
 
 }  // namespace orv

@@ -24,6 +24,15 @@ void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, cons
                                 const QImage& texture, bool bilinear, float opacity, QRect clip = QRect(),
                                 uint32_t plainArgb = 0xFF000000);
 
+// Makes clear every pixel of target (Format_ARGB32_Premultiplied) whose centre lies inside one
+// of the mesh's triangles, by the same rule as the draw above; pixels outside clip are left alone.
+void clearTriangles(QImage& target, const QTransform& toTarget, const CanvasVertices& mesh,
+                    QRect clip = QRect());
+
+// Whether every pixel the mesh's triangles cover (by the rule above, within clip) is clear in target.
+bool trianglesCoverOnlyClearPixels(const QImage& target, const QTransform& toTarget,
+                                   const CanvasVertices& mesh, QRect clip = QRect());
+
 // The premultiplied texel at a texture coordinate, read past the edges by the tile modes.
 uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear,
                        CanvasTileMode tileX = CanvasTileMode::clamp,

@@ -98,6 +98,20 @@ TEST_F(Avvolgimento, AnswersNothingOffTheBodyAndTheSkinUnchangedAtOpacityZero) {
                                  PosaAvvolgimento()));
 }
 
+// The print runs on past an island's edges into the gutter around it (so a smooth sampling
+// of the skin across the seam picks up the design), and no further.
+TEST_F(Avvolgimento, ThePrintRunsPastTheIslandsEdges) {
+  const auto isola = magliaDiQuadri({{-1, -1, 1, 1, 0, 0.25, 0.25, 0.75, 0.75}});
+  const PianoAvvolgimento diFronte(isola, QSizeF(200, 200), CameraMaglia{0, 0, 1});
+  const QImage bianca = tinta(64, 64, 0xFFFFFFFF);
+  const auto stampata =
+      avvolgiSullaPelle(nero, bianca, diFronte, PosaAvvolgimento().copia({}, {}, 3.0, {}, 1.0));
+  ASSERT_TRUE(stampata);
+  for (const int x : {15, 16, 32, 47, 48}) EXPECT_LT(qRed(stampata->pixel(x, 32)), 40) << x;
+  for (const int y : {15, 48}) EXPECT_LT(qRed(stampata->pixel(32, y)), 40) << y;
+  for (const int x : {12, 51}) EXPECT_EQ(stampata->pixel(x, 32), 0xFFFFFFFFu) << x;
+}
+
 TEST_F(Avvolgimento, SkinTurnedAwayBeyondTheFadeGetsNothing) {
   // Seen almost edge-on (facing cos 1.43 ≈ 0.14), the quad is drawn but not printed.
   const auto quad = magliaDiQuadri({{-1, -1, 1, 1, 0}});

@@ -201,5 +201,26 @@ TEST(PixelCompositor, RowScalesTheSourceByAlpha) {
   EXPECT_LE(maxChannelDistance(dst[1], 0xFF008000), 1);
 }
 
+// A large picture is blended by bands of rows on workers: every row as one row alone gives.
+TEST(PixelCompositor, ALargePictureBlendsAsEachRowAlone) {
+  QImage src(700, 500, QImage::Format_ARGB32_Premultiplied);
+  QImage dst(720, 530, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < dst.height(); ++y)
+    for (int x = 0; x < dst.width(); ++x) {
+      dst.setPixel(x, y, qPremultiply(qRgba(x & 255, y & 255, (x ^ y) & 255, 128 + (x & 127))));
+      if (x < src.width() && y < src.height())
+        src.setPixel(x, y, qPremultiply(qRgba((x * 3) & 255, 255 - (y & 255), 60, (x + y) & 255)));
+    }
+  QImage perRighe = dst;
+  const QPoint at(13, 21);
+  compositeImage(CanvasBlendMode::multiply, src, dst, at, 0.7f);
+  for (int y = 0; y < src.height(); ++y) {
+    const auto* s = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
+    compositeRow(CanvasBlendMode::multiply, s,
+                 reinterpret_cast<uint32_t*>(perRighe.scanLine(y + at.y())) + at.x(), src.width(), 0.7f);
+  }
+  EXPECT_EQ(dst, perRighe);
+}
+
 }  // namespace
 }  // namespace orv

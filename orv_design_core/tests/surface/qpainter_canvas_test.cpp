@@ -167,6 +167,29 @@ TEST(QPainterCanvas, EveryLayerBlendModeCompositesTheLayer) {
   }
 }
 
+// A blend layer inside a bounded layer off the target's corner lands where it was drawn, and
+// only a clip that cuts through pixels keeps the blend within it.
+TEST(QPainterCanvas, ANestedBlendLayerLandsWhereItWasDrawn) {
+  for (const QRectF clip : {QRectF(0, 0, 12, 12), QRectF(0, 0, 6.5, 12)}) {
+    QImage image = blank(12, 12, 0xFF3366CC);
+    {
+      QPainterCanvas canvas(image);
+      canvas.clipRect(clip, false);
+      canvas.saveLayer(QRectF(4, 2, 8, 10), CanvasPaint::layer(1.0));
+      canvas.saveLayer(QRectF(5, 3, 4, 4), CanvasPaint::layer(0.6, CanvasBlendMode::multiply));
+      canvas.drawRect(QRectF(0, 0, 12, 12), CanvasPaint::fill(0xFF808080));
+      canvas.restore();
+      canvas.restore();
+    }
+    const uint32_t blended = image.pixel(5, 3);
+    EXPECT_NE(blended, 0xFF3366CCu);
+    EXPECT_EQ(image.pixel(5, 6), blended);
+    for (const QPoint outside : {QPoint(4, 3), QPoint(5, 7), QPoint(9, 3)})
+      EXPECT_EQ(image.pixel(outside), 0xFF3366CCu) << outside.x() << ',' << outside.y();
+    EXPECT_EQ(image.pixel(8, 6), clip.width() < 12 ? 0xFF3366CCu : blended);
+  }
+}
+
 TEST(QPainterCanvas, OwnBlendsRespectTheClip) {
   QImage image = blank(8, 8, 0xFF2040A0);
   {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "orv_design_core/src/surface/triangle_rasteriser.h"
@@ -122,6 +124,115 @@ TEST(VertexMesh, RecordingKeepsColoursAndTiling) {
     canvas.drawPicture(picture);
   }
   EXPECT_EQ(replay, disegnato(q, pieno(2, 2, 0xFFFFFFFF), CanvasPaint(), pieno(8, 8, 0)));
+}
+
+// A mesh over many rows is drawn by bands of rows on workers: its pixels are the ones each
+// row drawn on its own gives, triangles of every size overlapping in the mesh's order.
+TEST(VertexMesh, AMeshSharedOutByRowsDrawsWhatEachRowDrawnAloneGives) {
+  QImage texture(16, 16, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) texture.setPixel(x, y, qPremultiply(qRgba(x * 16, y * 16, 90, 60 + x * 12)));
+  CanvasVertices mesh;
+  mesh.tileX = CanvasTileMode::repeat;
+  // Two grids, the second a third of a cell off the first, then one triangle over them all.
+  for (const double shift : {0.0, 7.3}) {
+    const int base = static_cast<int>(mesh.positions.size());
+    for (int i = 0; i <= 20; ++i)
+      for (int j = 0; j <= 30; ++j) {
+        mesh.positions.emplace_back(j * 20.0 + shift, i * 19.7 + shift);
+        mesh.texCoords.emplace_back(j * 3.1, i * 2.3);
+        mesh.colors.push_back(qRgba(255, 200 + i, 255 - j, 90 + 5 * ((i + j) % 30)));
+      }
+    for (int i = 0; i < 20; ++i)
+      for (int j = 0; j < 30; ++j) {
+        const int a = base + i * 31 + j;
+        mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 32, a, a + 32, a + 31});
+      }
+  }
+  const int big = static_cast<int>(mesh.positions.size());
+  mesh.positions.insert(mesh.positions.end(), {{-5, -5}, {640, 30}, {90, 420}});
+  mesh.texCoords.insert(mesh.texCoords.end(), {{0, 0}, {16, 0}, {0, 16}});
+  mesh.colors.insert(mesh.colors.end(), {0x80FFFFFF, 0x40FFFFFF, 0xC0FFFFFF});
+  mesh.indices.insert(mesh.indices.end(), {big, big + 1, big + 2});
+  const QImage sotto = pieno(620, 410, 0xFF203040);
+  QImage intera = sotto;
+  rasteriseTexturedTriangles(intera, QTransform(), mesh, texture, true, 0.9f);
+  QImage perRighe = sotto;
+  for (int y = 0; y < perRighe.height(); ++y)
+    rasteriseTexturedTriangles(perRighe, QTransform(), mesh, texture, true, 0.9f, QRect(0, y, 620, 1));
+  ASSERT_NE(intera, sotto);
+  EXPECT_EQ(intera, perRighe);
+}
+
+// Clearing takes out exactly the pixels the triangles cover, and the probe tells whether any
+// of those is painted, whatever lies beside them in their box.
+TEST(VertexMesh, ClearingAndProbingFollowTheDrawsCoverage) {
+  CanvasVertices t;
+  t.positions = {{0, 0}, {24.5, 0}, {0, 17.25}};
+  QImage coperti = pieno(24, 18, 0);
+  rasteriseTexturedTriangles(coperti, QTransform(), t, QImage(), false, 1.0f);
+  QImage pulito = pieno(24, 18, 0xFFFFFFFF);
+  clearTriangles(pulito, QTransform(), t, QRect(0, 0, 24, 12));
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const bool via = y < 12 && coperti.pixel(x, y) != 0;
+      ASSERT_EQ(pulito.pixel(x, y), via ? 0u : 0xFFFFFFFFu) << x << ',' << y;
+    }
+  QImage vuoto = pieno(24, 18, 0);
+  EXPECT_TRUE(trianglesCoverOnlyClearPixels(vuoto, QTransform(), t));
+  vuoto.setPixel(23, 17, 0x80808080);  // in the box, outside the triangle
+  EXPECT_TRUE(trianglesCoverOnlyClearPixels(vuoto, QTransform(), t));
+  vuoto.setPixel(12, 4, 0x01000000);
+  EXPECT_FALSE(trianglesCoverOnlyClearPixels(vuoto, QTransform(), t));
+  EXPECT_TRUE(trianglesCoverOnlyClearPixels(vuoto, QTransform(), t, QRect(0, 8, 24, 10)));
+}
+
+// However the canvas draws a plain mesh (straight into the layer where it lies on clear
+// pixels, through a picture of its own elsewhere), the pixels are the mesh's picture
+// composited source-over.
+TEST(VertexMesh, AMeshDrawsAsItsPictureCompositedOverWhatLiesUnder) {
+  QImage texture(8, 8, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      texture.setPixel(x, y, qPremultiply(qRgba(x * 30, 255 - y * 30, 77, 40 + x * y * 3)));
+  CanvasVertices t;
+  t.positions = {{0, 0}, {64, 0}, {0, 40}};
+  t.texCoords = {{0, 0}, {8, 0}, {0, 8}};
+  CanvasPaint paint = CanvasPaint::layer(0.8);
+  paint.filterQuality = CanvasFilterQuality::high;
+  QImage picture = pieno(64, 40, 0);
+  rasteriseTexturedTriangles(picture, QTransform(), t, texture, true, 0.8f);
+  const auto fondo = [](bool whole) {
+    QImage f = pieno(64, 40, 0);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 64; ++x)
+        if (whole || x * 40 + y * 64 > 64 * 40 + 64)
+          f.setPixel(x, y, qPremultiply(qRgba(x * 4, 200, y * 6, 100 + x)));
+    return f;
+  };
+  for (const bool whole : {false, true}) {
+    QImage expected = fondo(whole);
+    {
+      QPainter p(&expected);
+      p.drawImage(0, 0, picture);
+    }
+    EXPECT_EQ(disegnato(t, texture, paint, fondo(whole)), expected) << whole;
+  }
+  EXPECT_EQ(disegnato(t, texture, paint, pieno(64, 40, 0)), picture);
+  // In a layer of its own, off the target's corner, over paint.
+  QImage inLayer = fondo(true);
+  {
+    QPainterCanvas canvas(inLayer);
+    canvas.saveLayer(QRectF(5, 3, 50, 30), CanvasPaint::layer(1.0));
+    canvas.drawVertices(t, texture, paint);
+    canvas.restore();
+  }
+  QImage expected = fondo(true);
+  {
+    QPainter p(&expected);
+    p.drawImage(QPoint(5, 3), picture.copy(5, 3, 50, 30));
+  }
+  EXPECT_EQ(inLayer, expected);
 }
 
 }  // namespace

@@ -119,23 +119,35 @@ double StencilSuMisura::finoA() const {
   return 1;
 }
 
-QPointF StencilSuMisura::sullaCarta(double u, double y) const {
-  if (!curva()) return QPointF((u - 0.5) * disegnoCm.width(), y);
-  const double r = raggioCm(y);
-  const double d = frazioneDelGiro() * (u - 0.5) * kDuePi * r;
-  const double k = pendenza(y) / r;
+namespace {
+
+// The paper point of a fit whose curve and girth fraction were read once: checking the fit
+// walks its girths at 41 heights, too slow to do again for every point of a grid.
+QPointF puntoSullaCarta(const StencilSuMisura& m, bool curva, double frazione, double u, double y) {
+  if (!curva) return QPointF((u - 0.5) * m.disegnoCm.width(), y);
+  const double r = m.raggioCm(y);
+  const double d = frazione * (u - 0.5) * kDuePi * r;
+  const double k = m.pendenza(y) / r;
   if (std::abs(k) >= 1e-9) return QPointF(std::sin(d * k) / k, y - (1 - std::cos(d * k)) / k);
   return QPointF(d, y);
+}
+
+}  // namespace
+
+QPointF StencilSuMisura::sullaCarta(double u, double y) const {
+  return puntoSullaCarta(*this, curva(), frazioneDelGiro(), u, y);
 }
 
 QRectF StencilSuMisura::cartaCm() const {
   if (!valido()) return QRectF();
   const double fino = finoA();
+  const bool arco = curva();
+  const double frazione = frazioneDelGiro();
   double minX = std::numeric_limits<double>::infinity(), minY = minX;
   double maxX = -minX, maxY = -minX;
   for (int i = 0; i <= 48; ++i)
     for (int j = 0; j <= 120; ++j) {
-      const QPointF p = sullaCarta(fino * j / 120, i * disegnoCm.height() / 48);
+      const QPointF p = puntoSullaCarta(*this, arco, frazione, fino * j / 120, i * disegnoCm.height() / 48);
       minX = std::min(minX, p.x());
       maxX = std::max(maxX, p.x());
       minY = std::min(minY, p.y());
@@ -159,7 +171,10 @@ std::optional<StencilPiegato> piegaPerStencil(const QImage& immagine, const Sten
   const double fino = m.finoA();
   const int righe = curva ? kRigheCurve : 1;
   // The measures are read once here: each one walks the girths again.
-  const auto posizione = [&](double u, double y) { return (m.sullaCarta(u, y) - carta.topLeft()) * a; };
+  const double frazione = m.frazioneDelGiro();
+  const auto posizione = [&](double u, double y) {
+    return (puntoSullaCarta(m, curva, frazione, u, y) - carta.topLeft()) * a;
+  };
   CanvasVertices mesh;
   mesh.positions.reserve(static_cast<std::size_t>(righe) * kColonne * 6);
   mesh.texCoords.reserve(mesh.positions.capacity());

@@ -134,6 +134,28 @@ TEST(StencilSuMisura, OneGirthKeepsTheDesignAndAConeBendsIt) {
                                StencilSuMisura::perGiri({10, 8}, {{0, 24}, {8, 24}}, 0, 0)));
 }
 
+// The bent picture's ends lie where the paper points of the design's side edges say, along
+// the whole height.
+TEST(StencilSuMisura, TheBentPictureEndsAtThePaperPointsOfItsSides) {
+  const StencilSuMisura cono = StencilSuMisura::perGiri({10, 8}, {{0, 30}, {8, 36}}, 0, 0);
+  const std::optional<StencilPiegato> bent = piegaPerStencil(pieno(), cono);
+  ASSERT_TRUE(bent);
+  const QRectF carta = cono.cartaCm();
+  const double a = 10;  // pixels per cm: 80 for the design's 8
+  const QImage& image = bent->immagine;
+  const auto alfa = [&](double x, double y) {
+    const QPoint at(int(std::floor(x)), int(std::floor(y)));
+    return image.rect().contains(at) ? qAlpha(image.pixel(at)) : 0;
+  };
+  for (const double u : {0.0, 1.0})
+    for (const double h : {1.0, 4.0, 7.0}) {
+      const QPointF p = (cono.sullaCarta(u, h) - carta.topLeft()) * a;
+      const double inward = u == 0 ? 2.5 : -2.5;
+      EXPECT_EQ(alfa(p.x() + inward, p.y()), 255) << u << ' ' << h;
+      EXPECT_EQ(alfa(p.x() - inward, p.y()), 0) << u << ' ' << h;
+    }
+}
+
 // 240 x 80 pixels for 24 x 8 cm: the left half black, the right half white.
 QImage meta() {
   QImage halves(240, 80, QImage::Format_ARGB32_Premultiplied);
