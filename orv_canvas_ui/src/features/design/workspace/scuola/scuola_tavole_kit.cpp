@@ -2,6 +2,8 @@
 
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "orv_design_core/src/surface/canvas.h"
 #include "orv_design_core/src/text/text_paragraph.h"
@@ -39,6 +41,8 @@ TestoMisurato _misura(const QString& testo, int peso, int righe, double larghezz
     ++misurato.righeVolute;
     // Lines break between words only: a line wider than the width holds a word that does not fit.
     misurato.rigaPiuLarga = std::max(misurato.rigaPiuLarga, riga.naturalTextWidth());
+    misurato.larghezzaTotale += riga.naturalTextWidth();
+    if (misurato.righeVolute == 1) misurato.altezzaRiga = riga.height();
     if (misurato.righeVolute <= righe) {
       alto += riga.height();
       largo = std::max(largo, riga.naturalTextWidth());
@@ -49,19 +53,57 @@ TestoMisurato _misura(const QString& testo, int peso, int righe, double larghezz
   return misurato;
 }
 
+namespace {
+
+bool entra(const TestoMisurato& misurato, QRectF riquadro, int righe) {
+  return misurato.righeVolute <= righe && misurato.rigaPiuLarga <= riquadro.width() &&
+         misurato.taglia.height() <= riquadro.height();
+}
+
+// About the largest size at which the text can fit, read off its layout at the largest size:
+// widths and heights grow with the size, so the widest word, one line's height and all the
+// lines end to end each bound it. The font takes whole pixel sizes, so sizes are compared
+// whole; a little over, since small sizes are drawn a little otherwise.
+double tettoDa(const TestoMisurato& misurato, QRectF riquadro, double massima, int righe) {
+  double parte = 1;
+  if (misurato.rigaPiuLarga > riquadro.width())
+    parte = std::min(parte, riquadro.width() / misurato.rigaPiuLarga);
+  if (misurato.altezzaRiga > 0) parte = std::min(parte, riquadro.height() / misurato.altezzaRiga);
+  if (misurato.larghezzaTotale > 0)
+    parte = std::min(parte, righe * riquadro.width() / misurato.larghezzaTotale);
+  return std::round(massima) * parte * 1.04;
+}
+
+}  // namespace
+
 double grandezzaNelRiquadro(const QString& testo, QRectF riquadro, double massima, int peso, int righe,
                             double spaziatura) {
-  double grandezza = massima;
+  const auto prova = [&](double grandezza) {
+    return entra(_misura(testo, peso, righe, riquadro.width(), grandezza, massima, spaziatura), riquadro,
+                 righe);
+  };
   const double pavimento = 0.3 * massima;
-  while (grandezza > pavimento) {
-    const TestoMisurato misurato =
-        _misura(testo, peso, righe, riquadro.width(), grandezza, massima, spaziatura);
-    if (misurato.righeVolute <= righe && misurato.rigaPiuLarga <= riquadro.width() &&
-        misurato.taglia.height() <= riquadro.height())
-      return grandezza;
-    grandezza *= 0.92;
+  const TestoMisurato prima = _misura(testo, peso, righe, riquadro.width(), massima, massima, spaziatura);
+  if (entra(prima, riquadro, righe)) return massima;
+  // The sizes tried are the largest times 0.92, again and again; the first that fits is the
+  // answer. The search starts near where the first layout says the text begins to fit and,
+  // when that size fits already, climbs back while the size above fits too, so it finds what
+  // trying every size in turn finds with a few layouts instead of one per size. The sizes
+  // multiply down as the search does, ending at the first at or under the floor.
+  std::vector<double> grandezze{massima};
+  while (grandezze.back() > pavimento) grandezze.push_back(grandezze.back() * 0.92);
+  const std::size_t ultima = grandezze.size() - 1;
+  const double tetto = tettoDa(prima, riquadro, massima, righe);
+  std::size_t passo = 1;
+  while (passo < ultima && std::round(grandezze[passo]) > tetto) ++passo;
+  if (passo < ultima && prova(grandezze[passo])) {
+    while (passo > 1 && prova(grandezze[passo - 1])) --passo;
+    return grandezze[passo];
   }
-  return grandezza;
+  for (++passo; passo < ultima; ++passo) {
+    if (prova(grandezze[passo])) return grandezze[passo];
+  }
+  return grandezze[ultima];
 }
 
 QRectF scriviNelRiquadro(Canvas& canvas, const QString& testo, QRectF riquadro, std::uint32_t colore,

@@ -26,6 +26,9 @@ struct TestoMisurato {
   QSizeF taglia;
   int righeVolute = 0;
   double rigaPiuLarga = 0;
+  // The lines' widths added up, and the height of one line.
+  double larghezzaTotale = 0;
+  double altezzaRiga = 0;
 };
 
 TestoMisurato _misura(const QString& testo, int peso, int righe, double larghezza, double grandezza,

@@ -28,6 +28,43 @@ TEST(KitTavole, ALabelShrinksBy092UntilItFitsItsLinesAndItsBoxButNoFurtherThanTh
   EXPECT_LE(grandezzaNelRiquadro(QStringLiteral("x"), QRectF(0, 0, 100, 100), 0), 0);
 }
 
+TEST(KitTavole, PassingOverSizesThatCannotFitFindsTheSizeEveryAttemptInTurnWouldFind) {
+  loadChromeFonts();
+  // The rule itself: every size from the largest down by 0.92, a layout each.
+  const auto passoPasso = [](const QString& testo, QRectF riquadro, double massima, int righe) {
+    double grandezza = massima;
+    while (grandezza > 0.3 * massima) {
+      const TestoMisurato m = _misura(testo, 700, righe, riquadro.width(), grandezza, massima, 1.2);
+      if (m.righeVolute <= righe && m.rigaPiuLarga <= riquadro.width() &&
+          m.taglia.height() <= riquadro.height())
+        return grandezza;
+      grandezza *= 0.92;
+    }
+    return grandezza;
+  };
+  const QString testi[] = {QStringLiteral("Linea sicura"),
+                           QStringLiteral("Dalla foto al disegno semplice"),
+                           QStringLiteral("Consenso firmato prima di iniziare"),
+                           QStringLiteral("Precipitevolissimevolmente"),
+                           QStringLiteral("Giorno 1: pellicola"),
+                           QStringLiteral("Sì")};
+  const QRectF riquadri[] = {
+      {0, 0, 120, 40}, {0, 0, 60, 90}, {0, 0, 300, 24}, {0, 0, 90, 14}, {0, 0, 500, 300}};
+  int ristrette = 0;
+  for (const QString& testo : testi) {
+    for (const QRectF& riquadro : riquadri) {
+      for (const int righe : {1, 2, 3}) {
+        const double attesa = passoPasso(testo, riquadro, 24, righe);
+        if (attesa < 24) ++ristrette;
+        EXPECT_EQ(grandezzaNelRiquadro(testo, riquadro, 24, 700, righe, 1.2), attesa)
+            << testo.toStdString() << " in " << riquadro.width() << " x " << riquadro.height() << ", "
+            << righe;
+      }
+    }
+  }
+  EXPECT_GT(ristrette, 30) << "most cases shrink";
+}
+
 TEST(KitTavole, TheTextSitsInItsBoxByAlignmentAndVerticalPlaceAndNothingIsDrawnAtSizeZero) {
   loadChromeFonts();
   QImage immagine(400, 300, QImage::Format_ARGB32_Premultiplied);
