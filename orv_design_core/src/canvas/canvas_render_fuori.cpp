@@ -2,7 +2,8 @@
 // escapes the sheet, strokes lifted into a selection, the escaped live stroke, the live
 // eraser, layers moved live past the window, images astride its edge and, when the engine
 // draws the texts and measure quotes, what of them lies past the window. For a passive sheet
-// the window is the sheet and only what reaches past its edge is painted.
+// the window is the sheet and only what reaches past its edge is painted. Nothing is painted
+// where the canvas is clipped inside the window.
 
 #include <QPainterPath>
 #include <algorithm>
@@ -43,6 +44,15 @@ bool updateMostlyOffSheet(ImageElement& image, QSizeF size) {
   if (share >= 0.6) image.mostlyOffSheet = true;
   if (share <= 0.4) image.mostlyOffSheet = false;
   return image.mostlyOffSheet;
+}
+
+// Nothing drawn past `window` can show: the canvas is clipped inside it (a sheet that keeps
+// its ink to itself, with the window on the sheet). Told only for a view neither turned nor
+// slanted, where the window's device box is the window itself.
+bool clipLiesInside(const Canvas& canvas, const QRectF& window) {
+  if (canvas.transform().type() > QTransform::TxScale || canvas.isClipEmpty()) return false;
+  const QRectF device = canvas.transform().mapRect(window).adjusted(-0.01, -0.01, 0.01, 0.01);
+  return device.contains(canvas.deviceClipBounds());
 }
 
 }  // namespace
@@ -225,6 +235,7 @@ void CanvasRenderChrome::drawLayerOutside(Canvas& canvas, QSizeF size, const Des
 
 void CanvasRenderChrome::_paintFuoriDallaGpu(Canvas& canvas, QSizeF size) const {
   const DesignCanvasPainterInputs& in = painter_.inputs();
+  if (!in.soloFuoriDalFoglio && clipLiesInside(canvas, window(size))) return;
   const QRectF wide = window(size).adjusted(-2, -2, 2, 2);
   std::vector<DrawStrokePtr> live;
   if (!in.soloFuoriDalFoglio) {

@@ -138,6 +138,33 @@ TEST(PaintFuoriDallaGpu, LayerGroupOnlyForTranslucentInkOrErasers) {
   EXPECT_TRUE(outside(in, {layer}).empty());
 }
 
+// A sheet that keeps its ink to itself clips the canvas to the window: nothing past it would
+// show, so nothing is drawn; a wider clip, or one under a turned view, draws as before.
+TEST(PaintFuoriDallaGpu, NothingIsDrawnWhereTheCanvasIsClippedInsideTheWindow) {
+  auto layer = std::make_shared<DesignLayer>();
+  auto escaping = strokeThrough({{90, 90}, {120, 120}});
+  escaping->escapesSheet = true;
+  layer->strokes = {escaping};
+  DesignCanvasPainterInputs in;
+  in.activeStroke = strokeThrough({{50, 50}, {150, 50}}, true);  // a live eraser past the edge
+  const DesignCanvasPainter painter(0, 0, {layer}, 37.8, in);
+  const auto drawn = [&](QTransform view, QRectF clip) {
+    RecordingCanvas canvas;
+    canvas.concat(view);
+    canvas.clipRect(clip);
+    CanvasRenderChrome(painter)._paintFuoriDallaGpu(canvas, kSheet);
+    const std::vector<CanvasOp> all = canvas.commands();
+    return countOps(all, CanvasOp::Kind::drawLine) + countOps(all, CanvasOp::Kind::drawPath) +
+           countOps(all, CanvasOp::Kind::saveLayer);
+  };
+  const QRectF sheet(QPointF(0, 0), kSheet);
+  const QTransform zoomed = QTransform::fromScale(1.7, 1.7) * QTransform::fromTranslate(13.3, 7.1);
+  EXPECT_EQ(drawn(zoomed, sheet), 0) << "clipped to the sheet, the window";
+  EXPECT_EQ(drawn(zoomed, sheet.adjusted(10, 10, -10, -10)), 0);
+  EXPECT_GT(drawn(zoomed, sheet.adjusted(-20, -20, 20, 20)), 0) << "room past the sheet: drawn";
+  EXPECT_GT(drawn(QTransform().rotate(30), sheet), 0) << "a turned view: drawn as before";
+}
+
 TEST(PaintFuoriDallaGpu, LiveStrokeAfterTheWatchReportsItLiveEraserAtOnce) {
   auto layer = std::make_shared<DesignLayer>();
   auto live = strokeThrough({{10, 10}, {150, 10}});
