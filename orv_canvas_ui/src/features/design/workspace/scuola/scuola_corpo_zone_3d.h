@@ -3,14 +3,15 @@
 // The body lessons' geometry on the 3D mannequin: a small 3D vector, the bone that carries
 // each vertex, the lesson skeleton built from the mesh's named bones (limb segments with
 // their own axes and the torso cut in 24 slices), the per-vertex zones of the course's 28
-// body zones, the arm the sleeve lessons use, and the zone under a finger. Model space: y
-// up, the body's front toward +z, its midplane x = 0. Nothing is kept: every caller builds
-// what it needs from the mesh.
+// body zones, the arm the sleeve lessons use, the zone under a finger, and the lesson lines
+// and poses built on them. Model space: y up, the body's front toward +z, its midplane
+// x = 0. Nothing is kept: every caller builds what it needs from the mesh.
 
 #include <QPointF>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_dati.h"
 #include "orv_design_core/src/corpo/camera_maglia.h"
 #include "orv_design_core/src/corpo/maglia_glb.h"
+#include "orv_design_core/src/corpo/posa_corpo.h"
 
 namespace orv::ui {
 
@@ -137,5 +139,55 @@ std::optional<ZonaCorpo> zonaDelTriangolo(const std::vector<std::int8_t>& zone, 
                                           std::int64_t i1, std::int64_t i2);
 // Edges count as inside; a flat triangle holds every point of its line.
 bool _nelTriangolo(QPointF p, QPointF a, QPointF b, QPointF c);
+
+// A line on the skin: a chain of mesh vertices in drawing order (at least 3), so it follows
+// the body when it is posed or turned.
+struct LineaSulCorpo {
+  std::vector<int> vertici;
+  // An arrowhead at the last vertex.
+  bool freccia = false;
+  bool tratteggiata = false;
+  friend bool operator==(const LineaSulCorpo&, const LineaSulCorpo&) = default;
+};
+
+// The sight line of the lesson on who looks at the arm, in model space.
+struct SguardoSulBraccio {
+  std::array<double, 3> occhio{};
+  std::array<double, 3> punta{};
+};
+
+// The lines chained from a ring of angular bins (a vertex or none each): one closed line
+// when every bin is filled, else the runs of 3 or more between empty bins.
+std::vector<LineaSulCorpo> _diFila(const std::vector<std::optional<int>>& bins);
+// One ring across a segment at t: the vertices within 0.012 of that height that `tieni`
+// keeps, the nearest in each of 28 angular bins.
+std::vector<LineaSulCorpo> _anelli(const MagliaGlb& maglia, const _Segmento& segmento,
+                                   const std::vector<int>& vertici,
+                                   const std::function<bool(int, double)>& tieni, double t);
+// A circle of radius `raggio` on the skin about `centro`, in 24 angular bins.
+std::vector<LineaSulCorpo> _cerchio(const MagliaGlb& maglia, const std::vector<int>& vertici,
+                                    std::optional<_Vettore> centro, double raggio);
+// The position of the vertex furthest in `verso` within 0.015 of height t of the segment.
+std::optional<_Vettore> _puntaDi(const MagliaGlb& maglia, const _Segmento& segmento,
+                                 const std::vector<int>& vertici, _Vettore verso, double t);
+// The right-hand turn by `angolo` about the line through `perno` along `asse`, as a 4 × 4
+// column-major matrix that keeps the pivot; none for an axis 1e-9 long or less.
+std::optional<PosaCorpo::Matrice> _giroAttorno(_Vettore perno, _Vettore asse, double angolo);
+// The neck from the joint "neck" to the joint "head", or none.
+std::optional<_Segmento> _colloDi(const _Scheletro& scheletro);
+
+// The sleeve lesson: rings across the inner arm, triceps, elbow and wrist, then a circle on
+// each large sleeve surface.
+std::vector<LineaSulCorpo> lineeDellaManica(const MagliaGlb& maglia, const std::vector<std::int8_t>& zone);
+// The folds lesson: rings at the creases, circles on the elbow point, kneecap and shoulder.
+std::vector<LineaSulCorpo> lineeDellePieghe(const MagliaGlb& maglia, const std::vector<std::int8_t>& zone);
+// The flow lesson: dashed arrows down every limb but the feet, then across chest and back.
+std::vector<LineaSulCorpo> lineeDelFlusso(const MagliaGlb& maglia);
+// One sight line per upper arm: an eye beside its middle looking in at its outer skin.
+std::vector<SguardoSulBraccio> chiGuardaIlBraccio(const MagliaGlb& maglia);
+// The sleeve arm swung out about the shoulder until the upper arm is 0.3 rad off horizontal.
+PosaCorpo posaDelloStencil(const MagliaGlb& maglia);
+// Forearms with hands bent 1.05 rad forward, shins with feet 0.55 rad back.
+PosaCorpo posaDellePieghe(const MagliaGlb& maglia);
 
 }  // namespace orv::ui

@@ -71,6 +71,16 @@ int indiceDi(const char* nome) {
   return -1;
 }
 
+// The built-in body, read from the source tree's assets.
+MagliaGlbPtr corpoDelBundle() {
+  QFile file(
+      QString::fromStdString((orv::testing::sourceDir() /
+                              "assets/packages/orv_canvas_ui/assets/mannequin/meshy_human_body_neutral.glb")
+                                 .string()));
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  return leggiMagliaGlb(file.readAll());
+}
+
 TEST(CorpoZone3d, TheHeaviestBoneKeepsTheEarlierOfEqualWeightsAndNeedsAWeightAboveZero) {
   struct Caso {
     std::vector<std::pair<int, float>> pesi;
@@ -302,12 +312,7 @@ TEST(CorpoZone3d, ATorsoOfOneHeightHasNoSlicesAndItsTrunkNoZone) {
 }
 
 TEST(CorpoZone3d, TheBuiltInBodyHasAZoneOnEveryVertexAndAllTwentyEightZones) {
-  QFile file(
-      QString::fromStdString((orv::testing::sourceDir() /
-                              "assets/packages/orv_canvas_ui/assets/mannequin/meshy_human_body_neutral.glb")
-                                 .string()));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const MagliaGlbPtr corpo = leggiMagliaGlb(file.readAll());
+  const MagliaGlbPtr corpo = corpoDelBundle();
   ASSERT_TRUE(corpo && corpo->haOssa());
   const std::vector<std::int8_t> zone = zoneDelCorpo(*corpo);
   ASSERT_EQ(zone.size(), corpo->vertexCount());
@@ -376,6 +381,153 @@ TEST(CorpoZone3d, EdgesAndCornersAreInsideATriangleAndAFlatOneHoldsItsLine) {
   EXPECT_TRUE(_nelTriangolo({2, 2}, a, c, b)) << "either winding";
   EXPECT_TRUE(_nelTriangolo({20, 0}, a, b, {5, 0})) << "flat: its whole line";
   EXPECT_FALSE(_nelTriangolo({5, 1}, a, b, {5, 0}));
+}
+
+TEST(LineeSulCorpo, BinsChainIntoOneClosedRingOrIntoTheRunsBetweenEmptyBins) {
+  using Bins = std::vector<std::optional<int>>;
+  Bins pieni;
+  for (int i = 0; i < 28; ++i) pieni.push_back(100 + i);
+  const std::vector<LineaSulCorpo> anello = _diFila(pieni);
+  ASSERT_EQ(anello.size(), 1u);
+  EXPECT_EQ(anello[0].vertici.size(), 29u);
+  EXPECT_EQ(anello[0].vertici.front(), anello[0].vertici.back());
+  EXPECT_FALSE(anello[0].freccia || anello[0].tratteggiata);
+  struct Caso {
+    Bins bins;
+    std::vector<std::vector<int>> linee;
+  };
+  const std::vector<Caso> casi = {
+      // The walk starts after the first empty bin and wraps round to it.
+      {{1, 2, std::nullopt, 3, 4, 5, std::nullopt, 6}, {{3, 4, 5}, {6, 1, 2}}},
+      {{1, 2, std::nullopt, 3, 4, std::nullopt}, {}},
+      {{7, 7, 8, 8, 9, std::nullopt}, {{7, 8, 9}}},
+      {{std::nullopt, std::nullopt}, {}},
+  };
+  for (const Caso& caso : casi) {
+    std::vector<std::vector<int>> linee;
+    for (const LineaSulCorpo& linea : _diFila(caso.bins)) linee.push_back(linea.vertici);
+    EXPECT_EQ(linee, caso.linee);
+  }
+}
+
+TEST(LineeSulCorpo, SleeveLinesLieOnTheSleeveArmAndItsRingsCrossOnlyTheirZones) {
+  const MagliaGlbPtr corpo = corpoDelBundle();
+  ASSERT_TRUE(corpo);
+  const std::vector<std::int8_t> zone = zoneDelCorpo(*corpo);
+  const std::vector<std::uint8_t> braccio = braccioDellaManica(*corpo);
+  const std::vector<LineaSulCorpo> linee = lineeDellaManica(*corpo, zone);
+  ASSERT_FALSE(linee.empty());
+  const std::set<int> anelli = {int(Z::braccioInterno), int(Z::tricipite), int(Z::pieGomito),
+                                int(Z::puntaGomito), int(Z::polso)};
+  int diAnello = 0;
+  for (const LineaSulCorpo& linea : linee) {
+    EXPECT_GE(linea.vertici.size(), 3u);
+    bool tuttoAnello = true;
+    for (const int v : linea.vertici) {
+      EXPECT_EQ(braccio[std::size_t(v)], 1) << v;
+      EXPECT_NE(int(zone[std::size_t(v)]), int(Z::mano)) << "no line on the hand";
+      tuttoAnello = tuttoAnello && anelli.count(zone[std::size_t(v)]);
+    }
+    if (tuttoAnello) {
+      ++diAnello;
+      EXPECT_GE(linea.vertici.size(), 5u) << "sleeve ring pieces of under 5 vertices vanish";
+    }
+  }
+  EXPECT_GT(diAnello, 0);
+  EXPECT_LT(diAnello, int(linee.size())) << "and circles on the sleeve surfaces";
+}
+
+TEST(LineeSulCorpo, FoldRingsReachTheNeckOnlyWithItsHeadAndFlowLinesNeverTheFeet) {
+  const MagliaGlbPtr corpo = corpoDelBundle();
+  ASSERT_TRUE(corpo);
+  const std::vector<std::int8_t> zone = zoneDelCorpo(*corpo);
+  const auto anelliDelCollo = [&](const MagliaGlbPtr& maglia) {
+    int n = 0;
+    for (const LineaSulCorpo& linea : lineeDellePieghe(*maglia, zone)) {
+      n += std::all_of(linea.vertici.begin(), linea.vertici.end(),
+                       [&](int v) { return zone[std::size_t(v)] == std::int8_t(Z::collo); });
+    }
+    return n;
+  };
+  EXPECT_GT(anelliDelCollo(corpo), 0);
+  std::vector<OssoMaglia> senzaTesta = *corpo->ossa;
+  for (OssoMaglia& osso : senzaTesta) {
+    if (osso.nome == u"head") osso.nome = QStringLiteral("cranio");
+  }
+  MagliaGlb::Extra extra;
+  extra.ossa = {listaMaglia(std::move(senzaTesta)), corpo->ossaIndici, corpo->ossaPesi};
+  const MagliaGlbPtr decapitato =
+      std::make_shared<MagliaGlb>(corpo->positions, corpo->normals, corpo->uvs, corpo->indices, std::nullopt,
+                                  std::nullopt, corpo->hasUv, std::move(extra));
+  EXPECT_EQ(anelliDelCollo(decapitato), 0);
+
+  const std::vector<LineaSulCorpo> flusso = lineeDelFlusso(*corpo);
+  ASSERT_FALSE(flusso.empty());
+  const std::optional<_Scheletro> scheletro = _Scheletro::di(*corpo);
+  const std::set<int> piedi = {scheletro->osso(QStringLiteral("l_ankle")),
+                               scheletro->osso(QStringLiteral("r_ankle"))};
+  for (const LineaSulCorpo& linea : flusso) {
+    EXPECT_TRUE(linea.freccia && linea.tratteggiata);
+    EXPECT_GE(linea.vertici.size(), 3u);
+    for (const int v : linea.vertici) EXPECT_FALSE(piedi.count(_ossoPiuPesante(*corpo, std::size_t(v)))) << v;
+  }
+  EXPECT_TRUE(lineeDelFlusso(*MagliaGlb::crea({0, 1, 0}, {}, {}, {})).empty()) << "no skeleton, no lines";
+}
+
+// The turn a pose matrix makes (from its trace) and where it takes a point.
+double angoloDi(const PosaCorpo::Matrice& m) {
+  return std::acos(std::clamp((m[0] + m[5] + m[10] - 1) / 2, -1.0, 1.0));
+}
+_Vettore applica(const PosaCorpo::Matrice& m, _Vettore p) {
+  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+TEST(LineeSulCorpo, TheFoldsPoseBendsForearmWithHandAndShinWithFootAboutTheirJoints) {
+  const MagliaGlbPtr maglia = nuvola({{{0, 1, 0}, {{0, 1}}}});
+  const PosaCorpo posa = posaDellePieghe(*maglia);
+  const std::optional<_Scheletro> scheletro = _Scheletro::di(*maglia);
+  for (const char* lato : {"l_", "r_"}) {
+    const QString l = QString::fromLatin1(lato);
+    struct Riga {
+      const char* osso;
+      const char* dopo;
+      double angolo;
+      double avanti;
+    };
+    for (const Riga& riga : {Riga{"elbow", "wrist", 1.05, 1}, Riga{"knee", "ankle", 0.55, -1}}) {
+      const PosaCorpo::Matrice* m = posa[l + QLatin1String(riga.osso)];
+      const PosaCorpo::Matrice* dopo = posa[l + QLatin1String(riga.dopo)];
+      ASSERT_TRUE(m && dopo) << riga.osso;
+      EXPECT_EQ(*m, *dopo);
+      EXPECT_NEAR(angoloDi(*m), riga.angolo, 1e-9) << riga.osso;
+      const _Segmento* s = scheletro->segmento(l + QLatin1String(riga.osso));
+      const _Vettore perno = applica(*m, s->origine);
+      EXPECT_NEAR((perno - s->origine).lunghezza(), 0, 1e-12) << "the joint stays";
+      // The far end swings toward the front (forearm) or the back (shin).
+      const _Vettore fine = s->origine + s->direzione * s->lunghezza;
+      EXPECT_GT((applica(*m, fine) - fine).scalare(s->avanti) * riga.avanti, 0) << riga.osso;
+    }
+  }
+  EXPECT_EQ(posa.voci().size(), 8u);
+}
+
+TEST(LineeSulCorpo, TheStencilPoseRaisesTheSleeveArmToPointThreeRadiansOffHorizontalOrKeepsRest) {
+  const MagliaGlbPtr giu = nuvola({{{0, 1, 0}, {{0, 1}}}});
+  const PosaCorpo posa = posaDelloStencil(*giu);
+  const PosaCorpo::Matrice* m = posa[QStringLiteral("l_shoulder")];
+  ASSERT_TRUE(m);
+  EXPECT_EQ(posa.voci().size(), 3u) << "shoulder, elbow and wrist";
+  EXPECT_EQ(*posa[QStringLiteral("l_wrist")], *m);
+  const _Segmento* s = _Scheletro::di(*giu)->segmento(QStringLiteral("l_shoulder"));
+  const _Vettore fine = applica(*m, s->origine + s->direzione * s->lunghezza);
+  const _Vettore nuova = (fine - s->origine) * (1 / s->lunghezza);
+  EXPECT_NEAR(std::acos(nuova.x), 0.3, 1e-9) << "0.3 rad from the outward horizontal";
+  // An upper arm already within 0.3 rad of horizontal keeps the rest pose.
+  std::vector<OssoMaglia> ossa = ossaDelManichino();
+  ossa[std::size_t(indiceDi("l_elbow"))].testa = {0.47, 1.36, 0.0};
+  EXPECT_TRUE(posaDelloStencil(*nuvola({{{0, 1, 0}, {{0, 1}}}}, ossa)).identita());
+  EXPECT_FALSE(_giroAttorno({}, {0, 0, 1e-10}, 1)) << "no axis";
 }
 
 }  // namespace
