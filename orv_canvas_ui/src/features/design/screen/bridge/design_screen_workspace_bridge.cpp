@@ -61,22 +61,26 @@ QFuture<Status> flushAndTell(DesignScreenState* state, AliveToken alive) {
 }
 
 // Decodes the picture off the user-interface thread, then hands it to `place`; an editor gone
-// meanwhile, or bytes that are no picture, place nothing. The future ends either way.
+// meanwhile, or bytes that are no picture, place nothing. The future ends either way and
+// answers whether the picture was placed.
 QCoro::Task<> decodeAndPlace(AliveToken alive, QByteArray png, std::function<void(const QImage&)> place,
-                             std::shared_ptr<QPromise<void>> done) {
+                             std::shared_ptr<QPromise<bool>> done) {
   auto decode = [png] { return QImage::fromData(png); };
   const QImage image = co_await runOnWorker(std::move(decode));
-  if (alive.isAlive() && !image.isNull()) place(image);
+  const bool placed = alive.isAlive() && !image.isNull();
+  if (placed) place(image);
+  done->addResult(placed);
   done->finish();
 }
 
-QFuture<void> placePng(const AliveToken& alive, QByteArray png, std::function<void(const QImage&)> place) {
-  auto done = std::make_shared<QPromise<void>>();
+QFuture<bool> placePng(const AliveToken& alive, QByteArray png, std::function<void(const QImage&)> place) {
+  auto done = std::make_shared<QPromise<bool>>();
   done->start();
-  QFuture<void> future = done->future();
+  QFuture<bool> future = done->future();
   if (alive.isAlive()) {
     decodeAndPlace(alive, std::move(png), std::move(place), done);
   } else {
+    done->addResult(false);
     done->finish();
   }
   return future;

@@ -123,7 +123,9 @@ struct DesignScreenBridge {
   std::function<QFuture<void>(const QByteArray& png, const std::optional<QString>& name,
                               const std::optional<QString>& url)>
       addDraftLayerFromPngBytes;
-  std::function<QFuture<void>(const QByteArray& png, const std::optional<QString>& name, double widthMm,
+  // Answers whether the picture was added: false for bytes that are no picture or an editor
+  // gone meanwhile.
+  std::function<QFuture<bool>(const QByteArray& png, const std::optional<QString>& name, double widthMm,
                               double heightMm, bool artoSteso, const std::optional<ArtoConoCm>& artoCono)>
       addImageAtSizeMmFromPngBytes;
   // Downloads a finished AI job's result and adds it as a new draft layer.

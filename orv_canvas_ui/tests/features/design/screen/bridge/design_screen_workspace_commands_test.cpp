@@ -254,15 +254,17 @@ TEST(EditorCommandsForTheWorkspace, APictureOfAKnownSizeComesInAtThatSizeInMilli
   Mounted m;
   ASSERT_TRUE(m.bridge->addImageAtSizeMmFromPngBytes);
   const std::size_t before = imagesOnSheet(*m.editor());
-  QFuture<void> bad = m.bridge->addImageAtSizeMmFromPngBytes(QByteArray("??"), QStringLiteral("X"), 50, 30,
+  QFuture<bool> bad = m.bridge->addImageAtSizeMmFromPngBytes(QByteArray("??"), QStringLiteral("X"), 50, 30,
                                                              false, std::nullopt);
   ASSERT_TRUE(m.settle([&] { return bad.isFinished(); }));
   EXPECT_EQ(imagesOnSheet(*m.editor()), before);
-  QFuture<void> done =
+  EXPECT_FALSE(bad.result()) << "nothing added is said";
+  QFuture<bool> done =
       m.bridge->addImageAtSizeMmFromPngBytes(testing::pngOf(testing::filled(60, 60, Qt::black)),
                                              QStringLiteral("Rosa"), 50, 30, false, std::nullopt);
   ASSERT_TRUE(m.settle([&] { return done.isFinished(); }));
   ASSERT_EQ(imagesOnSheet(*m.editor()), before + 1);
+  EXPECT_TRUE(done.result());
   std::shared_ptr<ImageElement> placed;
   for (const DesignLayerPtr& layer : *CanvasStateAccessors(m.editor()->state())._layers())
     for (const auto& image : layer->images) placed = image;
