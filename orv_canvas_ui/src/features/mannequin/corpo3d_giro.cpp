@@ -89,6 +89,9 @@ Corpo3dGiro::Corpo3dGiro(MagliaInterna& modello, std::function<void()> conferma,
 Corpo3dGiro::~Corpo3dGiro() {
   if (zona_ && !zona_->isDisposed()) zona_->removeListener(ascoltoZona_);
   if (metro_ && !metro_->isDisposed()) metro_->removeListener(ascoltoMetro_);
+  // The view and the overlays use the model and the states: they go before what owns them.
+  delete carta_;
+  delete pila_;
 }
 
 void Corpo3dGiro::aggiornaFatto() {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/mannequin/metro3d_stato.h"
@@ -26,6 +27,8 @@ class Corpo3dGiro : public QWidget {
   ~Corpo3dGiro() override;
 
   QPushButton* fatto() const { return fatto_; }
+  // Keeps what owns the view and the states alive as long as the panel shows them.
+  void tieni(std::shared_ptr<void> proprietario) { proprietario_ = std::move(proprietario); }
   MagliaInternaVista* vista() const { return vista_; }
 
  protected:
@@ -44,6 +47,7 @@ class Corpo3dGiro : public QWidget {
   QPushButton* fatto_;
   ChangeNotifier::ListenerId ascoltoMetro_ = 0;
   ChangeNotifier::ListenerId ascoltoZona_ = 0;
+  std::shared_ptr<void> proprietario_;
 };
 
 }  // namespace orv::ui

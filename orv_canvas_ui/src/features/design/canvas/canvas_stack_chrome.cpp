@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/forma_rapida/barra_forma_in_prova.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
@@ -55,11 +56,13 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
     refreshTechnique();
     refreshTuningToggle();
     refreshZone();
+    refreshCorpo3d();
   };
   overlayWatch_ = ListenerSubscription(s_._overlayRepaintTick, refresh);
   stackWatch_ = ListenerSubscription(*s_._canvasStackTick, refresh);
   lessonsWatch_ = ListenerSubscription(s_._techniqueLessonStatus, [this] { refreshTechnique(); });
   sheetCardWatch_ = ListenerSubscription(s_._sheetSizeRequest, [this] { refreshSheetCard(); });
+  corpo3dWatch_ = ListenerSubscription(Corpo3dRecord::of(s_)->cambi, [this] { refreshCorpo3d(); });
   zoneWatch_ = ListenerSubscription(s_._zonaDellaSelezione, [this] { refreshZone(); });
   registry_ = BrushRegistryLoad::of(s_);
   registryWatch_ = ListenerSubscription(registry_->ready, [this] { refreshVeil(); });
@@ -84,6 +87,7 @@ CanvasStackChrome::~CanvasStackChrome() {
   stackWatch_.reset();
   lessonsWatch_.reset();
   sheetCardWatch_.reset();
+  corpo3dWatch_.reset();
   zoneWatch_.reset();
   registryWatch_.reset();
   toolWatch_.reset();
@@ -97,6 +101,7 @@ CanvasStackChrome::~CanvasStackChrome() {
   delete tuning_.data();
   delete tuningToggle_.data();
   delete sheetCard_.data();
+  delete corpo3d_.data();
   delete zoneBar_.data();
   delete zonePanel_.data();
   delete hud_.data();
@@ -148,6 +153,7 @@ void CanvasStackChrome::place(QSize area, double sideMargin) {
   precision_->place(area);
   placeSheetCard();
   placeZone();
+  refreshCorpo3d();
   placeHud();
   placeTuningToggle();
 }
@@ -164,6 +170,21 @@ void CanvasStackChrome::refreshVeil() {
   // Over the canvas, under every other piece: the alert bar is the only one made before it.
   if (topAlert_) veil_->stackUnder(topAlert_);
   veil_->show();
+}
+
+void CanvasStackChrome::refreshCorpo3d() {
+  const QSize area = area_.isEmpty() ? host_->size() : area_;
+  const ImageElementPtr foto = DesignScreenCorpo3d(s_)._corpo3dInUso();
+  const Corpo3dLook look{Corpo3dRecord::of(s_)->giro.get(), foto && foto->corpo3d ? foto->id : QString(),
+                         foto && foto->corpo3d && foto->corpo3d->bloccata, area};
+  if (look == shownCorpo3d_ && (corpo3d_ || (!look.giro && look.foto.isEmpty()))) return;
+  shownCorpo3d_ = look;
+  // A pill's own tap may have led here: it goes once that tap is over.
+  retireWidget(corpo3d_);
+  corpo3d_ = DesignScreenCorpo3d(s_)._corpo3dSulFoglio(host_, area);
+  if (!corpo3d_) return;
+  corpo3d_->show();
+  corpo3d_->raise();
 }
 
 void CanvasStackChrome::refreshSheetCard() {

@@ -90,6 +90,9 @@ class CanvasStackChrome {
   // The zone pieces exist only in the select tool; the panel's flag outlives them.
   void refreshZone();
   void placeZone();
+  // Over the active 3D body layer, its pills 12 below the top, or the open turn's panel over
+  // the whole area; made again only when what they show changes.
+  void refreshCorpo3d();
   // The chrome state's HUD label, on a dark pill centred 28 above the bottom.
   void refreshHud();
   void placeHud();
@@ -112,6 +115,16 @@ class CanvasStackChrome {
   QPointer<DesignBarraZona> zoneBar_;
   QPointer<DesignZonaPannello> zonePanel_;
   QPointer<QLabel> hud_;
+  QPointer<QWidget> corpo3d_;
+  struct Corpo3dLook {
+    const void* giro = nullptr;
+    QString foto;
+    bool bloccata = false;
+    QSize area;
+    bool operator==(const Corpo3dLook&) const = default;
+  };
+  Corpo3dLook shownCorpo3d_;
+  ListenerSubscription corpo3dWatch_;
   QString shownTechniqueLook_;
   PillLook shownLook_;
   double sideMargin_ = 0;
