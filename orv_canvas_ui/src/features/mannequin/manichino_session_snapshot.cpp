@@ -47,6 +47,7 @@ void manichinoSnapshotFromWorkspace(ManichinoSessionController& session,
       .rigAvvolgimenti = zones.rigAvvolgimenti,
       .meshAvvolgimenti = zones.meshAvvolgimenti,
       .clearMeshUsdz = !zones.meshUsdzPath,
+      .clearRigTattoo = zones.clearRigTattoo && !zones.rigTattoo,
   }));
 }
 

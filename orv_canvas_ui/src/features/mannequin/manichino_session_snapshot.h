@@ -31,6 +31,8 @@ struct ManichinoWorkspaceSnapshot {
   double rigDrawDepth = 0.5;
   double meshDrawDepth = 0.5;
   std::shared_ptr<const QImage> rigTattoo{};
+  // The stored tattoo goes too when there is no tattoo (a body switch took it).
+  bool clearRigTattoo = false;
   std::shared_ptr<const QImage> meshPhoto{};
   std::shared_ptr<const QImage> meshOverlay{};
   std::vector<JsonBox> rigUvStrokes{};

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_pagina_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/portfolio_dialoghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/features/mannequin/articola_sulla_vista.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
@@ -377,6 +378,44 @@ bool ManichinoCraftCanvas::puoRipristinareSulCorpo() const {
   return rigUvPaint_->puoRipristinareTratto() || meshUvPaint_->puoRipristinareTratto();
 }
 
+bool ManichinoCraftCanvas::rigHaContenuto() const {
+  return !rigUvPaint_->tratti().empty() || !rigUvPaint_->immagini().empty() || !rigBody_->avvolti().empty() ||
+         rigTattoo_ != nullptr;
+}
+
+QCoro::Task<bool> ManichinoCraftCanvas::confermaCambioCorpo() {
+  if (servizi_.confermaCambioCorpo) co_return co_await servizi_.confermaCambioCorpo();
+  const std::shared_ptr<const S> t = S::current();
+  co_return co_await chiediConferma(this, t->t(QStringLiteral("workspace.manichino_cambio_corpo_titolo")),
+                                    t->t(QStringLiteral("workspace.manichino_cambio_corpo_avviso")),
+                                    t->t(QStringLiteral("workspace.manichino_cambio_corpo_si")),
+                                    QStringLiteral("manichino_cambio_corpo_si"), false);
+}
+
+QCoro::Task<> ManichinoCraftCanvas::cambiaCorpo(BodySex corpo) {
+  const BodySex voluto = corpo == BodySex::female ? BodySex::female : BodySex::neutral;
+  if (voluto == corpoRig()) co_return;
+  const AliveToken vivo = vivo_.token();
+  if (rigHaContenuto()) {
+    const bool si = co_await confermaCambioCorpo();
+    if (!si) co_return;
+  }
+  if (!vivo.isAlive()) co_return;
+  sessionNotifier_->impostaCorpoRig(MagliaInterna::nomeProgetto(voluto));
+  rigUvPaint_->seedTruth({}, {});
+  rigUvPaint_->dispose();
+  co_await rigBody_->daProgetto({});
+  if (!vivo.isAlive()) co_return;
+  // The stored tattoo goes with the body: the next snapshot clears it.
+  rigTattoo_.reset();
+  rigTattooTolto_ = true;
+  rigUsdzPath_.reset();
+  ricostruisci();
+  co_await loadBundledRigMannequin();
+  if (!vivo.isAlive()) co_return;
+  co_await snapshots_->flush();
+}
+
 void ManichinoCraftCanvas::onZoneSheetsChanged() {
   ricostruisci();
   snapshots_->schedule(kSheetsDelay);
@@ -428,6 +467,7 @@ QCoro::Task<> ManichinoCraftCanvas::snapshotSession() {
       .rigDrawDepth = rigDrawDepth_,
       .meshDrawDepth = meshDrawDepth_,
       .rigTattoo = rigTattoo_,
+      .clearRigTattoo = rigTattooTolto_,
       .meshPhoto = meshPhoto_,
       .meshOverlay = meshOverlay_,
       .rigUvStrokes = boxDi(rigUvPaint_->encodeStrokes()),
@@ -464,7 +504,10 @@ QCoro::Task<> ManichinoCraftCanvas::restoreFromSession() {
   meshOverlayDepth_ = session.meshOverlayDepth;
   rigDrawDepth_ = session.rigDrawDepth;
   meshDrawDepth_ = session.meshDrawDepth;
-  if (tattoo) rigTattoo_ = std::move(tattoo);
+  if (tattoo) {
+    rigTattoo_ = std::move(tattoo);
+    rigTattooTolto_ = false;
+  }
   if (photo) meshPhoto_ = std::move(photo);
   if (overlay) meshOverlay_ = std::move(overlay);
   ricostruisci();
@@ -543,6 +586,7 @@ void ManichinoCraftCanvas::ricostruisci() {
       .onResetPose = [this] { resetPose(); },
       .bodies = corpi ? *corpi : std::vector<BodySex>{BodySex::neutral},
       .rigBody = corpoRig(),
+      .onBody = [this](BodySex corpo) { startUnawaited(kArea, cambiaCorpo(corpo)); },
       .onSection = onFlyToSection_,
       .onUndo = [this] { annullaSulCorpo(); },
       .onRedo = [this] { ripristinaSulCorpo(); },

@@ -64,6 +64,8 @@ struct ManichinoServizi {
   // and whether the in-process engine host runs (asked of the process when empty).
   ManichinoUvPaintController::ApriTela apriTela{};
   std::function<bool()> pennelloInterno{};
+  // The body switch's question (the shared confirmation dialog when empty).
+  std::function<QCoro::Task<bool>()> confermaCambioCorpo{};
 };
 
 // The grid ground of the section: 0xFFF3F5F8 with 1 px lines of 0xFF94A3B8 at 12 % every
@@ -129,6 +131,10 @@ class ManichinoCraftCanvas : public QWidget {
   bool puoRipristinareSulCorpo() const;
   void onZoneSheetsChanged();
 
+  // Switches the rig's body; with work on the rig, after the user confirmed. The layers stay.
+  QCoro::Task<> cambiaCorpo(BodySex corpo);
+  bool rigHaContenuto() const;
+
   QCoro::Task<> snapshotSession();
   QCoro::Task<> restoreFromSession();
   // Opens the mesh zone's body from a USDZ path through the GLB beside it.
@@ -158,6 +164,7 @@ class ManichinoCraftCanvas : public QWidget {
                 QCoro::Task<bool> (ManichinoUvPaintController::*action)());
   QCoro::Task<> loadBundledRigMannequin();
   QCoro::Task<> posaSullaMaglia(MagliaInterna* body);
+  QCoro::Task<bool> confermaCambioCorpo();
   ManichinoZoneSheets& activeSheets();
   MagliaInterna& activeBody() const;
 
@@ -175,6 +182,7 @@ class ManichinoCraftCanvas : public QWidget {
   double lightAzimuth_ = kLightAzimuth;
   double lightElevation_ = kLightElevation;
   std::shared_ptr<const QImage> rigTattoo_;
+  bool rigTattooTolto_ = false;
   std::shared_ptr<const QImage> meshPhoto_;
   std::shared_ptr<const QImage> meshOverlay_;
   std::optional<QString> meshUsdzPath_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QSlider>
 #include <QTest>
 
@@ -39,6 +40,8 @@ struct Section {
   std::unique_ptr<ManichinoCraftCanvas> canvas;
   // With the engine host on, the skin painters open on a recording host.
   bool engine = false;
+  int questions = 0;
+  bool confirm = false;
   std::shared_ptr<metal::testing::RecordingMessenger> host =
       std::make_shared<metal::testing::RecordingMessenger>();
 
@@ -57,7 +60,11 @@ struct Section {
                                                 ManichinoUvPaintController::kLato);
                                return std::optional(ManichinoUvPaintController::TelaSulMotore{tela, nullptr});
                              },
-                         .pennelloInterno = [this] { return engine; }},
+                         .pennelloInterno = [this] { return engine; },
+                         .confermaCambioCorpo = [this]() -> QCoro::Task<bool> {
+                           ++questions;
+                           co_return confirm;
+                         }},
         [] {}, [](WorkspaceMegaSection) {});
     canvas->resize(1000, 800);
   }
@@ -228,6 +235,45 @@ TEST(ManichinoCraftCanvas, UndoOnTheBodyTakesTheLastSkinStrokeOfEitherZoneAndThe
   EXPECT_EQ(rig.tratti().size(), 1u);
   s.canvas.reset();
   EXPECT_EQ(s.session()->state().rigUvStrokeMaps.size(), 1u) << "the skin stroke is in the session";
+}
+
+TEST(ManichinoCraftCanvas, ABodySwitchAsksOnlyWithWorkOnTheRigAndTakesTheTattooButNotTheLayers) {
+  Section s;
+  s.open();
+  orv::testing::waitTask(s.canvas->cambiaCorpo(BodySex::neutral));
+  EXPECT_EQ(s.questions, 0) << "the same body: nothing asked";
+  orv::testing::waitTask(s.canvas->cambiaCorpo(BodySex::female));
+  EXPECT_EQ(s.questions, 0) << "an empty rig switches at once";
+  EXPECT_EQ(s.session()->state().rigCorpo, QStringLiteral("female"));
+  EXPECT_EQ(s.canvas->corpoRig(), BodySex::female);
+
+  // A rig with a tattoo and a line on its layer.
+  QImage tattoo(8, 8, QImage::Format_ARGB32);
+  tattoo.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  tattoo.save(&buffer, "PNG");
+  ManichinoSessionState session;
+  session.rigTattooBase64 = QString::fromLatin1(png.toBase64());
+  s.canvas.reset();
+  s.session()->setState(session);
+  s.open();
+  ASSERT_TRUE(s.canvas->rigHaContenuto());
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = std::vector<StrokePoint>{StrokePoint(QPointF(3, 3))};
+  s.canvas->rigSheets().activeLayer()->strokes.push_back(stroke);
+  orv::testing::waitTask(s.canvas->cambiaCorpo(BodySex::female));
+  EXPECT_EQ(s.questions, 1);
+  EXPECT_EQ(s.session()->state().rigCorpo, QStringLiteral("neutral")) << "refused: nothing changed";
+  EXPECT_TRUE(s.session()->state().rigTattooBase64);
+  s.confirm = true;
+  orv::testing::waitTask(s.canvas->cambiaCorpo(BodySex::female));
+  EXPECT_EQ(s.questions, 2);
+  EXPECT_EQ(s.session()->state().rigCorpo, QStringLiteral("female"));
+  EXPECT_FALSE(s.canvas->rigHaContenuto());
+  EXPECT_FALSE(s.session()->state().rigTattooBase64) << "the tattoo does not come back";
+  EXPECT_EQ(s.canvas->rigSheets().activeLayer()->strokes.size(), 1u) << "the layers stay";
 }
 
 TEST(ManichinoToolbar, ASecondTapOnTheCurrentBrushOpensItsPopupAndDisabledUndoTakesNoTap) {
