@@ -1,0 +1,88 @@
+// A tracing judged as the exercise judges every stroke end: 3,000 guide samples against
+// 5,000 ink samples at a tolerance of 13.6 px, beside the plain loop over every pair of
+// samples that gives the same two shares.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cmath>
+
+#include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
+#include "bench/side_by_side.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_conti.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_esito.h"
+
+namespace {
+
+using orv::bench::secondsSince;
+using orv::ui::TrattoPx;
+
+// Ten guide lines 1,200 px long, 40 apart: 300 samples each.
+std::vector<TrattoPx> guide() {
+  std::vector<TrattoPx> linee;
+  for (int i = 0; i < 10; ++i) linee.push_back({{0, 20.0 + 40 * i}, {1196, 20.0 + 40 * i}});
+  return linee;
+}
+
+// Sixteen strokes wandering about the lines, each some 315 samples long.
+std::vector<TrattoPx> inchiostro() {
+  std::vector<TrattoPx> tratti;
+  for (int i = 0; i < 16; ++i) {
+    TrattoPx tratto;
+    for (int k = 0; k < 505; ++k)
+      tratto.emplace_back(2.4 * k, 20.0 + 40 * (i % 10) + 18 * std::sin(k * 0.05 + i));
+    tratti.push_back(std::move(tratto));
+  }
+  return tratti;
+}
+
+double quotaACoppie(const std::vector<QPointF>& a, const std::vector<QPointF>& b, double t) {
+  if (a.empty() || b.empty()) return 0;
+  int vicini = 0;
+  for (const QPointF& p : a) {
+    for (const QPointF& q : b) {
+      const double dx = p.x() - q.x();
+      const double dy = p.y() - q.y();
+      if (dx * dx + dy * dy <= t * t) {
+        ++vicini;
+        break;
+      }
+    }
+  }
+  return double(vicini) / double(a.size());
+}
+
+void BM_ValutaRicalco(benchmark::State& state) {
+  const std::vector<TrattoPx> linee = guide();
+  const std::vector<TrattoPx> tratti = inchiostro();
+  const double lato = 400;  // a tolerance of 13.6 px
+  orv::bench::SideBySide timing;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    const orv::ui::EsitoRicalco esito = orv::ui::valutaRicalco(linee, tratti, lato);
+    const double subject = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    const std::vector<QPointF> suGuide = orv::ui::campiona(linee);
+    const std::vector<QPointF> suInchiostro = orv::ui::campiona(tratti);
+    const double copertura = quotaACoppie(suGuide, suInchiostro, 13.6);
+    const double precisione = quotaACoppie(suInchiostro, suGuide, 13.6);
+    const double peer = secondsSince(start);
+    if (!orv::bench::didWork(state,
+                             suGuide.size() >= 3000 && suInchiostro.size() >= 5000 &&
+                                 esito.copertura == copertura && esito.precisione == precisione &&
+                                 copertura > 0.2 && copertura < 1 && precisione > 0.2 && precisione < 1,
+                             "the shares differ from the pair loop's or the samples are short"))
+      break;
+    timing.add(state, subject, peer);
+  }
+  timing.report(state, "valuta_ricalco", "pair_loop");
+}
+BENCHMARK(BM_ValutaRicalco)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return runBenchmarksIn<QGuiApplication>(argc, argv);
+}
