@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORV_COMPOSITOR_SSE2 1
+#endif
+
 namespace orv {
 
 namespace {
@@ -230,6 +235,36 @@ uint32_t sourceOver(uint32_t s, uint32_t d) {
   return (ch(24) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
+// Multiply of a source faded by alpha over a backdrop: pack(blend(multiply, ...)) with the
+// same float steps, four channels at once where the CPU has SSE2 and both alphas are above 0.
+uint32_t multiplied(uint32_t src, uint32_t dst, float alpha) {
+  const Premul s = times(unpack(src), alpha);
+  const Premul d = unpack(dst);
+#ifdef ORV_COMPOSITOR_SSE2
+  if (s.a > 0.0f && d.a > 0.0f) {
+    // Lanes blue, green, red, alpha; the alpha lane's own sum is done apart.
+    const __m128 vs = _mm_setr_ps(s.b, s.g, s.r, s.a), vd = _mm_setr_ps(d.b, d.g, d.r, d.a);
+    const __m128 sa = _mm_set1_ps(s.a), da = _mm_set1_ps(d.a), one = _mm_set1_ps(1.0f);
+    const __m128 cs = _mm_min_ps(_mm_div_ps(vs, sa), one), cb = _mm_min_ps(_mm_div_ps(vd, da), one);
+    const __m128 both = _mm_mul_ps(sa, da);
+    const __m128 mixed =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(vs, _mm_sub_ps(one, da)), _mm_mul_ps(vd, _mm_sub_ps(one, sa))),
+                   _mm_mul_ps(both, _mm_mul_ps(cb, cs)));
+    const __m128 bytes =
+        _mm_add_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(mixed, _mm_setzero_ps()), one), _mm_set1_ps(255.0f)),
+                   _mm_set1_ps(0.5f));
+    const uint32_t a = toByte(s.a + d.a - s.a * d.a);
+    // Premultiplied channels may never exceed alpha, whatever the rounding did.
+    const __m128i words = _mm_min_epi16(_mm_packs_epi32(_mm_cvttps_epi32(bytes), _mm_setzero_si128()),
+                                        _mm_set1_epi16(static_cast<short>(a)));
+    const uint32_t rgb =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) & 0x00FFFFFFu;
+    return (a << 24) | rgb;
+  }
+#endif
+  return pack(blend(CanvasBlendMode::multiply, s, d));
+}
+
 // One row with the mode fixed at compile time, so the per-pixel switch folds away.
 template <CanvasBlendMode M>
 void compositeRowAs(const uint32_t* src, uint32_t* dst, int n, float alpha) {
@@ -245,7 +280,11 @@ void compositeRowAs(const uint32_t* src, uint32_t* dst, int n, float alpha) {
       }
       // Scaled in floating point: a blend divides by the source alpha again, and a source
       // rounded to bytes after scaling would carry that rounding into its colour.
-      dst[i] = pack(blend(M, times(unpack(src[i]), alpha), unpack(dst[i])));
+      if constexpr (M == CanvasBlendMode::multiply) {
+        dst[i] = multiplied(src[i], dst[i], alpha);
+      } else {
+        dst[i] = pack(blend(M, times(unpack(src[i]), alpha), unpack(dst[i])));
+      }
     } else {
       const uint32_t s = whole ? src[i] : scaled(src[i], alpha);
       if constexpr (M == CanvasBlendMode::srcOver) {

@@ -166,6 +166,14 @@ double edge(QPointF a, QPointF b, double px, double py) {
   return (b.x() - a.x()) * (py - a.y()) - (b.y() - a.y()) * (px - a.x());
 }
 
+// edge() along one pixel row.
+struct EdgeRow {
+  double across, dy, ax;
+  EdgeRow(QPointF a, QPointF b, double py)
+      : across((b.x() - a.x()) * (py - a.y())), dy(b.y() - a.y()), ax(a.x()) {}
+  double at(double px) const { return across - dy * (px - ax); }
+};
+
 // Where the line of edge a→b crosses each pixel row, to narrow a row to the columns that may
 // lie inside it: the crossing is widened far past the rounding of the exact test, which still
 // decides every pixel of the narrowed span.
@@ -255,13 +263,15 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
     if (!(lo <= hi)) continue;
     // lo and hi lie within [x0, x1]: columns from floor(lo) to floor(hi) hold every inside pixel.
     const int first = static_cast<int>(std::floor(lo)), last = static_cast<int>(std::floor(hi));
+    // edge(a, b, px, py) with its row's half taken once: the same operations in the same order.
+    const EdgeRow e0(p[1], p[2], py), e1(p[2], p[0], py), e2(p[0], p[1], py);
     for (int x = first; x <= last; ++x) {
       const double px = x + 0.5;
-      const double w0 = edge(p[1], p[2], px, py);
+      const double w0 = e0.at(px);
       if (!(w0 > 0 || (w0 == 0 && topLeft[0]))) continue;
-      const double w1 = edge(p[2], p[0], px, py);
+      const double w1 = e1.at(px);
       if (!(w1 > 0 || (w1 == 0 && topLeft[1]))) continue;
-      const double w2 = edge(p[0], p[1], px, py);
+      const double w2 = e2.at(px);
       if (!(w2 > 0 || (w2 == 0 && topLeft[2]))) continue;
       if (src.covers) {
         if (row[x] != 0) {

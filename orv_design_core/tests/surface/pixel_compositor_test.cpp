@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -220,6 +221,25 @@ TEST(PixelCompositor, ALargePictureBlendsAsEachRowAlone) {
                  reinterpret_cast<uint32_t*>(perRighe.scanLine(y + at.y())) + at.x(), src.width(), 0.7f);
   }
   EXPECT_EQ(dst, perRighe);
+}
+
+// A multiply row blends every pixel as the blend formula does, to the byte, over pixels of
+// every alpha (the row works four channels at once).
+TEST(PixelCompositor, AMultiplyRowGivesTheFormulasBytes) {
+  std::vector<uint32_t> sources, backdrops;
+  for (int a = 1; a < 256; a += 9)
+    for (int c = 0; c < 256; c += 17) {
+      sources.push_back(premultipliedArgb(qRgba(c, 255 - c, (c * 7) & 255, a)));
+      backdrops.push_back(premultipliedArgb(qRgba((c * 3) & 255, c, 200, 255 - a + 1)));
+    }
+  for (const uint32_t s : sources) {
+    std::vector<uint32_t> row = backdrops;
+    const std::vector<uint32_t> src(row.size(), s);
+    compositeRow(CanvasBlendMode::multiply, src.data(), row.data(), int(row.size()), 1.0f);
+    for (std::size_t i = 0; i < row.size(); ++i)
+      ASSERT_EQ(row[i], compositePixel(CanvasBlendMode::multiply, s, backdrops[i]))
+          << std::hex << s << ' ' << backdrops[i];
+  }
 }
 
 }  // namespace
