@@ -8,7 +8,7 @@
 namespace orv::ui {
 namespace {
 
-ImageElementPtr immagine(QPointF centro, QSizeF misura) {
+ImageElementPtr elementoImmagine(QPointF centro, QSizeF misura) {
   auto i = std::make_shared<ImageElement>();
   i->position = centro - QPointF(misura.width() / 2, misura.height() / 2);
   i->size = misura;
@@ -24,9 +24,9 @@ struct ZoneSelectOverlay : ::testing::Test {
 };
 
 TEST_F(ZoneSelectOverlay, ATouchPicksTheImageUnderItOrNearTheSelectedOneElseClears) {
-  const ImageElementPtr a = sheets.addImageElement(immagine({200, 200}, {100, 100}));
+  const ImageElementPtr a = sheets.addImageElement(elementoImmagine({200, 200}, {100, 100}));
   sheets.addLayer();
-  const ImageElementPtr b = sheets.addImageElement(immagine({500, 200}, {100, 100}));
+  const ImageElementPtr b = sheets.addImageElement(elementoImmagine({500, 200}, {100, 100}));
   // Empty space, nothing selected: nothing, but the change is told.
   overlay._onScaleStart({700, 500});
   EXPECT_FALSE(sheets.selectedImageId());
@@ -55,7 +55,7 @@ TEST_F(ZoneSelectOverlay, ATouchPicksTheImageUnderItOrNearTheSelectedOneElseClea
 }
 
 TEST_F(ZoneSelectOverlay, DragsPinchesAndTurnsAboutTheImagesCentreWithinTheLimits) {
-  const ImageElementPtr i = sheets.addImageElement(immagine({300, 300}, {100, 50}));
+  const ImageElementPtr i = sheets.addImageElement(elementoImmagine({300, 300}, {100, 50}));
   struct Caso {
     double scala;
     QSizeF atteso;
@@ -84,7 +84,7 @@ TEST_F(ZoneSelectOverlay, DragsPinchesAndTurnsAboutTheImagesCentreWithinTheLimit
 }
 
 TEST_F(ZoneSelectOverlay, TheDeleteButtonSitsAboveTheRightCornerAndRemovesTheImage) {
-  const ImageElementPtr i = sheets.addImageElement(immagine({300, 300}, {200, 100}));
+  const ImageElementPtr i = sheets.addImageElement(elementoImmagine({300, 300}, {200, 100}));
   EXPECT_EQ(ManichinoZoneSelectOverlay::angoloDelTasto(*i), QPointF(358, 194));
   overlay._onScaleStart({300, 300});
   overlay._onScaleEnd();
@@ -101,7 +101,7 @@ TEST_F(ZoneSelectOverlay, TheDeleteButtonSitsAboveTheRightCornerAndRemovesTheIma
 }
 
 TEST_F(ZoneSelectOverlay, TheMouseDragsTheImageItGrabs) {
-  const ImageElementPtr i = sheets.addImageElement(immagine({300, 300}, {100, 100}));
+  const ImageElementPtr i = sheets.addImageElement(elementoImmagine({300, 300}, {100, 100}));
   overlay.show();
   QTest::mousePress(&overlay, Qt::LeftButton, {}, QPoint(300, 300));
   QTest::mouseMove(&overlay, QPoint(340, 320));
