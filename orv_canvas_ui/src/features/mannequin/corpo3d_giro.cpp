@@ -16,6 +16,7 @@ namespace orv::ui {
 namespace {
 
 constexpr std::uint32_t kBlu = 0xFF2563EB;
+constexpr std::uint32_t kGrigio = 0xFFF1F3F6;
 
 QString t(const char* chiave) {
   return S::current()->t(QString::fromUtf8(chiave));
@@ -32,7 +33,8 @@ Corpo3dGiro::Corpo3dGiro(MagliaInterna& modello, std::function<void()> conferma,
   pila_ = new QWidget(this);
   auto* pila = new QStackedLayout(pila_);
   pila->setStackingMode(QStackedLayout::StackAll);
-  vista_ = new MagliaInternaVista(modello, kBlu, 0x00000000, true, nullptr, pila_);
+  // The view paints every pixel of its frame: it gets the panel's own grey as its ground.
+  vista_ = new MagliaInternaVista(modello, kBlu, kGrigio, true, nullptr, pila_);
   pila->addWidget(vista_);
   if (metro_) pila->addWidget(new Metro3dSopra(modello, *metro_, pila_));
   if (zona_) pila->addWidget(new Corpo3dZonaSopra(modello, *zona_, pila_));
@@ -129,7 +131,7 @@ void Corpo3dGiro::resizeEvent(QResizeEvent*) {
 
 void Corpo3dGiro::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), QColor(0xF1, 0xF3, 0xF6));
+  p.fillRect(rect(), QColor::fromRgba(kGrigio));
 }
 
 }  // namespace orv::ui
