@@ -30,7 +30,7 @@ std::optional<ManichinoSessionState> currentManichinoSession(const DesignScreenS
 
 // The project's session, or the default one: a project without a session does not inherit
 // the last project's, and one whose session cannot be read still opens. A mesh path
-// outside the studio's mesh folders is dropped.
+// outside the studio's mesh folders is dropped, and so is an AI item whose mesh lies there.
 ManichinoSessionState readManichinoSession(const std::optional<JsonBox>& json) {
   if (!json || !(*json)->is_object()) return {};
   ManichinoSessionState session;
@@ -45,6 +45,16 @@ ManichinoSessionState readManichinoSession(const std::optional<JsonBox>& json) {
     Logger::instance().print(QStringLiteral("manichino_maglia_fuori_cartella: ") + *session.meshUsdzPath);
     session = session.copyWith({.clearMeshUsdz = true});
   }
+  // The AI gallery's meshes follow the same rule: an item whose mesh lies elsewhere is dropped.
+  std::vector<ManichinoAiMeshItem> voci;
+  for (const ManichinoAiMeshItem& voce : session.aiItems) {
+    if (manichinoMeshPathAllowed(voce.usdzPath, manichinoMeshFolders())) {
+      voci.push_back(voce);
+    } else {
+      Logger::instance().print(QStringLiteral("manichino_maglia_fuori_cartella: ") + voce.usdzPath);
+    }
+  }
+  if (voci.size() != session.aiItems.size()) session = session.copyWith({.aiItems = std::move(voci)});
   return session;
 }
 

@@ -308,6 +308,9 @@ TEST_F(WorkshopRecordsTest, StoredNamesAndNumbersOutsideTheirRangesComeBackAsThe
 TEST_F(WorkshopRecordsTest, AProjectOpensWithItsOwnMannequinSessionOrTheDefaultOne) {
   const ManichinoSessionState female =
       ManichinoSessionState().copyWith({.rigCorpo = QStringLiteral("female")});
+  ManichinoAiMeshItem itemA;
+  itemA.id = QStringLiteral("a");
+  itemA.usdzPath = QStringLiteral("memoria:/a");
   const struct {
     std::optional<std::string> session;
     ManichinoSessionState want;
@@ -323,6 +326,9 @@ TEST_F(WorkshopRecordsTest, AProjectOpensWithItsOwnMannequinSessionOrTheDefaultO
       // A mesh outside the studio's mesh folders is not opened.
       {R"({"rigCorpo":"female","meshUsdzPath":"/etc/passwd"})", female},
       {R"({"rigCorpo":"female","meshUsdzPath":"../../mesh.usdz"})", female},
+      // Nor is an AI item's mesh: the item goes, the others stay.
+      {R"({"rigCorpo":"female","aiItems":[{"id":"a","usdzPath":"memoria:/a"},{"id":"b","usdzPath":"/etc/passwd"}]})",
+       female.copyWith({.aiItems = std::vector<ManichinoAiMeshItem>{itemA}})},
   };
   for (const auto& row : rows) {
     container.notifier(manichinoSessionProvider)
