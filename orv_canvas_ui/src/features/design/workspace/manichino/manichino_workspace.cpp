@@ -614,6 +614,7 @@ void ManichinoCraftCanvas::ricostruisci() {
           .eraserWidth = eraserSize_,
           .brushWidth = bridge ? bridge->editorSettings.penWidth() : 4.0,
           .brushId = editor ? bridge->currentBrushId() : std::nullopt,
+          .pageScale = static_cast<ManichinoPaginaFerma*>(page_)->layout().scale,
           .uvPaint = pennelloSulCorpo(zone) ? rigUvPaint_.get() : nullptr,
           .editorSettings = bridge ? bridge->editorSettings : EditorSettingsState{},
           .onZoneSheetsChanged = [this] { onZoneSheetsChanged(); },
@@ -653,7 +654,9 @@ void ManichinoCraftCanvas::dispone() {
 
 void ManichinoCraftCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  dispone();
+  // The page's scale follows the size: the card is built again with it.
+  page_->setGeometry(rect());
+  ricostruisci();
 }
 
 void ManichinoCraftCanvas::paintEvent(QPaintEvent*) {

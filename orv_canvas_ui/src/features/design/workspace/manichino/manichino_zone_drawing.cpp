@@ -27,7 +27,8 @@ double distanzaTra(QPointF a, QPointF b) {
 
 }  // namespace
 
-void paintManichinoZoneStrokes(QImage& target, const ManichinoZoneSheets& sheets, const DrawStrokePtr& live) {
+void paintManichinoZoneStrokes(QImage& target, const ManichinoZoneSheets& sheets, const DrawStrokePtr& live,
+                               double pageScale) {
   const std::vector<DesignLayerPtr>& all = sheets.layers();
   std::vector<DesignLayerPtr> visible;
   for (const DesignLayerPtr& layer : all) {
@@ -46,7 +47,9 @@ void paintManichinoZoneStrokes(QImage& target, const ManichinoZoneSheets& sheets
   const DesignCanvasPainter painter(position, 0x00000000u, visible.empty() ? all : visible,
                                     ManichinoZoneDrawing::kPxPerCm, std::move(in));
   QPainterCanvas canvas(target);
-  painter.paint(canvas, QSizeF(target.size()) / target.devicePixelRatio());
+  const double scale = pageScale > 0 && std::isfinite(pageScale) ? pageScale : 1.0;
+  canvas.scale(scale, scale);
+  painter.paint(canvas, QSizeF(target.size()) / target.devicePixelRatio() / scale);
 }
 
 ManichinoZoneDrawing::ManichinoZoneDrawing(QWidget* parent) : QWidget(parent) {
@@ -152,7 +155,7 @@ void ManichinoZoneDrawing::onDrawDown(const PointerEvent& event) {
     if (inputs_.onDrawStart) inputs_.onDrawStart();
     const double area = std::max(1, width());
     const double pr = pressione(event);
-    riserva_ = pronto ? nullptr : trattoPiatto(p, eraser, pr);
+    riserva_ = pronto ? nullptr : trattoPiatto(sullaPagina(p), eraser, pr);
     if (!pronto)
       sulTratto([](ManichinoUvPaintController& c) -> QCoro::Task<> { co_await c.ensureSession(); });
     const double larghezza = eraser ? inputs_.eraserWidth : inputs_.brushWidth;
@@ -166,9 +169,15 @@ void ManichinoZoneDrawing::onDrawDown(const PointerEvent& event) {
   }
   puntatore_ = event.pointer;
   if (inputs_.onDrawStart) inputs_.onDrawStart();
-  puntoLiscio_ = p;
-  trattoVivo_ = trattoPiatto(p, eraser, pressione(event));
+  const QPointF pagina = sullaPagina(p);
+  puntoLiscio_ = pagina;
+  trattoVivo_ = trattoPiatto(pagina, eraser, pressione(event));
   update();
+}
+
+QPointF ManichinoZoneDrawing::sullaPagina(QPointF punto) const {
+  const double scale = inputs_.pageScale;
+  return scale > 0 && std::isfinite(scale) ? punto / scale : punto;
 }
 
 void ManichinoZoneDrawing::sulTratto(Passo passo) {
@@ -214,12 +223,12 @@ void ManichinoZoneDrawing::onDrawMove(const PointerEvent& event) {
       c.addViewSample(q, pr);
       co_return;
     });
-    if (riserva_ && distanzaTra(q, riserva_->points.back().position()) > 1)
-      riserva_->points.push_back(StrokePoint(q, pr, 0, 0));
+    if (riserva_ && distanzaTra(sullaPagina(q), riserva_->points.back().position()) > 1)
+      riserva_->points.push_back(StrokePoint(sullaPagina(q), pr, 0, 0));
     return;
   }
   if (!trattoVivo_) return;
-  const QPointF q = puntoLiscio_ + kSmoothing * (event.position - puntoLiscio_);
+  const QPointF q = puntoLiscio_ + kSmoothing * (sullaPagina(event.position) - puntoLiscio_);
   puntoLiscio_ = q;
   if (distanzaTra(q, trattoVivo_->points.back().position()) > 1) {
     trattoVivo_->points.push_back(StrokePoint(q, pressione(event), 0, 0));
@@ -238,7 +247,7 @@ void ManichinoZoneDrawing::onDrawUp(const PointerEvent& event) {
     const QPointF su = event.position;
     // A value that is not a number counts as moved.
     if (!(distanzaMax_ < 3)) {
-      if (r) r->points.push_back(StrokePoint(su, pr, 0, 0));
+      if (r) r->points.push_back(StrokePoint(sullaPagina(su), pr, 0, 0));
       sulTratto([this, vivo = vivo_.token(), su, pr, r](ManichinoUvPaintController& c) -> QCoro::Task<> {
         c.addViewSample(su, pr);
         const DrawStrokePtr fatto = co_await c.endViewStroke();
@@ -376,7 +385,7 @@ bool ManichinoZoneDrawing::event(QEvent* event) {
 QImage ManichinoZoneDrawing::paintedLayers(QSize size) const {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  if (inputs_.sheets) paintManichinoZoneStrokes(image, *inputs_.sheets, trattoVivo_);
+  if (inputs_.sheets) paintManichinoZoneStrokes(image, *inputs_.sheets, trattoVivo_, inputs_.pageScale);
   return image;
 }
 
@@ -386,7 +395,7 @@ void ManichinoZoneDrawing::paintEvent(QPaintEvent*) {
   QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
-  paintManichinoZoneStrokes(image, *inputs_.sheets, trattoVivo_);
+  paintManichinoZoneStrokes(image, *inputs_.sheets, trattoVivo_, inputs_.pageScale);
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), image);
 }

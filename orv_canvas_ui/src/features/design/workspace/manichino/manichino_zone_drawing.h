@@ -40,6 +40,9 @@ struct ManichinoZoneDrawInputs {
   double eraserWidth = 20;
   double brushWidth = 4;
   std::optional<QString> brushId{};
+  // Card pixels per page unit: flat strokes and the layers are kept in the zone's 820 ×
+  // 1080 page units and shown at this scale; skin strokes stay in the view's pixels.
+  double pageScale = 1;
   // The zone's skin painter; none when the body cannot be painted.
   ManichinoUvPaintController* uvPaint = nullptr;
   EditorSettingsState editorSettings{};
@@ -107,6 +110,7 @@ class ManichinoZoneDrawing : public QWidget {
   void sulTratto(Passo passo);
   QCoro::Task<> svuotaCoda();
   void riservaSulFoglio(const DrawStrokePtr& stroke);
+  QPointF sullaPagina(QPointF punto) const;
 
   ManichinoZoneDrawInputs inputs_;
   CanvasPointerTranslator translator_;
@@ -136,6 +140,7 @@ class ManichinoZoneDrawing : public QWidget {
 // The zone's layers with the live stroke, flat in view coordinates: the visible layers (all
 // of them when none is visible) with the active one found among them, on a transparent
 // ground.
-void paintManichinoZoneStrokes(QImage& target, const ManichinoZoneSheets& sheets, const DrawStrokePtr& live);
+void paintManichinoZoneStrokes(QImage& target, const ManichinoZoneSheets& sheets, const DrawStrokePtr& live,
+                               double pageScale = 1);
 
 }  // namespace orv::ui

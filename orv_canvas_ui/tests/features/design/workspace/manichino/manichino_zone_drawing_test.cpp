@@ -93,6 +93,20 @@ TEST(ManichinoZoneDrawing, ATapLeavesAOnePointStrokeAndMovesGrowItOnlyPastOnePix
   EXPECT_EQ(cancelled.changes, 0);
 }
 
+TEST(ManichinoZoneDrawing, AFlatStrokeIsKeptInPageUnitsAndShownAtThePagesScale) {
+  Zone zone;
+  ManichinoZoneDrawInputs half = zone.drawing.inputs();
+  half.pageScale = 0.5;
+  zone.drawing.setInputs(half);
+  zone.down(at(1, QPointF(100, 60), 0, PointerDeviceKind::mouse));
+  zone.drawing.onDrawUp(at(1, QPointF(100, 60), 1 * ms, PointerDeviceKind::mouse));
+  ASSERT_EQ(zone.strokes().size(), 1u);
+  EXPECT_EQ(zone.strokes()[0]->points.front().position(), QPointF(200, 120));
+  const QImage shown = zone.drawing.paintedLayers(QSize(400, 600));
+  EXPECT_GT(qAlpha(shown.pixel(100, 60)), 0) << "drawn back where the pointer was";
+  EXPECT_EQ(qAlpha(shown.pixel(200, 120)), 0);
+}
+
 TEST(ManichinoZoneDrawing, ATouchWiderThanTheContactRadiusIsAPalmUnlessPalmRejectionIsOff) {
   struct Case {
     double radius;
