@@ -104,15 +104,15 @@ namespace {
 // the tree of FoglioQuaderno::toJson: no tree of 100 000 numbers to build for a large notebook.
 class ScrittoreQuaderno {
  public:
-  explicit ScrittoreQuaderno(QByteArray& out) : out_(out) {}
+  explicit ScrittoreQuaderno(std::string& out) : out_(out) {}
 
   void foglio(const FoglioQuaderno& foglio) {
     out_ += "{\"id\":";
     testo(foglio.id);
     out_ += ",\"creato\":";
     char cifre[24];
-    out_.append(cifre, qsizetype(std::to_chars(cifre, cifre + sizeof cifre, std::int64_t(foglio.creato)).ptr -
-                                 cifre));
+    out_.append(cifre,
+                size_t(std::to_chars(cifre, cifre + sizeof cifre, std::int64_t(foglio.creato)).ptr - cifre));
     voce(",\"pagina\":", foglio.pagina);
     voce(",\"tecnica\":", foglio.tecnica);
     voce(",\"coach\":", foglio.coach);
@@ -165,12 +165,12 @@ class ScrittoreQuaderno {
     if (std::fabs(k) <= kTavola) {
       if (std::signbit(k)) out_ += '-';
       const Cifre& voce = tavola()[size_t(std::fabs(k))];
-      out_.append(voce.testo.data(), qsizetype(voce.lunghezza));
+      out_.append(voce.testo.data(), voce.lunghezza);
       return;
     }
     char testo[kJsonNumberRoom + 8];
     JsonNumberColumn colonna;
-    out_.append(testo, qsizetype(colonna.write(testo, k / 10000) - testo));
+    out_.append(testo, size_t(colonna.write(testo, k / 10000) - testo));
   }
 
   void testo(const QString& valore) {
@@ -180,12 +180,11 @@ class ScrittoreQuaderno {
       return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
     });
     if (!semplice) {
-      const std::string scritto = dumpJson(Json(valore.toStdString()));
-      out_.append(scritto.data(), qsizetype(scritto.size()));
+      out_ += dumpJson(Json(valore.toStdString()));
       return;
     }
     out_ += '"';
-    out_.append(utf8);
+    out_.append(utf8.constData(), size_t(utf8.size()));
     out_ += '"';
   }
 
@@ -195,24 +194,15 @@ class ScrittoreQuaderno {
     testo(*valore);
   }
 
-  QByteArray& out_;
+  std::string& out_;
 };
 
 }  // namespace
 
 namespace {
 
-QByteArray testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {
-  // Room for the usual text at once (a coordinate takes up to 7 bytes and its comma), so a
-  // large notebook is not copied again as it grows.
-  qsizetype stima = 32;
-  for (const FoglioQuaderno& foglio : fogli) {
-    stima += 160 + foglio.id.size() + (foglio.coach ? foglio.coach->size() * 3 : 0);
-    for (const TrattoFoglio& tratto : foglio.tratti) stima += 3 + qsizetype(tratto.size()) * 16;
-  }
-  QByteArray out;
-  out.reserve(stima);
-  out += "{\"v\":1,\"fogli\":[";
+std::string testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {
+  std::string out = "{\"v\":1,\"fogli\":[";
   ScrittoreQuaderno scrittore(out);
   for (size_t i = 0; i < fogli.size(); ++i) {
     if (i) out += ',';
@@ -225,7 +215,7 @@ QByteArray testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {
 }  // namespace
 
 QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli) {
-  return QString::fromUtf8(testoQuaderno(fogli));
+  return QString::fromStdString(testoQuaderno(fogli));
 }
 
 std::optional<std::vector<FoglioQuaderno>> quadernoLeggibile(const QString& testo) {
@@ -264,7 +254,8 @@ QFuture<void> ArchivioQuadernoFile::scrivi(const std::vector<FoglioQuaderno>& fo
   // The bytes go to the write as they are made, without a round trip through a QString.
   std::optional<QByteArray> bytes;
   try {
-    bytes = testoQuaderno(fogli);
+    const std::string testo = testoQuaderno(fogli);
+    bytes = QByteArray(testo.data(), qsizetype(testo.size()));
   } catch (const JsonEncodeError& errore) {
     logLine(u"[scuola] ",
             QStringLiteral("scuola_quaderno.json non scritto: ") + QString::fromUtf8(errore.what()));
