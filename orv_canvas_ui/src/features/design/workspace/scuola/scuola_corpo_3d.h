@@ -15,6 +15,17 @@
 
 namespace orv::ui {
 
+// A stroke on the posed body: three numbers per point in the posed mesh's model space, the
+// mesh vertex whose skin each point shows, its width in model units; a seam stroke is drawn
+// in the lesson colour, any other in violet.
+struct TrattoSulCorpo {
+  static constexpr std::uint32_t kViola = 0xFF4A3A8C;
+  std::vector<double> punti;
+  std::vector<std::int32_t> vertici;
+  double larghezza = 0.0024;
+  bool cucitura = false;
+};
+
 // A thread to draw on the body during one paint.
 struct _Filo {
   // View positions, view depths (larger is nearer) and the mesh vertex of each point.
