@@ -299,6 +299,80 @@ std::optional<std::pair<VistaCorpo, ZonaCorpo>> zonaDaTocco(QPointF p) {
   return std::pair{vista, *zona};
 }
 
+double angoloFra(QPointF a, QPointF b) {
+  const double lunghezze = std::hypot(a.x(), a.y()) * std::hypot(b.x(), b.y());
+  if (!(lunghezze > 0)) return 90;
+  const double c = std::clamp((a.x() * b.x() + a.y() * b.y()) / lunghezze, -1.0, 1.0);
+  return std::acos(c) * 180 / std::numbers::pi;
+}
+
+QPointF asseNelPunto(VistaCorpo vista, QPointF q) {
+  using Z = ZonaCorpo;
+  const std::optional<ZonaCorpo> zona = zonaInFigura(vista, q);
+  if (!zona) return {0, 1};
+  const Arto* arto = nullptr;
+  switch (*zona) {
+    case Z::braccioEsterno:
+    case Z::braccioInterno:
+    case Z::tricipite:
+    case Z::spalla:
+      arto = &artoBraccio();
+      break;
+    case Z::pieGomito:
+    case Z::puntaGomito:
+    case Z::avambraccioInterno:
+    case Z::avambraccioEsterno:
+    case Z::polso:
+      arto = &artoAvambraccio();
+      break;
+    case Z::mano:
+      arto = &artoMano();
+      break;
+    case Z::coscia:
+    case Z::retroCoscia:
+      arto = &artoCoscia();
+      break;
+    case Z::ginocchio:
+    case Z::incavoGinocchio:
+    case Z::stinco:
+    case Z::polpaccio:
+    case Z::caviglia:
+      arto = &artoGamba();
+      break;
+    default:
+      return {0, 1};
+  }
+  const Arto lato = q.x() >= 0 ? *arto : arto->specchio();
+  const QPointF a = lato.asse();
+  const double l = std::hypot(a.x(), a.y());
+  return l > 0 ? a / l : QPointF(0, 1);
+}
+
+EsitoPosa valutaPosa(const lezione::PosaCorpo& bersaglio, VistaCorpo vista, QPointF q,
+                     std::optional<QPointF> direzione) {
+  const std::optional<ZonaCorpo> zona = zonaInFigura(vista, q);
+  if (!zona) return EsitoPosa::fuori;
+  if (std::find(bersaglio.zone.begin(), bersaglio.zone.end(), *zona) == bersaglio.zone.end())
+    return EsitoPosa::zonaSbagliata;
+  if (!bersaglio.verso) return EsitoPosa::giusto;
+  if (!direzione || std::hypot(direzione->x(), direzione->y()) < 0.02) return EsitoPosa::mancaVerso;
+  switch (*bersaglio.verso) {
+    case VersoPosa::testaInSu:
+      if (angoloFra(*direzione, {0, -1}) <= 30) return EsitoPosa::giusto;
+      break;
+    case VersoPosa::versoIlCorpo:
+      if (std::abs(q.x()) > 1e-6 && angoloFra(*direzione, {q.x() > 0 ? -1.0 : 1.0, 0}) <= 50)
+        return EsitoPosa::giusto;
+      break;
+    case VersoPosa::lungo: {
+      const double a = angoloFra(*direzione, asseNelPunto(vista, q));
+      if (a <= 25 || a >= 155) return EsitoPosa::giusto;
+      break;
+    }
+  }
+  return EsitoPosa::versoSbagliato;
+}
+
 double scalaFigura(double h) {
   return 0.86 * h;
 }

@@ -55,6 +55,21 @@ enum class Invecchia { stabile, cambia, consuma, piega };
 // middle, head up.
 enum class VersoPosa { lungo, versoIlCorpo, testaInSu };
 
+namespace lezione {
+// The target of a body question: the zones where a placed design counts as right and, when
+// set, the direction it must have. Not the 3D body's pose (`orv::PosaCorpo`), hence its
+// own namespace.
+struct PosaCorpo {
+  // In insertion order, each once.
+  std::vector<ZonaCorpo> zone{};
+  std::optional<VersoPosa> verso{};
+};
+}  // namespace lezione
+
+// What one placement on the figure came to: right, outside every zone, a zone not
+// accepted, no direction where one is wanted, the wrong direction.
+enum class EsitoPosa { giusto, fuori, zonaSbagliata, mancaVerso, versoSbagliato };
+
 // Every zone in declaration order.
 const std::array<ZonaCorpo, kZoneCorpo>& tutteLeZone();
 // The zone's name as written in code ("braccioEsterno").
@@ -112,6 +127,16 @@ QPointF figuraDi(VistaCorpo vista, QPointF p);
 std::pair<VistaCorpo, QPointF> inFigura(QPointF p);
 std::optional<ZonaCorpo> zonaInFigura(VistaCorpo vista, QPointF q);
 std::optional<std::pair<VistaCorpo, ZonaCorpo>> zonaDaTocco(QPointF p);
+
+// The angle between two vectors in degrees, 0..180 (90 when either has no length).
+double angoloFra(QPointF a, QPointF b);
+// The unit axis of the limb under a figure point, from its start to its end; straight down
+// (0, 1) off the limbs.
+QPointF asseNelPunto(VistaCorpo vista, QPointF q);
+// Judges a piece placed at figure point q with the direction from its foot to its head:
+// the zone first, then the direction when the target wants one (at least 0.02 long).
+EsitoPosa valutaPosa(const lezione::PosaCorpo& bersaglio, VistaCorpo vista, QPointF q,
+                     std::optional<QPointF> direzione);
 
 // Where a figure sits on a plate of width w and height h: one figure unit in pixels and the
 // pixel position of the figure's (0, 0).

@@ -24,17 +24,6 @@ struct EsercizioRicalco {
   std::vector<std::vector<QPointF>> guide{};
 };
 
-namespace lezione {
-// The target of a body question: the zones where a placed design counts as right and, when
-// set, the direction it must have. Not the 3D body's pose (`orv::PosaCorpo`), hence its
-// own namespace.
-struct PosaCorpo {
-  // In insertion order, each once.
-  std::vector<ZonaCorpo> zone{};
-  std::optional<VersoPosa> verso{};
-};
-}  // namespace lezione
-
 struct Domanda {
   // The target of a body question (a pose, a zone to find, an ageing class).
   std::optional<lezione::PosaCorpo> posa{};
