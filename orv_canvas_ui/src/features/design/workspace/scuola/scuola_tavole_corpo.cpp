@@ -118,34 +118,47 @@ const std::vector<QPainterPath>& righeRitagliate(VistaCorpo vista, double scala,
   return fatte.emplace(chiave, std::move(righe)).first->second;
 }
 
-// The silhouette's outline stroked `larghezza` wide with round joins, as shapes to fill: the
-// union of every part's outline (each pixel covered once, where overlapping parts' outlines
-// would add up at their crossings), cut in bands 64 px tall on whole pixel rows, since the
-// rasteriser fills a few small shapes much faster than one tall thin ring. Fixed for a
-// placement, so made once and kept.
-const std::vector<QPainterPath>& bordoSagoma(VistaCorpo vista, double scala, QPointF origine,
-                                             double larghezza, const QPainterPath& sagoma) {
-  using Chiave = std::tuple<VistaCorpo, double, double, double, double>;
-  static std::mutex guardia;
-  static std::map<Chiave, std::vector<QPainterPath>> fatti;
-  const std::lock_guard<std::mutex> lock(guardia);
-  const Chiave chiave{vista, scala, origine.x(), origine.y(), larghezza};
-  if (const auto it = fatti.find(chiave); it != fatti.end()) return it->second;
-  if (fatti.size() >= 16) fatti.clear();
-  QPainterPathStroker contorno;
-  contorno.setWidth(larghezza);
-  contorno.setCapStyle(Qt::RoundCap);
-  contorno.setJoinStyle(Qt::RoundJoin);
-  const QPainterPath bordo = contorno.createStroke(sagoma).simplified();
-  const QRectF box = bordo.boundingRect();
+// A shape cut in bands 64 px tall on whole pixel rows: the rasteriser fills a few small
+// shapes much faster than one tall one, and whole rows leave no seam between the bands.
+std::vector<QPainterPath> inBande(const QPainterPath& forma) {
+  const QRectF box = forma.boundingRect();
   std::vector<QPainterPath> bande;
   constexpr double kBanda = 64;
   for (double y = std::floor(box.top()); y < box.bottom(); y += kBanda) {
     QPainterPath banda;
     banda.addRect(QRectF(std::floor(box.left()) - 1, y, std::ceil(box.width()) + 2, kBanda));
-    bande.push_back(bordo.intersected(banda));
+    bande.push_back(forma.intersected(banda));
   }
-  return fatti.emplace(chiave, std::move(bande)).first->second;
+  return bande;
+}
+
+// The silhouette as shapes to fill, both as unions of its overlapping parts (each pixel
+// covered once, where the parts' edges would add up their coverage at the joints), in bands:
+// `bordo` is the silhouette grown by half the outline's width (round joins), `pieno` the
+// silhouette itself. Filling `pieno` over `bordo` leaves the outline's outer half showing,
+// which is all a `larghezza` wide stroke shows under the body's opaque fill, with one edge to
+// rasterise instead of a ring's two. Fixed for a placement, so made once and kept.
+struct SagomaInBande {
+  std::vector<QPainterPath> bordo;
+  std::vector<QPainterPath> pieno;
+};
+
+const SagomaInBande& sagomaInBande(VistaCorpo vista, double scala, QPointF origine, double larghezza,
+                                   const QPainterPath& sagoma) {
+  using Chiave = std::tuple<VistaCorpo, double, double, double, double>;
+  static std::mutex guardia;
+  static std::map<Chiave, SagomaInBande> fatte;
+  const std::lock_guard<std::mutex> lock(guardia);
+  const Chiave chiave{vista, scala, origine.x(), origine.y(), larghezza};
+  if (const auto it = fatte.find(chiave); it != fatte.end()) return it->second;
+  if (fatte.size() >= 16) fatte.clear();
+  QPainterPathStroker contorno;
+  contorno.setWidth(larghezza);
+  contorno.setCapStyle(Qt::RoundCap);
+  contorno.setJoinStyle(Qt::RoundJoin);
+  SagomaInBande bande{.bordo = inBande(contorno.createStroke(sagoma).united(sagoma).simplified()),
+                      .pieno = inBande(sagoma.simplified())};
+  return fatte.emplace(chiave, std::move(bande)).first->second;
 }
 
 // Draws one view's figure during one paint.
@@ -247,10 +260,11 @@ const QPainterPath& _Figura::sagoma() {
 }
 
 void _Figura::corpo() {
+  const SagomaInBande& bande = sagomaInBande(vista_, scala_, origine_, 0.006 * altezza_, sagoma());
   const CanvasPaint bordo = CanvasPaint::fill(valore(0.55));
-  for (const QPainterPath& banda : bordoSagoma(vista_, scala_, origine_, 0.006 * altezza_, sagoma()))
-    canvas_.drawPath(banda, bordo);
-  canvas_.drawPath(sagoma(), CanvasPaint::fill(valore(0.05)));
+  for (const QPainterPath& banda : bande.bordo) canvas_.drawPath(banda, bordo);
+  const CanvasPaint pieno = CanvasPaint::fill(valore(0.05));
+  for (const QPainterPath& banda : bande.pieno) canvas_.drawPath(banda, pieno);
   const CanvasPaint dettagli = tratto(valore(0.28), 0.0028 * altezza_);
   QPainterPath path;
   const auto linea = [&](QPointF a, QPointF b) {

@@ -51,18 +51,38 @@ TEST(CorpoPainter, TheQuizModeWithNothingSetDrawsTheSilhouettesDetailsAndLabelsO
       record(CorpoPainter(kAccento, "Davanti", "Dietro", ModoCorpo::prova, lit));
   EXPECT_EQ(count(labelled, Kind::saveLayer), 0) << "no zone operation";
   EXPECT_EQ(count(labelled, Kind::drawCircle) + count(labelled, Kind::drawOval), 0) << "no piece";
-  // Per figure: the outline (filled in a few bands, in its own tone), the fill, the
+  // Per figure: the outline and the fill (each filled in a few bands, in its own tone), the
   // anatomical details and the label.
-  const auto outline = [](const std::vector<CanvasOp>& ops) {
-    return int(std::count_if(ops.begin(), ops.end(), [](const CanvasOp& op) {
-      return op.kind == Kind::drawPath && op.paint.style == CanvasPaintStyle::fill &&
-             op.paint.color == valore(0.55);
+  const auto inTone = [](const std::vector<CanvasOp>& ops, std::uint32_t tone) {
+    return int(std::count_if(ops.begin(), ops.end(), [tone](const CanvasOp& op) {
+      return op.kind == Kind::drawPath && op.paint.style == CanvasPaintStyle::fill && op.paint.color == tone;
     }));
   };
-  EXPECT_GE(outline(labelled), 2);
-  EXPECT_EQ(count(labelled, Kind::drawPath) - outline(labelled), 6);
+  const auto body = [&](const std::vector<CanvasOp>& ops) {
+    return inTone(ops, valore(0.55)) + inTone(ops, valore(0.05));
+  };
+  EXPECT_GE(inTone(labelled, valore(0.55)), 2);
+  EXPECT_GE(inTone(labelled, valore(0.05)), 2);
+  EXPECT_EQ(count(labelled, Kind::drawPath) - body(labelled), 4);
   const std::vector<CanvasOp> bare = record(CorpoPainter(kAccento, "", "", ModoCorpo::prova, lit));
-  EXPECT_EQ(count(bare, Kind::drawPath) - outline(bare), 4) << "empty labels draw no text";
+  EXPECT_EQ(count(bare, Kind::drawPath) - body(bare), 2) << "empty labels draw no text";
+}
+
+TEST(CorpoPainter, TheBodysFillIsOneToneFromTheChestToTheKneeWithNoSeam) {
+  // The fill and the outline are filled in bands of rows: down a column of the torso and
+  // thigh that no detail line crosses, every pixel is the fill's own tone, across the bands'
+  // edges and where the leg's parts meet the torso.
+  auto lit = std::make_shared<OsservaZona>();
+  for (const QSize size : {QSize(400, 300), QSize(800, 600), QSize(1200, 900)}) {
+    const QImage image = render(CorpoPainter(kAccento, "", "", ModoCorpo::prova, lit), size);
+    for (const double x : {0.05, 0.06, -0.055}) {
+      const QPoint top = pixelOf(V::davanti, {x, 0.3}, size);
+      const QPoint bottom = pixelOf(V::davanti, {x, 0.7}, size);
+      int other = 0;
+      for (int y = top.y(); y <= bottom.y(); ++y) other += image.pixel(top.x(), y) != valore(0.05);
+      EXPECT_EQ(other, 0) << size.width() << " px, column at " << x;
+    }
+  }
 }
 
 TEST(CorpoPainter, OnTheZoneMapTheBellysOutlineStaysOutOfTheRibsAndTheHipSides) {
