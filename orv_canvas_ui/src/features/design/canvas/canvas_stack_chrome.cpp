@@ -175,9 +175,17 @@ void CanvasStackChrome::refreshVeil() {
 void CanvasStackChrome::refreshCorpo3d() {
   const QSize area = area_.isEmpty() ? host_->size() : area_;
   const ImageElementPtr foto = DesignScreenCorpo3d(s_)._corpo3dInUso();
-  const Corpo3dLook look{Corpo3dRecord::of(s_)->giro.get(), foto && foto->corpo3d ? foto->id : QString(),
-                         foto && foto->corpo3d && foto->corpo3d->bloccata, area};
-  if (look == shownCorpo3d_ && (corpo3d_ || (!look.giro && look.foto.isEmpty()))) return;
+  const std::shared_ptr<Corpo3dRecord> record = Corpo3dRecord::of(s_);
+  const CorpoNuovo* nuovo = record->nuovo.get();
+  const void* passo =
+      nuovo ? (nuovo->zona ? static_cast<const void*>(nuovo->zona.get()) : nuovo->metro.get()) : nullptr;
+  const Corpo3dLook look{record->giro.get(),
+                         nuovo,
+                         passo,
+                         foto && foto->corpo3d ? foto->id : QString(),
+                         foto && foto->corpo3d && foto->corpo3d->bloccata,
+                         area};
+  if (look == shownCorpo3d_ && (corpo3d_ || (!look.giro && !look.nuovo && look.foto.isEmpty()))) return;
   shownCorpo3d_ = look;
   // A pill's own tap may have led here: it goes once that tap is over.
   retireWidget(corpo3d_);

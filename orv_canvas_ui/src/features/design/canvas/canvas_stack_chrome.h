@@ -118,6 +118,9 @@ class CanvasStackChrome {
   QPointer<QWidget> corpo3d_;
   struct Corpo3dLook {
     const void* giro = nullptr;
+    // The new body and its step's state.
+    const void* nuovo = nullptr;
+    const void* passo = nullptr;
     QString foto;
     bool bloccata = false;
     QSize area;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <cmath>
+#include <tuple>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
@@ -141,6 +142,31 @@ bool DesignScreenCorpo3d::_fileDelCorpoConsentito(const QString& path) {
 
 QWidget* DesignScreenCorpo3d::_corpo3dSulFoglio(QWidget* host, QSize area) {
   const std::shared_ptr<Corpo3dRecord> record = Corpo3dRecord::of(s_);
+  if (const std::shared_ptr<CorpoNuovo> nuovo = record->nuovo) {
+    DesignScreenState* stato = &s_;
+    const AliveToken vivo = s_._aliveToken();
+    const bool taglio = nuovo->zona != nullptr;
+    auto conferma = [stato, vivo, taglio] {
+      if (!vivo.isAlive()) return;
+      DesignScreenCorpo3d corpo(*stato);
+      startUnawaited(u"DesignScreenCorpo3d: ", taglio ? corpo._tagliaCorpoNuovo() : corpo._mettiCorpoNuovo());
+    };
+    auto annulla = [stato, vivo] {
+      if (vivo.isAlive()) DesignScreenCorpo3d(*stato)._annullaCorpoNuovo();
+    };
+    std::optional<QString> avviso;
+    if (nuovo->dalManichino) avviso = S::current()->t(QStringLiteral("design.corpo3d_dal_manichino"));
+    auto* pannello = new Corpo3dGiro(*nuovo->vista, conferma, annulla, nuovo->metro.get(), nuovo->zona.get(),
+                                     !taglio, avviso, host);
+    pannello->setObjectName(taglio ? QStringLiteral("corpo3d-nuovo-zona")
+                                   : QStringLiteral("corpo3d-nuovo-metro"));
+    // The panel keeps the states it shows: a step change replaces them before it is retired.
+    pannello->tieni(
+        std::make_shared<std::tuple<std::shared_ptr<CorpoNuovo>, std::shared_ptr<Corpo3dZonaStato>,
+                                    std::shared_ptr<Metro3dStato>>>(nuovo, nuovo->zona, nuovo->metro));
+    pannello->setGeometry(QRect(QPoint(0, 0), area));
+    return pannello;
+  }
   if (const std::shared_ptr<GiroCorpo3d> giro = record->giro) {
     DesignScreenState* stato = &s_;
     const AliveToken vivo = s_._aliveToken();

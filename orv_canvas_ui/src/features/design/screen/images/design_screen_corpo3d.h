@@ -3,7 +3,9 @@
 // The editor's 3D body layer: which body picture the active layer holds and the sheet it
 // lies on; over the canvas, the row of pills that turn, measure, lock and lay flat the
 // body, or, while a turn is open, the body turn panel; confirming a turn renders the
-// picture again for the new camera and scale as one undoable step.
+// picture again for the new camera and scale as one undoable step. A client's body comes
+// in from a finished scan or the project's mannequin mesh: cut to a stretch of limb,
+// measured with the tape, then put at the bottom of the mother sheet.
 
 #include <qcoro/qcorotask.h>
 
@@ -14,11 +16,15 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
+#include "orv_design_core/src/model/corpo3d.h"
 #include "orv_design_core/src/model/image_element.h"
 #include "platform/src/base/change_notifier.h"
+#include "platform/src/provider_container.h"
 
 namespace orv::ui {
 
+class Corpo3dZonaStato;
 class MagliaInterna;
 class Metro3dStato;
 
@@ -32,10 +38,31 @@ struct GiroCorpo3d {
   ~GiroCorpo3d();
 };
 
-// One per editor; `cambi` fires whenever the turn opens or closes.
+// A client's body being brought in: first cut to a zone (`zona`), then measured (`metro`).
+// It owns its view and states; `chiudi` (also on destruction) disposes them.
+struct CorpoNuovo {
+  std::shared_ptr<MagliaInterna> vista;
+  QString sorgente;
+  QString corrente;
+  std::shared_ptr<Corpo3dZonaStato> zona;
+  std::shared_ptr<Metro3dStato> metro;
+  bool dalManichino = false;
+  void chiudi();
+  ~CorpoNuovo();
+};
+
+// One per editor; `cambi` fires whenever the turn or the new body opens, changes step or
+// closes.
 struct Corpo3dRecord {
   std::shared_ptr<GiroCorpo3d> giro;
+  std::shared_ptr<CorpoNuovo> nuovo;
   ChangeNotifier cambi;
+  // The editor's watch of the mesh job, the job's last state seen, and whether the job
+  // as it was when the editor opened has been looked at.
+  ProviderSubscription ascoltoScansioni;
+  bool inAscolto = false;
+  AiMeshJobState lavoroDiPrima;
+  bool scansioniArmate = false;
   static std::shared_ptr<Corpo3dRecord> of(const DesignScreenState& state);
 };
 
@@ -63,6 +90,23 @@ class DesignScreenCorpo3d {
   // A body mesh path from a project is read only inside the studio's scan and mesh folders
   // or in memory.
   static bool _fileDelCorpoConsentito(const QString& path);
+
+  // Keeps the editor taking finished scans: each new finished scan job, and once, after the
+  // next frame, the job as it is now.
+  void _ascoltaScansioniCorpo();
+  // A finished scan (not a mannequin job) with a USDZ opens as a new body; the job is reset.
+  void _prendiScansioneCorpo(const AiMeshJobState& job);
+  // After a project loaded: its mannequin mesh becomes a new body unless a body layer of
+  // the document already shows it or one of its cuts.
+  void _portaLaScansioneDelManichino();
+  // Nothing while a turn or another new body is open.
+  QCoro::Task<> _apriCorpoNuovo(QString path, bool dalManichino = false);
+  QCoro::Task<> _tagliaCorpoNuovo();
+  QCoro::Task<> _mettiCorpoNuovo();
+  void _annullaCorpoNuovo();
+  // Puts a measured body onto the mother sheet as its bottom body layer; false when nothing
+  // was added.
+  QCoro::Task<bool> _aggiungiCorpo3d(Corpo3d record);
 
  private:
   DesignScreenState& s_;

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
@@ -133,6 +134,8 @@ void CanvasLifecycleController::initState() {
   DesignScreenPreferences(s_)._loadEditorPrefsAtStart();
   // A mesh task that opens its handle from now on is kept in this project.
   DesignScreenAiJobs(s_)._installaGanciManigliaMesh();
+  // A finished body scan, also one that finished before the editor opened, comes onto the sheet.
+  DesignScreenCorpo3d(s_)._ascoltaScansioniCorpo();
   // The camera's photos from now on are kept in this project.
   DesignScreenCaptureGallery(s_)._installCaptureGalleryHook();
   // Started once the starting pen is set: a load that ends at once (the brushes already in

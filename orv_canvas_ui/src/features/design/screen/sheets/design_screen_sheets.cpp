@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_client_references.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_capture_gallery.h"
@@ -51,6 +52,7 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   DesignScreenStencilLayers(s_)._restoreStencilReadyItems(load.stencilReadyItems);
   DesignScreenCover(s_)._restoreCoverVariants(load.coverVariants);
   DesignScreenMannequin(s_)._restoreMannequinWorkshop(load.mannequinWorkshop);
+  DesignScreenCorpo3d(s_)._portaLaScansioneDelManichino();
   _restoreSectionUi(load.sectionUi);
   s_._everHadContent = true;
   DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
+#include "orv_canvas_ui/src/features/mannequin/corpo3d_giro.h"
+#include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
+#include "orv_canvas_ui/src/features/mannequin/metro3d_stato.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
+#include "orv_canvas_ui/src/services/file_della_maglia.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "orv_canvas_ui/tests/features/mannequin/maglie_di_prova.h"
+#include "orv_design_core/src/model/corpo3d_regole_livello.h"
+#include "orv_design_core/tests/corpo/tubi_di_prova.h"
+#include "platform/src/files/path_text.h"
+#include "platform/src/frame_scheduler.h"
+#include "platform/testing/test_support.h"
+#include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
+
+namespace orv::ui {
+namespace {
+
+using orv::testing::waitTask;
+using orv::testing::waitUntil;
+
+const QString kScansione = QStringLiteral("memoria:/corpo_nuovo_test/scan.glb");
+const QString kUsdz = QStringLiteral("memoria:/corpo_nuovo_test/scan.usdz");
+const QString kZona = QStringLiteral("memoria:/corpo_nuovo_test/scan-zona.glb");
+
+// A forearm-like tube 10 units long along y, girth 2π at its narrow end, with a skin.
+QByteArray glbDellAvambraccio() {
+  const TuboDiProva t = tuboDiProva({0, 1, 0}, {0, 0, 0}, 10, 1, 1.3);
+  return glbDiProva(MagliaGlb::crea(t.positions, {}, t.uvs, t.indices, std::nullopt, std::nullopt, true),
+                    pngDiProva(64, 64, 0xFFC08060));
+}
+
+// An editor with a container holding the mesh job, on manual timers and frames, showing a
+// 210 mm page on an 840 x 1188 sheet (40 px per cm) whose two layers hold a stroke each;
+// the notice host is read by its text.
+struct EditorConScansione {
+  ManualTimerService timers{1'000'000'000};
+  ManualFrameScheduler frames;
+  ProviderContainer container{std::vector<ProviderOverride>{
+      canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+      aiMeshServicesProvider.overrideWith([this](ProviderRef&) {
+        AiMeshServices mesh;
+        mesh.timers = &timers;
+        mesh.prefs = [] { return nullptr; };
+        mesh.documentsFolder = [] { return std::optional<std::filesystem::path>(); };
+        return mesh;
+      })}};
+  std::unique_ptr<DesignScreenState> state = std::make_unique<DesignScreenState>(
+      DesignScreenServices{.container = &container, .timers = &timers, .frames = &frames});
+  CanvasStateAccessors a{*state};
+  PortaAvvisi porta;
+  QWidget host;
+
+  EditorConScansione() {
+    state->_docWidthMm = 210;
+    (*a._canvasSheets())[0]->frameSize = QSizeF(840, 1188);
+    a._docLayers()->clear();
+    a._docLayers()->addAll(testing::numberedLayers(2));
+    a._docActiveLayerIdx(1);
+    auto* schermo = new QWidget;
+    porta.setChild(schermo);
+    porta.setTimers(&timers);
+    porta.show();
+    state->_screenWidget = schermo;
+    waitTask(FileDellaMaglia::scrivi(kScansione, glbDellAvambraccio()));
+  }
+  ~EditorConScansione() {
+    DesignScreenCorpo3d(*state)._annullaCorpoNuovo();
+    for (const QString& f : {kScansione, kZona}) FileDellaMaglia::dimentica(f);
+  }
+  AiMeshJobController& lavoro() { return *container.notifier(aiMeshJobProvider); }
+  static AiMeshJobState finito(AiMeshJobKind kind = AiMeshJobKind::scan) {
+    AiMeshJobState job;
+    job.status = AiMeshJobStatus::done;
+    job.kind = kind;
+    job.usdzPath = kUsdz;
+    return job;
+  }
+  std::shared_ptr<CorpoNuovo> nuovo() const { return Corpo3dRecord::of(*state)->nuovo; }
+  bool apre() {
+    return waitUntil([&] { return nuovo() != nullptr; });
+  }
+  std::unique_ptr<QWidget> pannello() {
+    return std::unique_ptr<QWidget>(DesignScreenCorpo3d(*state)._corpo3dSulFoglio(&host, QSize(800, 600)));
+  }
+  std::string layersJson() const {
+    return OrvCanvasProjectCodec::encodeLayers(a._docLayers()->items()).dump();
+  }
+};
+
+TEST(DesignScreenCorpoNuovo, AFinishedScanIsCutMeasuredAndPutAtTheBottomOfTheSheet) {
+  EditorConScansione e;
+  DesignScreenCorpo3d(*e.state)._ascoltaScansioniCorpo();
+  e.lavoro().setState(EditorConScansione::finito());
+  ASSERT_TRUE(e.apre());
+  EXPECT_EQ(e.lavoro().state().status, AiMeshJobStatus::idle);  // taken once
+  const std::shared_ptr<CorpoNuovo> nuovo = e.nuovo();
+  EXPECT_EQ(nuovo->sorgente, kScansione);  // the GLB beside the USDZ
+  EXPECT_EQ(nuovo->corrente, kScansione);
+  EXPECT_FALSE(nuovo->dalManichino);
+  ASSERT_TRUE(nuovo->zona);
+  EXPECT_FALSE(nuovo->metro);
+
+  // First step: the zone cut, over the pills; "Taglia" once the limb's sections came.
+  std::unique_ptr<QWidget> primo = e.pannello();
+  EXPECT_EQ(primo->objectName(), "corpo3d-nuovo-zona");
+  ASSERT_TRUE(waitUntil([&] { return nuovo->zona->pronto(); }));
+  ASSERT_EQ(nuovo->zona->sezioni(), 48);
+  auto* fatto = static_cast<Corpo3dGiro*>(primo.get())->fatto();
+  EXPECT_EQ(fatto->objectName(), "corpo3d-taglia");
+  EXPECT_TRUE(fatto->isEnabled());
+  nuovo->zona->spostaDa(10);
+  nuovo->zona->spostaA(30);
+  waitTask(DesignScreenCorpo3d(*e.state)._tagliaCorpoNuovo());
+  EXPECT_EQ(nuovo->corrente, kZona);
+  EXPECT_TRUE(FileDellaMaglia::esisteSubito(kZona));
+  EXPECT_FALSE(nuovo->zona);
+  ASSERT_TRUE(nuovo->metro);
+
+  // Second step: the tape; nothing goes into the project before a reading gives a scale.
+  std::unique_ptr<QWidget> secondo = e.pannello();
+  EXPECT_EQ(secondo->objectName(), "corpo3d-nuovo-metro");
+  EXPECT_EQ(static_cast<Corpo3dGiro*>(secondo.get())->fatto()->objectName(), "corpo3d-metti");
+  ASSERT_TRUE(waitUntil([&] { return nuovo->metro->pronto(); }));
+  const std::string prima = e.layersJson();
+  waitTask(DesignScreenCorpo3d(*e.state)._mettiCorpoNuovo());
+  EXPECT_EQ(e.nuovo(), nuovo);
+  EXPECT_EQ(e.layersJson(), prima);
+  nuovo->metro->impostaTesto(CampoMetro::giroBase, QStringLiteral("24"));
+  const double scala = nuovo->metro->cmPerUnita();
+  ASSERT_GT(scala, 0);
+  nuovo->vista->impostaCamera({0.5, -0.1, 1.2});
+  waitTask(DesignScreenCorpo3d(*e.state)._mettiCorpoNuovo());
+  EXPECT_FALSE(e.nuovo());
+  EXPECT_FALSE(nuovo->vista->vivo().isAlive());  // closed
+
+  // The body layer is the sheet's bottom layer, active, with its pills.
+  ASSERT_EQ(e.a._docLayers()->length(), 3u);
+  const DesignLayerPtr fondo = (*e.a._docLayers())[0];
+  EXPECT_EQ(e.a._docActiveLayerIdx(), 0);
+  const ImageElementPtr foto = immagineCorpo3d(*fondo);
+  ASSERT_TRUE(foto);
+  EXPECT_EQ(fondo->layerKind, DesignLayerKind::corpo3d);
+  EXPECT_EQ(fondo->name, "design.corpo3d_nome");
+  EXPECT_EQ(foto->corpo3d->file, kZona);
+  EXPECT_EQ(foto->corpo3d->cmPerUnita, scala);
+  EXPECT_EQ(foto->corpo3d->imbardata, 0.5);
+  EXPECT_EQ(foto->corpo3d->inclinazione, -0.1);
+  EXPECT_EQ(foto->corpo3d->zoom, 1.2);
+  EXPECT_GT(foto->corpo3d->pxPerUnita, 0);  // the render's
+  EXPECT_FALSE(foto->corpo3d->bloccata);
+  EXPECT_EQ(foto->size, misuraSulFoglio(*foto->corpo3d, QSizeF(foto->image->size()), QSizeF(840, 1188), 40));
+  EXPECT_NEAR(foto->rect().center().x(), 420, 1e-6);
+  EXPECT_NEAR(foto->rect().center().y(), 594, 1e-6);
+  EXPECT_EQ((*e.a._docLayers())[1]->name, "L0");
+  std::unique_ptr<QWidget> pillole = e.pannello();
+  ASSERT_TRUE(pillole);
+  EXPECT_EQ(pillole->objectName(), "corpo3d-pillole");
+}
+
+TEST(DesignScreenCorpoNuovo, AScanFinishedBeforeTheEditorIsTakenOnceAfterItsFirstFrame) {
+  EditorConScansione e;
+  e.lavoro().setState(EditorConScansione::finito());
+  DesignScreenCorpo3d(*e.state)._ascoltaScansioniCorpo();
+  DesignScreenCorpo3d(*e.state)._ascoltaScansioniCorpo();  // a second build arms nothing more
+  EXPECT_FALSE(e.nuovo());
+  EXPECT_EQ(e.lavoro().state().status, AiMeshJobStatus::done);
+  e.frames.pumpFrame();
+  EXPECT_EQ(e.lavoro().state().status, AiMeshJobStatus::idle);
+  ASSERT_TRUE(e.apre());
+  DesignScreenCorpo3d(*e.state)._annullaCorpoNuovo();
+
+  // The job was reset: a second editor on the same application takes nothing.
+  auto altro = std::make_unique<DesignScreenState>(
+      DesignScreenServices{.container = &e.container, .timers = &e.timers, .frames = &e.frames});
+  DesignScreenCorpo3d(*altro)._ascoltaScansioniCorpo();
+  e.frames.pumpFrame();
+  EXPECT_FALSE(Corpo3dRecord::of(*altro)->nuovo);
+
+  // A mannequin job is never taken, nor reset.
+  e.lavoro().setState(EditorConScansione::finito(AiMeshJobKind::human));
+  e.timers.flush();
+  EXPECT_FALSE(e.nuovo());
+  EXPECT_EQ(e.lavoro().state().status, AiMeshJobStatus::done);
+}
+
+TEST(DesignScreenCorpoNuovo, CancellingEitherStepLeavesTheDocumentAsItWas) {
+  EditorConScansione e;
+  const std::string prima = e.layersJson();
+  for (const bool dopoIlTaglio : {false, true}) {
+    waitTask(DesignScreenCorpo3d(*e.state)._apriCorpoNuovo(kScansione));
+    const std::shared_ptr<CorpoNuovo> nuovo = e.nuovo();
+    ASSERT_TRUE(nuovo);
+    // No second new body, and no turn, while one is open.
+    waitTask(DesignScreenCorpo3d(*e.state)._apriCorpoNuovo(kScansione));
+    EXPECT_EQ(e.nuovo(), nuovo);
+    if (dopoIlTaglio) {
+      ASSERT_TRUE(waitUntil([&] { return nuovo->zona->pronto(); }));
+      waitTask(DesignScreenCorpo3d(*e.state)._tagliaCorpoNuovo());
+      ASSERT_TRUE(nuovo->metro);
+    }
+    DesignScreenCorpo3d(*e.state)._annullaCorpoNuovo();
+    EXPECT_FALSE(e.nuovo());
+    EXPECT_FALSE(nuovo->vista->vivo().isAlive()) << dopoIlTaglio;
+    EXPECT_EQ(e.layersJson(), prima) << dopoIlTaglio;
+  }
+  // A scan that cannot be read says so and opens nothing.
+  waitTask(
+      DesignScreenCorpo3d(*e.state)._apriCorpoNuovo(QStringLiteral("memoria:/corpo_nuovo_test/manca.glb")));
+  EXPECT_FALSE(e.nuovo());
+  EXPECT_EQ(e.porta.testo(), "design.corpo3d_non_si_apre");
+}
+
+TEST(DesignScreenCorpoNuovo, AnUnmeasuredBodyIsNotPutIntoTheProject) {
+  EditorConScansione e;
+  const std::string prima = e.layersJson();
+  EXPECT_FALSE(waitTask(DesignScreenCorpo3d(*e.state)._aggiungiCorpo3d(Corpo3d{.file = kScansione})));
+  EXPECT_EQ(e.porta.testo(), "design.corpo3d_serve_misura");
+  EXPECT_EQ(e.layersJson(), prima);
+}
+
+TEST(DesignScreenCorpoNuovo, TheProjectsMannequinMeshComesInUnlessASheetShowsItOrItLiesOutside) {
+  orv::testing::TempDir dir;
+  const QString fuori = qPath(dir / "scan.glb");
+  waitTask(FileDellaMaglia::scrivi(fuori, glbDellAvambraccio()));
+  const QString maiuscolo = QStringLiteral("memoria:/corpo_nuovo_test/SCAN.GLB");
+  waitTask(FileDellaMaglia::scrivi(maiuscolo, glbDellAvambraccio()));
+  const struct {
+    QString mesh;
+    std::optional<QString> sulFoglio;
+    std::optional<QString> apre;
+  } casi[] = {
+      {kUsdz, std::nullopt, kScansione},
+      {maiuscolo, std::nullopt, maiuscolo},  // a GLB in capitals is used as it is
+      {kUsdz, kScansione, std::nullopt},
+      {kUsdz, kZona, std::nullopt},
+      {qPath(dir / "scan.usdz"), std::nullopt, std::nullopt},  // outside the studio's folders
+  };
+  for (const auto& c : casi) {
+    EditorConScansione e;
+    if (c.sulFoglio) {
+      auto foto = std::make_shared<ImageElement>();
+      foto->corpo3d = std::make_shared<const Corpo3d>(Corpo3d{.file = *c.sulFoglio, .cmPerUnita = 1});
+      e.a._docLayers()->items().front()->images.push_back(foto);
+    }
+    e.container.notifier(manichinoSessionProvider)->placeMeshUsdz(c.mesh);
+    DesignScreenCorpo3d(*e.state)._portaLaScansioneDelManichino();
+    if (!c.apre) {
+      // Nothing was started: a load of that file would be over well within this time.
+      QElapsedTimer orologio;
+      orologio.start();
+      while (!e.nuovo() && orologio.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      EXPECT_FALSE(e.nuovo()) << c.mesh.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(e.apre()) << c.mesh.toStdString();
+    EXPECT_EQ(e.nuovo()->sorgente, *c.apre);
+    EXPECT_TRUE(e.nuovo()->dalManichino);
+    std::unique_ptr<QWidget> pannello = e.pannello();
+    const auto* avviso = pannello->findChild<QLabel*>("corpo3d-avviso");
+    ASSERT_TRUE(avviso);
+    EXPECT_EQ(avviso->text(), "design.corpo3d_dal_manichino");
+  }
+  FileDellaMaglia::dimentica(maiuscolo);
+}
+
+}  // namespace
+}  // namespace orv::ui
