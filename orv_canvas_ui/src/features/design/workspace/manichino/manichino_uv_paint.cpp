@@ -73,7 +73,7 @@ QCoro::Task<bool> ManichinoUvPaintController::_apriSessione() {
   try {
     if (usaMotore) co_return _apriTelaSulMotore();
     if (!sessione_) {
-      if (auto creata = metal::MetalUvPaintSession::create()) sessione_ = *creata;
+      if (auto creata = apriSessione ? apriSessione() : std::nullopt) sessione_ = *creata;
     }
     if (!sessione_) {
       guasto_ = true;
@@ -81,11 +81,8 @@ QCoro::Task<bool> ManichinoUvPaintController::_apriSessione() {
     }
     std::shared_ptr<metal::MetalUvPaintSession> sessione = sessione_;
     const std::optional<StencilMeshData> dati = co_await vistaNativa_.fetchMeshData();
-    if (!vivo || !dati) co_return false;
-    const auto piena = [](const auto& lista) { return lista && !lista->empty(); };
-    magliaRegistrata_ = piena(dati->positions) && piena(dati->normals) && piena(dati->uvs) &&
-                        piena(dati->indices) &&
-                        sessione->setMesh(*dati->indices, *dati->normals, *dati->positions, *dati->uvs);
+    if (!vivo || !dati || sessione != sessione_) co_return false;
+    _registraMaglia(*dati);
     std::vector<std::int64_t> superfici;
     superfici.push_back(sessione->surfaces().first);
     superfici.push_back(sessione->surfaces().second);
@@ -101,6 +98,14 @@ QCoro::Task<bool> ManichinoUvPaintController::_apriSessione() {
     }
     co_return false;
   }
+}
+
+bool ManichinoUvPaintController::_registraMaglia(const StencilMeshData& dati) {
+  const auto piena = [](const auto& lista) { return lista && !lista->empty(); };
+  magliaRegistrata_ = sessione_ && piena(dati.positions) && piena(dati.normals) && piena(dati.uvs) &&
+                      piena(dati.indices) &&
+                      sessione_->setMesh(*dati.indices, *dati.normals, *dati.positions, *dati.uvs);
+  return magliaRegistrata_;
 }
 
 bool ManichinoUvPaintController::_apriTelaSulMotore() {

@@ -24,6 +24,7 @@
 #include "orv_canvas_ui/src/features/mannequin/stencil_usdz_controller.h"
 #include "orv_canvas_ui/src/features/mannequin/tocchi_sul_corpo.h"
 #include "orv_design_core/src/corpo/posa_corpo.h"
+#include "orv_design_core/src/model/design_layer.h"
 #include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_metal_canvas/src/metal_canvas_controller_ptr.h"
 #include "orv_metal_canvas/src/metal_uv_paint_session.h"
@@ -58,6 +59,8 @@ class ManichinoUvPaintController {
   };
   // None: no in-process engine host is running.
   using ApriTela = std::function<std::optional<TelaSulMotore>()>;
+  // The native UV paint session; none where the platform offers none.
+  using ApriSessione = std::function<std::optional<std::shared_ptr<metal::MetalUvPaintSession>>()>;
 
   // `apriTela`: how the engine canvas opens; the process's engine host when empty.
   ManichinoUvPaintController(StencilUsdzController& vistaNativa, FrameScheduler& frames,
@@ -72,6 +75,8 @@ class ManichinoUvPaintController {
   bool usaMotore = false;
   // Publishes the engine to the zone's body view.
   ValueNotifier<std::shared_ptr<MotoreGpu>> motoreTela;
+  // How the native session opens outside engine mode.
+  ApriSessione apriSessione = &metal::MetalUvPaintSession::create;
 
   bool guasto() const { return guasto_; }
   bool pronto() const;
@@ -100,6 +105,28 @@ class ManichinoUvPaintController {
   const std::map<std::int64_t, PosaCorpo>& posePerTratto() const { return posePerTratto_; }
   const std::vector<ManichinoUvImage>& immagini() const { return immagini_; }
 
+  // Decals, baked through the native session from the native view's projector; the baked
+  // images follow the zone layers that stand for them. Engine mode has no session, so
+  // there every bake answers false or none.
+  // The back end is open and the body mesh is registered with the native session.
+  QCoro::Task<bool> ensureBake();
+  // Re-bakes the committed images and the candidate; true when the candidate baked.
+  QCoro::Task<bool> previewDecal(QByteArray bytes, double opacity);
+  // Drops the preview: only the committed images stay baked.
+  QCoro::Task<> resetPreview();
+  // Bakes the decal for good (over the committed images, or alone on what is baked) and
+  // records it as a new image; none when it did not bake.
+  QCoro::Task<std::optional<ManichinoUvImage>> commitDecal(QByteArray bytes, double opacity);
+  QCoro::Task<std::optional<ManichinoUvImage>> bakeCurrentDecal(QByteArray bytes, double opacity);
+  // The layer that stands for the image recorded last.
+  void legaUltimaImmagine(const QString& layerId);
+  // Drops images whose layer is gone and takes the layers' visibility and opacity; true
+  // when anything changed (the images are baked again then).
+  QCoro::Task<bool> syncImagesWithLayers(std::vector<DesignLayerPtr> layers);
+  QCoro::Task<> rebakeImages();
+  // Takes the layers' visibility and opacity without baking.
+  void adoptLayerState(const std::vector<DesignLayerPtr>& layers);
+
   bool puoAnnullareTratto() const { return !trattoAperto() && !tratti_.empty(); }
   bool puoRipristinareTratto() const { return !trattoAperto() && !rifare_.empty(); }
   QCoro::Task<bool> annullaTratto();
@@ -124,6 +151,11 @@ class ManichinoUvPaintController {
 
  private:
   QCoro::Task<bool> _apriSessione();
+  bool _registraMaglia(const StencilMeshData& dati);
+  void _bakeCommittedImages();
+  QCoro::Task<std::optional<std::vector<double>>> _rebakeStack(QByteArray bytes, double opacity,
+                                                               bool diagnostics = false);
+  ManichinoUvImage& _aggiungiImmagine(QByteArray bytes, std::vector<double> projector, double opacity);
   bool _apriTelaSulMotore();
   void _chiudiTela();
   QCoro::Task<> _apriTratto(std::optional<QString> brushId, quint32 colore, bool gomma, QPointF punto,

@@ -83,13 +83,7 @@ void ManichinoUvPaintController::seedTruth(std::vector<DrawStrokePtr> strokes,
 
 void ManichinoUvPaintController::_replayAll() {
   if (!tela_ && !sessione_) return;
-  if (sessione_ && magliaRegistrata_) {
-    for (const ManichinoUvImage& i : immagini_) {
-      if (!i.visible) continue;
-      const std::vector<std::uint8_t> byte(i.bytes.begin(), i.bytes.end());
-      sessione_->bakeImage(byte, i.projector, std::clamp(i.opacity * i.layerOpacity, 0.0, 1.0));
-    }
-  }
+  if (magliaRegistrata_) _bakeCommittedImages();
   if (!tela_) return;
   const std::vector<DrawStrokePtr> copia = tratti_;
   for (const DrawStrokePtr& t : copia) _replayStroke(*t);

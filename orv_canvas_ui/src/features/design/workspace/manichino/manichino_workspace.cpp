@@ -135,6 +135,7 @@ ManichinoCraftCanvas::ManichinoCraftCanvas(ManichinoServizi servizi, std::functi
   // 4. The zones' skin painters.
   rigUvPaint_ = std::make_unique<ManichinoUvPaintController>(*rigView_, servizi_.frames, servizi_.apriTela);
   meshUvPaint_ = std::make_unique<ManichinoUvPaintController>(*meshView_, servizi_.frames, servizi_.apriTela);
+  decal_ = std::make_unique<ManichinoDecalFlow>(servizi_.timers, ganciDelDecal());
   traccia("pittori");
   // 5. The painters' canvas and the key light on both bodies.
   startUnawaited(kArea, scegliTelaDelPennello());
@@ -177,6 +178,7 @@ ManichinoCraftCanvas::~ManichinoCraftCanvas() {
   startUnawaited(kArea, snapshotSession());
   traccia("ultimo_snapshot");
   vivo_.kill();
+  decal_.reset();
   traccia("timer_decal");
   // 5. The body views, after the card that shows them.
   delete page_;
@@ -205,11 +207,13 @@ void ManichinoCraftCanvas::traccia(const char* passo) const {
 }
 
 ManichinoInteractMode ManichinoCraftCanvas::effectiveRigInteract() const {
-  return manichinoEffectiveInteract(rigInteract(), false, std::nullopt, ManichinoMotherZone::rig);
+  return manichinoEffectiveInteract(rigInteract(), decal_->decalAttivo(), decal_->zonaDecal(),
+                                    ManichinoMotherZone::rig);
 }
 
 ManichinoInteractMode ManichinoCraftCanvas::effectiveMeshInteract() const {
-  return manichinoEffectiveInteract(meshInteract(), false, std::nullopt, ManichinoMotherZone::mesh);
+  return manichinoEffectiveInteract(meshInteract(), decal_->decalAttivo(), decal_->zonaDecal(),
+                                    ManichinoMotherZone::mesh);
 }
 
 BodySex ManichinoCraftCanvas::corpoRig() const {
@@ -262,6 +266,10 @@ void ManichinoCraftCanvas::resetPose() {
 }
 
 QCoro::Task<> ManichinoCraftCanvas::pickImageForActiveZone() {
+  if (viewForZone(activeZone_).collegato()) {
+    co_await decal_->_pickDecalForActiveZone();
+    co_return;
+  }
   MagliaInterna* body = &activeBody();
   if (body->avvolgibile()) {
     co_await posaSullaMaglia(body);
@@ -329,6 +337,42 @@ bool ManichinoCraftCanvas::pennelloSulCorpo(ManichinoMotherZone) const {
 
 ManichinoUvPaintController& ManichinoCraftCanvas::uvForZone(ManichinoMotherZone zone) const {
   return zone == ManichinoMotherZone::rig ? *rigUvPaint_ : *meshUvPaint_;
+}
+
+StencilUsdzController& ManichinoCraftCanvas::viewForZone(ManichinoMotherZone zone) const {
+  return zone == ManichinoMotherZone::rig ? *rigView_ : *meshView_;
+}
+
+MagliaInterna* ManichinoCraftCanvas::magliaInPosa() const {
+  if (rigBody_->haDisegno()) return rigBody_.get();
+  if (meshBody_->haDisegno()) return meshBody_.get();
+  return nullptr;
+}
+
+ManichinoDecalFlow::Ganci ManichinoCraftCanvas::ganciDelDecal() {
+  ManichinoDecalFlow::Ganci g;
+  g.pittore = [this](ManichinoMotherZone zone) -> ManichinoUvPaintController& { return uvForZone(zone); };
+  g.vista = [this](ManichinoMotherZone zone) -> StencilUsdzController& { return viewForZone(zone); };
+  g.zonaAttiva = [this] { return activeZone_; };
+  g.magliaInPosa = [this] { return magliaInPosa(); };
+  g.scegliFoto = [this]() -> QCoro::Task<std::optional<QByteArray>> {
+    const std::optional<PickedFile> foto =
+        co_await scegliFoto(servizi_.container, SorgenteFoto::galleria,
+                            OpzioniFoto{.imageQuality = 100, .maxWidth = std::nullopt});
+    if (!foto) co_return std::nullopt;
+    co_return byteDellaFoto(*foto);
+  };
+  g.aggiungiLivello = [this](ManichinoMotherZone zone, const QString& nome) {
+    ManichinoZoneSheets& sheets = zone == ManichinoMotherZone::rig ? rigSheets_ : meshSheets_;
+    sheets.addLayer(nome);
+    const QString id = sheets.activeLayer()->id;
+    onZoneSheetsChanged();
+    return id;
+  };
+  g.salvaSessione = [this] { return snapshots_->flush(); };
+  g.avvisoErrore = [this](const QString& testo) { mostraAvviso(this, testo, AvvisoOpzioni::diErrore()); };
+  g.aggiorna = [this] { ricostruisci(); };
+  return g;
 }
 
 QCoro::Task<> ManichinoCraftCanvas::scegliTelaDelPennello() {
@@ -417,6 +461,8 @@ QCoro::Task<> ManichinoCraftCanvas::cambiaCorpo(BodySex corpo) {
 }
 
 void ManichinoCraftCanvas::onZoneSheetsChanged() {
+  startUnawaited(kArea, rigUvPaint_->syncImagesWithLayers(rigSheets_.layers()));
+  startUnawaited(kArea, meshUvPaint_->syncImagesWithLayers(meshSheets_.layers()));
   ricostruisci();
   snapshots_->schedule(kSheetsDelay);
 }
@@ -494,6 +540,8 @@ QCoro::Task<> ManichinoCraftCanvas::restoreFromSession() {
                   ManichinoUvPaintController::decodeImages(listaDi(*images)),
                   ManichinoUvPaintController::decodePose(list));
   }
+  rigUvPaint_->adoptLayerState(rigSheets_.layers());
+  meshUvPaint_->adoptLayerState(meshSheets_.layers());
   std::shared_ptr<const QImage> tattoo = immagineDa(session.rigTattooBase64);
   std::shared_ptr<const QImage> photo = immagineDa(session.meshPhotoBase64);
   std::shared_ptr<const QImage> overlay = immagineDa(session.meshOverlayBase64);

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_decal_flow.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_uv_paint.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_modes.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_zone_sheets.h"
@@ -40,6 +41,7 @@ namespace orv::ui {
 
 struct DesignScreenBridge;
 class MagliaInterna;
+class ManichinoDecalFlow;
 class ManichinoSessionController;
 class ManichinoSnapshotScheduler;
 class ManichinoToolbar;
@@ -91,6 +93,8 @@ class ManichinoCraftCanvas : public QWidget {
   MagliaInterna& rigBody() const { return *rigBody_; }
   ManichinoUvPaintController& rigUvPaint() const { return *rigUvPaint_; }
   ManichinoUvPaintController& meshUvPaint() const { return *meshUvPaint_; }
+  // The pending picture on a body and the decal bar's commands.
+  ManichinoDecalFlow& decal() const { return *decal_; }
   // Strokes of the zone go into its skin (else flat onto its layer).
   bool pennelloSulCorpo(ManichinoMotherZone zone) const;
   MagliaInterna& meshBody() const { return *meshBody_; }
@@ -160,6 +164,9 @@ class ManichinoCraftCanvas : public QWidget {
   QCoro::Task<> scegliTelaDelPennello();
   bool pennelloInterno() const;
   ManichinoUvPaintController& uvForZone(ManichinoMotherZone zone) const;
+  StencilUsdzController& viewForZone(ManichinoMotherZone zone) const;
+  MagliaInterna* magliaInPosa() const;
+  ManichinoDecalFlow::Ganci ganciDelDecal();
   bool sulCorpo(bool (ManichinoUvPaintController::*test)() const,
                 QCoro::Task<bool> (ManichinoUvPaintController::*action)());
   QCoro::Task<> loadBundledRigMannequin();
@@ -203,6 +210,7 @@ class ManichinoCraftCanvas : public QWidget {
   std::unique_ptr<MagliaInterna> meshBody_;
   std::unique_ptr<ManichinoUvPaintController> rigUvPaint_;
   std::unique_ptr<ManichinoUvPaintController> meshUvPaint_;
+  std::unique_ptr<ManichinoDecalFlow> decal_;
   ProviderSubscription bridgeWatch_;
   ProviderSubscription jobWatch_;
   QWidget* page_ = nullptr;
