@@ -5,13 +5,30 @@
 // triangles behind it, so that one triangle list draws the body and its lines and the nearer
 // skin hides them without a depth buffer.
 
+#include <qcoro/qcorotask.h>
+#include <QImage>
 #include <QPointF>
+#include <QSizeF>
+#include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_zone_3d.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_corpo.h"
 #include "orv_design_core/src/corpo/camera_maglia.h"
+#include "orv_design_core/src/surface/canvas.h"
+#include "platform/src/base/change_notifier.h"
+
+class QStackedLayout;
+
+namespace orv {
+class TimerService;
+}
 
 namespace orv::ui {
 
@@ -25,6 +42,9 @@ struct TrattoSulCorpo {
   double larghezza = 0.0024;
   bool cucitura = false;
 };
+
+// A free 3D point's view position and depth (larger is nearer), or none.
+using PuntoAVideo = std::function<std::optional<std::pair<QPointF, double>>(double x, double y, double z)>;
 
 // A thread to draw on the body during one paint.
 struct _Filo {
@@ -44,6 +64,10 @@ struct _Filo {
   // A lesson line at its vertices' projected places.
   static _Filo dallaPelle(const ProiezioneMaglia& proiezione, const LineaSulCorpo& linea,
                           std::uint32_t colore, double larghezza);
+  // A stroke's points projected one by one, its width times `scala` (view pixels per model
+  // unit); none when a point does not project.
+  static std::optional<_Filo> libero(const TrattoSulCorpo& tratto, const PuntoAVideo& proietta,
+                                     std::uint32_t colore, double scala);
 };
 
 // One triangle of a thread, drawn after visible body triangle `dopo` (-1: before them all).
@@ -58,5 +82,147 @@ struct _Striscia {
 // The threads' triangles in drawing order: dashes of 4 widths with gaps of 2.5 widths for a
 // dashed thread, an arrowhead after a thread's last piece when it has one.
 std::vector<_Striscia> _strisceDeiFili(const ProiezioneMaglia& proiezione, const std::vector<_Filo>& fili);
+
+// The close-up of a lesson: a model-space point and the span in model units that fills the view.
+struct PrimoPiano {
+  std::array<double, 3> punto{};
+  double ampiezza = 0;
+};
+
+// A free point seen as the projection sees the mesh: its view position and depth; none when
+// it does not project or the mesh's box is below 1e-9.
+std::optional<std::pair<QPointF, double>> puntoAVideo(const MagliaGlb& maglia, QSizeF misura,
+                                                      const CameraMaglia& camera, double x, double y,
+                                                      double z);
+// The zoom and the view point it centres: (1, the view's centre) without a usable close-up,
+// else so that the span fills 90 % of the shortest side, never below 1.
+std::pair<double, QPointF> daVicino(const MagliaGlb& maglia, QSizeF misura, const CameraMaglia& camera,
+                                    const ProiezioneMaglia& proiezione,
+                                    const std::optional<PrimoPiano>& primoPiano);
+
+// A zone's tint: a colour and its weight 0..1 (0 leaves the skin plain).
+using TintaZona = std::pair<std::uint32_t, double>;
+using TinteZone = std::array<TintaZona, kZoneCorpo>;
+
+// A body vertex's colour: white toward the zone's tint (the tinted table on the arm, the plain
+// one off it) darkened by the light; the light's grey for weight 0 or no zone.
+std::uint32_t tintaDi(int vertice, const std::vector<std::int8_t>& zone,
+                      const std::vector<std::uint8_t>* maschera, const TinteZone& tinte,
+                      const TinteZone& semplici, double luce);
+
+// One list of separate triangles: the visible body triangles far to near, each vertex tinted
+// by its zone, and the strips of the lesson lines and strokes each after the triangles behind
+// it. None without three triangle indices or texture coordinates.
+std::optional<CanvasVertices> verticiConZone(std::uint32_t colore, const std::vector<LineaSulCorpo>& linee,
+                                             const MagliaGlb& maglia, QSize immagine,
+                                             const ProiezioneMaglia& proiezione, const PuntoAVideo& proietta,
+                                             double larghezzaLinea, const std::vector<std::uint8_t>* maschera,
+                                             const TinteZone& tinte, const TinteZone& semplici,
+                                             const std::vector<TrattoSulCorpo>& tratti,
+                                             const std::vector<std::int8_t>& zone);
+
+class MagliaInterna;
+
+// The lesson's tint of a zone; none or weight 0 leaves it untinted.
+using TintaDellaLezione = std::function<std::optional<TintaZona>(ZonaCorpo)>;
+// Drawn over the body after it, outside the close-up.
+using SopraDisegno = std::function<void(Canvas&, QSizeF, const MagliaGlb&, const CameraMaglia&)>;
+using ListaZone = std::shared_ptr<const std::vector<std::int8_t>>;
+
+class CorpoScuola3DPainter {
+ public:
+  struct Dati {
+    MagliaInterna* vista = nullptr;
+    ListaZone zone;
+    std::optional<ZonaCorpo> scelta;
+    std::uint32_t colore = 0xFF000000;
+    TintaDellaLezione tinta;
+    std::shared_ptr<const std::vector<LineaSulCorpo>> linee;
+    std::shared_ptr<const std::vector<std::uint8_t>> maschera;
+    std::shared_ptr<const std::vector<TrattoSulCorpo>> tratti;
+    std::optional<PrimoPiano> primoPiano;
+    SopraDisegno sopraDisegno;
+    CameraMaglia camera;
+  };
+  explicit CorpoScuola3DPainter(Dati dati) : d_(std::move(dati)) {}
+
+  void paint(Canvas& canvas, QSizeF misura) const;
+  bool shouldRepaint(const CorpoScuola3DPainter& vecchio) const;
+  const Dati& dati() const { return d_; }
+
+ private:
+  Dati d_;
+};
+
+// The mannequin of a 3D body lesson: the flat `alternativa` until the built-in body and its
+// zones are ready, then the lit body tinted by zone with the lesson's lines and strokes. One
+// finger turns it, two zoom it (0.8 to 3 times the zoom they start at), a tap selects the
+// zone under it. The desktop turns it with the left button and taps with a click.
+class CorpoScuola3D : public QWidget {
+  Q_OBJECT
+ public:
+  using Tratti = std::function<std::vector<TrattoSulCorpo>(double avanzamento)>;
+  struct Ingressi {
+    std::shared_ptr<OsservaZona> zonaScelta;
+    std::uint32_t colore = 0xFF000000;
+    // Owned by the element from then on.
+    QWidget* alternativa = nullptr;
+    TintaDellaLezione tinta;
+    std::function<std::vector<LineaSulCorpo>(const MagliaGlb&, const std::vector<std::int8_t>&)> linee;
+    SopraDisegno sopraDisegno;
+    std::function<PosaCorpo(const MagliaGlb&)> posa;
+    std::function<std::vector<std::uint8_t>(const MagliaGlb&)> mascheraBraccio;
+    std::function<std::optional<Tratti>(const MagliaGlb&)> tratti;
+    std::shared_ptr<ValueNotifier<std::optional<double>>> avanzamento;
+    std::function<std::optional<PrimoPiano>(const MagliaGlb&)> primoPiano;
+    CameraMaglia camera;
+  };
+
+  // Starts loading the built-in body at once; without `timers` the application's own.
+  explicit CorpoScuola3D(Ingressi ingressi, TimerService* timers = nullptr, QWidget* parent = nullptr);
+  ~CorpoScuola3D() override;
+
+  MagliaInterna& vista() const { return *vista_; }
+  const ListaZone& zone() const { return zone_->value(); }
+  bool caricando() const { return caricando_; }
+  const std::vector<LineaSulCorpo>& linee() const { return *linee_; }
+  const std::shared_ptr<const std::vector<std::uint8_t>>& maschera() const { return maschera_; }
+  const std::optional<PrimoPiano>& primoPiano() const { return primoPiano_; }
+  // The widget the body is painted and touched in (hidden until the zones are known).
+  QWidget* corpo() const { return corpo_; }
+  QWidget* alternativa() const { return alternativa_; }
+  // The painter for the current state.
+  CorpoScuola3DPainter painter() const;
+  // The frame a paint of the body shows now, for tests and grabs.
+  QImage fotogramma() const;
+
+  // The gestures, in view coordinates of the body widget.
+  void _inizioScala(QPointF fuoco);
+  void _aggiornaScala(int puntatori, QPointF fuoco, double scala);
+  void _tocca(QPointF punto);
+
+ signals:
+  // The body and its zones are ready (or the load failed: then `riuscito` is false).
+  void caricato(bool riuscito);
+
+ private:
+  QCoro::Task<> _carica();
+
+  Ingressi in_;
+  std::shared_ptr<MagliaInterna> vista_;
+  std::shared_ptr<ValueNotifier<ListaZone>> zone_;
+  std::shared_ptr<const std::vector<LineaSulCorpo>> linee_;
+  std::shared_ptr<const std::vector<std::uint8_t>> maschera_;
+  std::optional<Tratti> tratti_;
+  std::optional<PrimoPiano> primoPiano_;
+  QPointF ultimoFuoco_{0, 0};
+  double zoomIniziale_ = 1;
+  bool caricando_ = true;
+  std::shared_ptr<bool> smontato_ = std::make_shared<bool>(false);
+  QStackedLayout* pila_ = nullptr;
+  QWidget* alternativa_ = nullptr;
+  QWidget* corpo_ = nullptr;
+  std::vector<ListenerSubscription> ascolti_;
+};
 
 }  // namespace orv::ui

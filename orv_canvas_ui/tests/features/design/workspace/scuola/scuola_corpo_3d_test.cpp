@@ -2,6 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+#include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
+#include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
+#include "orv_design_core/src/corpo/luce_maglia.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/tests/corpo/corpi_di_prova.h"
+#include "platform/src/asset_store.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/testing/test_support.h"
+
 namespace orv::ui {
 namespace {
 
@@ -88,6 +103,297 @@ TEST(StrisceDeiFili, StripsFollowTheTrianglesBehindThemAndAnArrowEndsTheLastPiec
   // Without the tolerance the far piece's key depth 1 finds no triangle below it.
   p.lato = 0;
   EXPECT_EQ(_strisceDeiFili(p, {lontano}).front().dopo, -1);
+}
+
+// Weights clamped, the tinted table on the arm and the plain one off it, white blended
+// toward the tint and darkened by the light; no zone or a weight of 0 is the light's grey.
+TEST(CorpoScuola3DPainter, AVertexTakesItsZonesTintOnTheArmAndPlainLitSkinWithoutAZone) {
+  TinteZone tinte{}, semplici{};
+  tinte[std::size_t(ZonaCorpo::testa)] = {0xFF0000FF, 0.5};
+  tinte[std::size_t(ZonaCorpo::collo)] = {0xFFFF0000, 1.7};
+  semplici[std::size_t(ZonaCorpo::collo)] = {0xFF00FF00, 0};
+  const std::vector<std::int8_t> zone = {std::int8_t(ZonaCorpo::testa), -1, std::int8_t(ZonaCorpo::collo)};
+  const std::vector<std::uint8_t> braccio = {1, 1, 0};
+  struct Caso {
+    int vertice;
+    const std::vector<std::uint8_t>* maschera;
+    double luce;
+    std::uint32_t colore;
+  };
+  const Caso casi[] = {
+      {0, nullptr, 0.8, 0xFF6666CC}, {0, &braccio, 0.8, 0xFF6666CC}, {1, nullptr, 0.8, 0xFFCCCCCC},
+      {3, nullptr, 0.8, 0xFFCCCCCC}, {2, nullptr, 0.5, 0xFF800000},  {2, &braccio, 0.5, 0xFF808080},
+      {0, nullptr, 1.6, 0xFF8080FF},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(tintaDi(c.vertice, zone, c.maschera, tinte, semplici, c.luce), c.colore)
+        << c.vertice << " " << c.luce;
+}
+
+TEST(CorpoScuola3DPainter, OneTriangleListHoldsTheBodyAndTheThreadsInTheirColours) {
+  // Two quads facing the camera: the far one holds the line and the stroke.
+  const MagliaGlbPtr maglia = magliaDiQuadri({{-1, -1, 1, 1, 0, 0, 0, 1, 1}, {0.2, -0.2, 0.6, 0.2, 0.5}});
+  const CameraMaglia camera{0, 0, 1};
+  const QSizeF misura(200, 200);
+  const ProiezioneMaglia p = proiettaMaglia(camera, misura, *maglia);
+  ASSERT_EQ(p.triangoli.size(), 12u);
+  const std::vector<std::int8_t> zone(8, std::int8_t(ZonaCorpo::pancia));
+  TinteZone tinte{}, semplici{};
+  tinte[std::size_t(ZonaCorpo::pancia)] = {0xFF2060A0, 0.5};
+  const PuntoAVideo proietta = [&](double x, double y,
+                                   double z) -> std::optional<std::pair<QPointF, double>> {
+    if (x > 5) return std::nullopt;
+    return puntoAVideo(*maglia, misura, camera, x, y, z);
+  };
+  TrattoSulCorpo tratto;
+  tratto.punti = {-0.9, -0.9, 0.01, 0.9, -0.9, 0.01};
+  tratto.vertici = {0, 1};
+  tratto.larghezza = 0.02;
+  TrattoSulCorpo cucitura = tratto;
+  cucitura.cucitura = true;
+  TrattoSulCorpo fuori = tratto;
+  fuori.punti[3] = 9;
+  const std::vector<LineaSulCorpo> linee = {{{0, 1, 2}, false, false}};
+  const std::optional<CanvasVertices> v =
+      verticiConZone(0x80123456, linee, *maglia, QSize(64, 32), p, proietta, 2, nullptr, tinte, semplici,
+                     {tratto, cucitura, fuori}, zone);
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(v->indices.empty()) << "separate triangles";
+  EXPECT_EQ(v->positions.size(), v->colors.size());
+  EXPECT_EQ(v->positions.size(), v->texCoords.size());
+  // The line's two pieces and each drawn stroke's piece: two strips each.
+  EXPECT_EQ(v->positions.size(), 12u + 3 * (4 + 2 + 2));
+  const std::vector<float> luce = luceDeiVertici(p, *maglia->gemelli());
+  int corpo = 0, linea = 0, viola = 0, seam = 0;
+  std::size_t i = 0;
+  for (std::size_t t = 0; t < v->positions.size() / 3; ++t) {
+    const std::uint32_t c = v->colors[3 * t];
+    if (c == 0xFF123456u) {
+      ++linea;
+    } else if (c == TrattoSulCorpo::kViola) {
+      ++viola;
+    } else {
+      ++corpo;
+      for (int k = 0; k < 3; ++k, ++i) {
+        const auto vertice = std::size_t(p.triangoli[i]);
+        EXPECT_EQ(v->colors[3 * t + k], tintaDi(int(vertice), zone, nullptr, tinte, semplici, luce[vertice]));
+        EXPECT_EQ(v->texCoords[3 * t + k],
+                  QPointF((*maglia->uvs)[2 * vertice] * 64.0, (*maglia->uvs)[2 * vertice + 1] * 32.0));
+      }
+    }
+  }
+  seam = linea - 4;
+  EXPECT_EQ(corpo, 4);
+  EXPECT_EQ(seam, 2) << "the seam stroke in the lesson colour";
+  EXPECT_EQ(viola, 2);
+  // The far quad's two triangles, then every strip, then the near quad's triangles, which
+  // cover them.
+  EXPECT_EQ(v->colors[3 * 2], 0xFF123456u);
+  EXPECT_EQ(v->colors[3 * 6], TrattoSulCorpo::kViola);
+  EXPECT_EQ(v->colors[3 * 10], v->colors[0]);
+
+  const MagliaGlbPtr senzaUv = magliaDiQuadri({{-1, -1, 1, 1, 0}}, false);
+  EXPECT_FALSE(verticiConZone(0xFF000000, {}, *senzaUv, QSize(8, 8), proiettaMaglia(camera, misura, *senzaUv),
+                              proietta, 2, nullptr, tinte, semplici, {}, zone));
+  ProiezioneMaglia vuota = p;
+  vuota.triangoli.resize(2);
+  EXPECT_FALSE(verticiConZone(0xFF000000, {}, *maglia, QSize(8, 8), vuota, proietta, 2, nullptr, tinte,
+                              semplici, {}, zone));
+}
+
+TEST(CorpoScuola3DPainter, FreePointsProjectLikeTheMeshAndACloseUpFillsNinetyPerCent) {
+  const MagliaGlbPtr maglia = magliaDiQuadri({{-1, -1, 1, 1, 0.3}, {0.2, -0.5, 0.6, 0.9, -0.4}});
+  const CameraMaglia camera{0.4, -0.3, 1.3};
+  const QSizeF misura(300, 200);
+  const ProiezioneMaglia p = proiettaMaglia(camera, misura, *maglia);
+  for (std::size_t i = 0; i < maglia->vertexCount(); ++i) {
+    const auto& pos = *maglia->positions;
+    const auto v = puntoAVideo(*maglia, misura, camera, pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]);
+    ASSERT_TRUE(v);
+    EXPECT_NEAR(v->first.x(), p.punti[2 * i], 1e-3) << i;
+    EXPECT_NEAR(v->first.y(), p.punti[2 * i + 1], 1e-3) << i;
+    EXPECT_NEAR(v->second, p.profondita[i], 1e-3) << i;
+  }
+  const MagliaGlbPtr punto = MagliaGlb::crea({1, 1, 1, 1, 1, 1, 1, 1, 1}, {}, {}, {0, 1, 2});
+  EXPECT_FALSE(puntoAVideo(*punto, misura, camera, 1, 1, 1)) << "a box of no size";
+  // A stroke projects point by point; one point off the view's reach drops it.
+  const PuntoAVideo proietta = [&](double x, double y, double z) {
+    return puntoAVideo(*maglia, misura, camera, x, y, z);
+  };
+  TrattoSulCorpo tratto{{0, 0, 0, 0.5, 0.5, 0}, {3, 2}, 0.01, false};
+  const std::optional<_Filo> filo = _Filo::libero(tratto, proietta, 0xFF000000, p.scala);
+  ASSERT_TRUE(filo);
+  EXPECT_TRUE(filo->daTratto);
+  EXPECT_NEAR(filo->larghezza, 0.01 * p.scala, 1e-12);
+  EXPECT_EQ(filo->vertici, (std::vector<int>{3, 2}));
+  EXPECT_FALSE(_Filo::libero(
+      tratto, [](double, double, double) { return std::nullopt; }, 0, 1));
+
+  const QPointF centro(150, 100);
+  const auto senza = daVicino(*maglia, misura, camera, p, std::nullopt);
+  EXPECT_EQ(senza, (std::pair<double, QPointF>{1, centro}));
+  EXPECT_EQ(daVicino(*maglia, misura, camera, p, PrimoPiano{{0.2, 0, 0}, 0}), senza);
+  // A span of 200 × 0.9 / 2 view pixels fills 90 % of the shortest side at zoom 2, about the point.
+  const double ampiezza = 0.9 * 200 / 2 / p.scala;
+  const auto [zoom, f] = daVicino(*maglia, misura, camera, p, PrimoPiano{{0.2, 0.1, 0}, ampiezza});
+  EXPECT_NEAR(zoom, 2, 1e-9);
+  EXPECT_EQ(f, *proiettaPunto(camera, misura, *maglia, 0.2, 0.1, 0));
+  EXPECT_EQ(daVicino(*maglia, misura, camera, p, PrimoPiano{{0.2, 0.1, 0}, ampiezza * 3}).first, 1)
+      << "never zooming out";
+}
+
+// The lesson view on the built-in body, loaded from the source tree's assets.
+struct CorpoScuola3DTest : ::testing::Test {
+  void SetUp() override {
+    radice = AssetStore::instance().root();
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    BundledMannequinAsset::dimenticaLeCache();
+  }
+  void TearDown() override {
+    AssetStore::instance().setRoot(radice);
+    BundledMannequinAsset::dimenticaLeCache();
+  }
+  CorpoScuola3D::Ingressi ingressi() {
+    CorpoScuola3D::Ingressi in;
+    in.zonaScelta = scelta;
+    in.colore = 0xFF2563EB;
+    in.alternativa = new QLabel(QStringLiteral("piatto"));
+    in.camera = {0.25, -0.08, 1.0};
+    return in;
+  }
+  static bool attendi(CorpoScuola3D& corpo) {
+    for (int i = 0; i < 500 && corpo.caricando(); ++i) QTest::qWait(10);
+    return !corpo.caricando() && corpo.zone();
+  }
+  // The middle of the nearest visible triangle whose corners share a zone.
+  static QPointF sopraUnaZona(const ProiezioneMaglia& p, const std::vector<std::int8_t>& zone) {
+    for (std::size_t t = p.triangoli.size() / 3; t-- > 0;) {
+      const auto a = std::size_t(p.triangoli[3 * t]), b = std::size_t(p.triangoli[3 * t + 1]),
+                 c = std::size_t(p.triangoli[3 * t + 2]);
+      if (zone[a] < 0 || zone[a] != zone[b] || zone[a] != zone[c]) continue;
+      return QPointF(p.punti[2 * a] + p.punti[2 * b] + p.punti[2 * c],
+                     p.punti[2 * a + 1] + p.punti[2 * b + 1] + p.punti[2 * c + 1]) /
+             3;
+    }
+    return {};
+  }
+  std::filesystem::path radice;
+  ManualTimerService timers;
+  std::shared_ptr<OsservaZona> scelta = std::make_shared<OsservaZona>();
+};
+
+TEST_F(CorpoScuola3DTest, TheFlatFigureShowsAndTakesNoGestureUntilTheBodyIsReady) {
+  CorpoScuola3D corpo(ingressi(), &timers);
+  corpo.resize(400, 300);
+  auto* pila = static_cast<QStackedLayout*>(corpo.layout());
+  EXPECT_EQ(pila->currentWidget(), corpo.alternativa());
+  corpo._inizioScala({100, 100});
+  corpo._aggiornaScala(2, {100, 100}, 2);
+  corpo._aggiornaScala(1, {300, 100}, 1);
+  corpo._tocca({200, 150});
+  EXPECT_EQ(corpo.vista().camera(), (CameraMaglia{0.25, -0.08, 1.0}));
+  EXPECT_FALSE(scelta->value());
+  ASSERT_TRUE(attendi(corpo));
+  EXPECT_EQ(pila->currentWidget(), corpo.corpo());
+  EXPECT_EQ(corpo.zone()->size(), corpo.vista().maglia()->vertexCount());
+  EXPECT_FALSE(corpo.maschera()) << "no arm mask without its function";
+  EXPECT_TRUE(corpo.linee().empty());
+}
+
+TEST_F(CorpoScuola3DTest, DragsTurnPinchesStopAtTheirLimitsAndATapSelectsTheZoneFromItsSide) {
+  CorpoScuola3D::Ingressi in = ingressi();
+  in.linee = [](const MagliaGlb& m, const std::vector<std::int8_t>&) { return lineeDelFlusso(m); };
+  CorpoScuola3D corpo(std::move(in), &timers);
+  corpo.resize(400, 300);
+  corpo.show();
+  ASSERT_TRUE(attendi(corpo));
+  for (int i = 0; i < 50 && corpo.vista().riquadro() != QSizeF(corpo.corpo()->size()); ++i) QTest::qWait(10);
+  const QSizeF misura = corpo.vista().riquadro();
+  ASSERT_EQ(misura, QSizeF(400, 300));
+  // One paint draws one triangle list: the body's and the flow lines' strips.
+  RecordingCanvas registro;
+  corpo.painter().paint(registro, misura);
+  int liste = 0;
+  for (const CanvasOp& op : registro.commands()) {
+    if (op.kind != CanvasOp::Kind::drawVertices) continue;
+    ++liste;
+    EXPECT_GT(op.vertices->positions.size(), corpo.vista().piano()->proiezione()->triangoli.size());
+  }
+  EXPECT_EQ(liste, 1);
+  EXPECT_FALSE(corpo.linee().empty());
+
+  corpo._inizioScala({100, 100});
+  corpo._aggiornaScala(2, {100, 100}, 0.5);
+  EXPECT_DOUBLE_EQ(corpo.vista().camera().zoom, 0.8);
+  corpo._aggiornaScala(2, {100, 100}, 5);
+  EXPECT_DOUBLE_EQ(corpo.vista().camera().zoom, 3.0);
+  corpo._aggiornaScala(2, {100, 100}, 1.5);
+  EXPECT_DOUBLE_EQ(corpo.vista().camera().zoom, 1.5);
+  corpo.vista().impostaCamera({0.25, -0.08, 1.0});
+  // A drag across the whole shortest side turns half a turn; upward drags tilt at half rate.
+  corpo._inizioScala({100, 100});
+  corpo._aggiornaScala(1, {400, 160}, 1);
+  EXPECT_NEAR(corpo.vista().camera().yaw, 0.25 - std::numbers::pi, 1e-9);
+  EXPECT_NEAR(corpo.vista().camera().pitch, -0.08 - 60 * std::numbers::pi / 300 * 0.5, 1e-9);
+
+  // A tap on the body from the front, then from behind; a tap beside it keeps the choice.
+  for (const double yaw : {0.25, std::numbers::pi}) {
+    corpo.vista().impostaCamera({yaw, -0.08, 1.0});
+    const ProiezioneMaglia& p = *corpo.vista().piano()->proiezione();
+    const QPointF dove = sopraUnaZona(p, *corpo.zone());
+    corpo._tocca(dove);
+    ASSERT_TRUE(scelta->value());
+    EXPECT_EQ(scelta->value()->first, yaw < 1 ? VistaCorpo::davanti : VistaCorpo::dietro);
+    EXPECT_EQ(scelta->value()->second, zonaSottoIlDito(p, *corpo.zone(), dove));
+  }
+  const ZonaDellaVista prima = scelta->value();
+  corpo._tocca({2, 2});
+  EXPECT_EQ(scelta->value(), prima);
+
+  // With the mouse: a drag turns, a click taps.
+  corpo.vista().impostaCamera({0.25, -0.08, 1.0});
+  scelta->setValue(std::nullopt);
+  QTest::mousePress(corpo.corpo(), Qt::LeftButton, {}, QPoint(100, 150));
+  QTest::mouseMove(corpo.corpo(), QPoint(200, 150));
+  QTest::mouseRelease(corpo.corpo(), Qt::LeftButton, {}, QPoint(200, 150));
+  EXPECT_NEAR(corpo.vista().camera().yaw, 0.25 - 100 * std::numbers::pi / 300, 1e-9);
+  EXPECT_FALSE(scelta->value());
+  corpo.vista().impostaCamera({0.25, -0.08, 1.0});
+  const QPointF dove = sopraUnaZona(*corpo.vista().piano()->proiezione(), *corpo.zone());
+  QTest::mouseClick(corpo.corpo(), Qt::LeftButton, {}, dove.toPoint());
+  EXPECT_TRUE(scelta->value());
+}
+
+TEST_F(CorpoScuola3DTest, InACloseUpATapAtTheCentrePicksTheZoneUnderItsPoint) {
+  CorpoScuola3D::Ingressi in = ingressi();
+  // The point of the forearm's middle, at a zoom of 2.
+  in.primoPiano = [](const MagliaGlb& m) -> std::optional<PrimoPiano> {
+    const std::optional<ArtoDelCorpo> arto = artoDelCorpo(m);
+    if (!arto) return std::nullopt;
+    std::array<double, 3> punto{};
+    for (int i = 0; i < 3; ++i)
+      punto[std::size_t(i)] =
+          arto->origine[std::size_t(i)] + arto->direzione[std::size_t(i)] * arto->lunghezza / 2;
+    return PrimoPiano{punto, 0.1};
+  };
+  in.mascheraBraccio = braccioDellaManica;
+  CorpoScuola3D corpo(std::move(in), &timers);
+  corpo.resize(400, 300);
+  corpo.show();
+  ASSERT_TRUE(attendi(corpo));
+  ASSERT_TRUE(corpo.primoPiano());
+  ASSERT_TRUE(corpo.maschera());
+  for (int i = 0; i < 50 && corpo.vista().riquadro() != QSizeF(400, 300); ++i) QTest::qWait(10);
+  const ProiezioneMaglia& p = *corpo.vista().piano()->proiezione();
+  const auto [zoom, f] =
+      daVicino(*corpo.vista().maglia(), {400, 300}, corpo.vista().camera(), p, corpo.primoPiano());
+  ASSERT_GT(zoom, 1);
+  corpo._tocca({200, 150});
+  ASSERT_TRUE(scelta->value());
+  EXPECT_EQ(scelta->value()->second, zonaSottoIlDito(p, *corpo.zone(), f));
+  const ZonaCorpo z = scelta->value()->second;
+  EXPECT_TRUE(z == ZonaCorpo::avambraccioEsterno || z == ZonaCorpo::avambraccioInterno)
+      << nomeZona(z).toStdString();
 }
 
 }  // namespace
