@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/src/base/logger.h"
@@ -102,44 +103,58 @@ namespace {
 
 // The notebook's text written straight from the sheets, byte for byte as dumpJson writes
 // the tree of FoglioQuaderno::toJson: no tree of 100 000 numbers to build for a large notebook.
+// The bytes go into a buffer sized for the usual notebook at once, through a cursor that asks
+// for room once per point rather than once per character.
 class ScrittoreQuaderno {
  public:
-  explicit ScrittoreQuaderno(std::string& out) : out_(out) {}
+  explicit ScrittoreQuaderno(QByteArray& out) : out_(out) {}
 
   void foglio(const FoglioQuaderno& foglio) {
-    out_ += "{\"id\":";
+    parole("{\"id\":");
     testo(foglio.id);
-    out_ += ",\"creato\":";
-    char cifre[24];
-    out_.append(cifre,
-                size_t(std::to_chars(cifre, cifre + sizeof cifre, std::int64_t(foglio.creato)).ptr - cifre));
+    parole(",\"creato\":");
+    spazio(24);
+    fine_ = std::to_chars(fine_, fine_ + 24, std::int64_t(foglio.creato)).ptr;
     voce(",\"pagina\":", foglio.pagina);
     voce(",\"tecnica\":", foglio.tecnica);
     voce(",\"coach\":", foglio.coach);
-    out_ += ",\"tratti\":[";
+    parole(",\"tratti\":[");
     for (size_t t = 0; t < foglio.tratti.size(); ++t) {
-      if (t) out_ += ',';
-      out_ += '[';
+      spazio(2);
+      if (t) *fine_++ = ',';
+      *fine_++ = '[';
       bool primo = true;
       for (const QPointF& p : foglio.tratti[t]) {
-        if (!primo) out_ += ',';
+        // Room for a comma, two numbers and the comma between them.
+        spazio(2 * kJsonNumberRoom + 4);
+        if (!primo) *fine_++ = ',';
         primo = false;
         numero(p.x());
-        out_ += ',';
+        *fine_++ = ',';
         numero(p.y());
       }
-      out_ += ']';
+      spazio(1);
+      *fine_++ = ']';
     }
-    out_ += "]}";
+    parole("]}");
   }
+
+  void parole(std::string_view testo) {
+    spazio(testo.size());
+    fine_ = std::copy(testo.begin(), testo.end(), fine_);
+  }
+
+  // The buffer cut to what was written.
+  void chiudi() { out_.resize(fine_ - out_.data()); }
 
  private:
   // Coordinates of the sheet (0..1 and a little past it): the texts of k / 10000 for
-  // |k| <= kTavola, written once by the JSON library's own number writer.
+  // |k| <= kTavola, written once by the JSON library's own number writer; copied a whole
+  // entry at a time (only `lunghezza` bytes count).
   static constexpr int kTavola = 20000;
   struct Cifre {
-    std::array<char, kJsonNumberRoom> testo;
-    unsigned char lunghezza;
+    std::array<char, 8> testo;
+    unsigned char lunghezza;  // 0: longer than an entry, written by the library each time
   };
 
   static const std::vector<Cifre>& tavola() {
@@ -150,6 +165,7 @@ class ScrittoreQuaderno {
         char testo[kJsonNumberRoom + 8];
         char* fine = colonna.write(testo, double(k) / 10000);
         Cifre& voce = tutte[size_t(k)];
+        if (fine - testo > std::ptrdiff_t(voce.testo.size())) continue;
         voce.lunghezza = static_cast<unsigned char>(fine - testo);
         std::copy(testo, fine, voce.testo.begin());
       }
@@ -158,19 +174,29 @@ class ScrittoreQuaderno {
     return cifre;
   }
 
+  // Makes room for n more bytes after the cursor.
+  void spazio(size_t n) {
+    const qsizetype scritti = fine_ ? fine_ - out_.data() : 0;
+    if (scritti + qsizetype(n) > out_.size())
+      out_.resize(std::max(2 * out_.size(), scritti + qsizetype(n) + 4096));
+    fine_ = out_.data() + scritti;
+  }
+
   // The value as quattroDecimali rounds it and the library writes it; throws JsonEncodeError
-  // on a NaN or an infinity, as dumpJson does.
+  // on a NaN or an infinity, as dumpJson does. The caller has made room for it.
   void numero(double valore) {
     const double k = std::round(valore * 10000);
     if (std::fabs(k) <= kTavola) {
-      if (std::signbit(k)) out_ += '-';
       const Cifre& voce = tavola()[size_t(std::fabs(k))];
-      out_.append(voce.testo.data(), voce.lunghezza);
-      return;
+      if (voce.lunghezza) {
+        if (std::signbit(k)) *fine_++ = '-';
+        std::memcpy(fine_, voce.testo.data(), voce.testo.size());
+        fine_ += voce.lunghezza;
+        return;
+      }
     }
-    char testo[kJsonNumberRoom + 8];
     JsonNumberColumn colonna;
-    out_.append(testo, size_t(colonna.write(testo, k / 10000) - testo));
+    fine_ = colonna.write(fine_, k / 10000);
   }
 
   void testo(const QString& valore) {
@@ -180,42 +206,48 @@ class ScrittoreQuaderno {
       return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
     });
     if (!semplice) {
-      out_ += dumpJson(Json(valore.toStdString()));
+      parole(dumpJson(Json(valore.toStdString())));
       return;
     }
-    out_ += '"';
-    out_.append(utf8.constData(), size_t(utf8.size()));
-    out_ += '"';
+    spazio(size_t(utf8.size()) + 2);
+    *fine_++ = '"';
+    fine_ = std::copy(utf8.begin(), utf8.end(), fine_);
+    *fine_++ = '"';
   }
 
   void voce(const char* chiave, const std::optional<QString>& valore) {
     if (!valore) return;
-    out_ += chiave;
+    parole(chiave);
     testo(*valore);
   }
 
-  std::string& out_;
+  QByteArray& out_;
+  char* fine_ = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
-std::string testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {
-  std::string out = "{\"v\":1,\"fogli\":[";
+QByteArray testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {
+  // About 14 bytes a point, and a little for each sheet's keys.
+  qsizetype stima = 64;
+  for (const FoglioQuaderno& foglio : fogli) {
+    stima += 160;
+    for (const TrattoFoglio& tratto : foglio.tratti) stima += 2 + 16 * qsizetype(tratto.size());
+  }
+  QByteArray out(stima, Qt::Uninitialized);
   ScrittoreQuaderno scrittore(out);
+  scrittore.parole("{\"v\":1,\"fogli\":[");
   for (size_t i = 0; i < fogli.size(); ++i) {
-    if (i) out += ',';
+    if (i) scrittore.parole(",");
     scrittore.foglio(fogli[i]);
   }
-  out += "]}";
+  scrittore.parole("]}");
+  scrittore.chiudi();
   return out;
 }
 
 }  // namespace
 
 QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli) {
-  return QString::fromStdString(testoQuaderno(fogli));
+  return QString::fromUtf8(testoQuaderno(fogli));
 }
 
 std::optional<std::vector<FoglioQuaderno>> quadernoLeggibile(const QString& testo) {
@@ -254,8 +286,7 @@ QFuture<void> ArchivioQuadernoFile::scrivi(const std::vector<FoglioQuaderno>& fo
   // The bytes go to the write as they are made, without a round trip through a QString.
   std::optional<QByteArray> bytes;
   try {
-    const std::string testo = testoQuaderno(fogli);
-    bytes = QByteArray(testo.data(), qsizetype(testo.size()));
+    bytes = testoQuaderno(fogli);
   } catch (const JsonEncodeError& errore) {
     logLine(u"[scuola] ",
             QStringLiteral("scuola_quaderno.json non scritto: ") + QString::fromUtf8(errore.what()));

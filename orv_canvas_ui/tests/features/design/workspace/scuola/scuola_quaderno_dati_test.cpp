@@ -77,6 +77,15 @@ TEST(QuadernoFile, TheDirectWriterWritesTheSameBytesAsTheJsonTree) {
     }
     caso.tratti.push_back(std::move(tratto));
   }
+  // Numbers far longer than a sheet's coordinates and a long text: the text outgrows the
+  // room first made for it.
+  FoglioQuaderno lunghi{
+      .id = QString(5000, QLatin1Char('x')), .creato = 1, .coach = QString(3000, QChar(0xE8))};
+  for (int t = 0; t < 3; ++t) {
+    TrattoFoglio tratto;
+    for (int p = 0; p < 2000; ++p) tratto.emplace_back(123456.789 + p, -98765.4321 - t);
+    lunghi.tratti.push_back(std::move(tratto));
+  }
   struct Case {
     std::vector<FoglioQuaderno> fogli;
     const char* why;
@@ -88,6 +97,7 @@ TEST(QuadernoFile, TheDirectWriterWritesTheSameBytesAsTheJsonTree) {
       {{testi}, "texts with quotes, backslashes, control characters and letters past ASCII"},
       {{tutto, vuoto, dispari}, "several sheets, every optional key, the largest time"},
       {{caso}, "40 000 random points in and past the sheet"},
+      {{lunghi, dispari}, "long numbers and texts past the room first made"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(quadernoInJson(c.fogli).toStdString(), quadernoDaAlbero(c.fogli).toStdString()) << c.why;
