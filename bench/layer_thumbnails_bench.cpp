@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
 #include "bench/bench_work_check.h"
 #include "bench/editor_roads.h"
 #include "bench/side_by_side.h"
@@ -21,12 +19,6 @@ namespace {
 
 using namespace orv;
 using namespace orv::ui;
-
-double mainThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Some pixel of the thumbnail holds ink: every layer of the sheet is inked.
 bool inked(const QImage& thumb) {
@@ -48,14 +40,12 @@ void BM_EveryLayerThumbnailBesideOneReadOfEachLayer(benchmark::State& state) {
   bench::SideBySide pair;
   double mainThreadCpu = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = mainThreadSeconds();
-    DesignScreenLayerThumb thumbs(s);
-    thumbs._invalidateAllLayerThumbs();
-    thumbs._scheduleAllLayerThumbnails();
-    for (int i = 0; i < 2000 && !s._layerThumbsPending.isEmpty(); ++i) road.settle();
-    const double subject = bench::secondsSince(start);
-    const double cpu = mainThreadSeconds() - cpuStart;
+    const bench::WallAndThread thumbnails = bench::wallAndThreadOf([&] {
+      DesignScreenLayerThumb thumbs(s);
+      thumbs._invalidateAllLayerThumbs();
+      thumbs._scheduleAllLayerThumbnails();
+      for (int i = 0; i < 2000 && !s._layerThumbsPending.isEmpty(); ++i) road.settle();
+    });
     std::size_t made = 0;
     for (const QImage& thumb : s._layerThumbs) made += inked(thumb) ? 1 : 0;
     const auto peerStart = std::chrono::steady_clock::now();
@@ -65,8 +55,8 @@ void BM_EveryLayerThumbnailBesideOneReadOfEachLayer(benchmark::State& state) {
     if (!bench::didWork(state, made == layers && ink && static_cast<std::size_t>(ink->cache.size()) == layers,
                         "a layer got no inked thumbnail, or a layer was not read back"))
       break;
-    pair.add(state, subject, peer);
-    mainThreadCpu += cpu;
+    pair.add(state, thumbnails.wall, peer);
+    mainThreadCpu += thumbnails.thread;
   }
   state.counters["main_thread_every_thumbnail_us"] =
       mainThreadCpu / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())) * 1e6;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace orv::bench {
@@ -13,6 +14,26 @@ namespace orv::bench {
 // Seconds from `since` until now, on the clock the benchmarks time with.
 inline double secondsSince(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The CPU seconds the calling thread has used.
+inline double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The wall seconds a piece of work takes and the CPU seconds the calling thread spends in it.
+struct WallAndThread {
+  double wall = 0;
+  double thread = 0;
+};
+template <typename Work>
+WallAndThread wallAndThreadOf(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = threadCpuSeconds();
+  work();
+  return {secondsSince(start), threadCpuSeconds() - cpuStart};
 }
 
 class SideBySide {

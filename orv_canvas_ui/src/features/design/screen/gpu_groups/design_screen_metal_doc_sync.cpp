@@ -255,9 +255,13 @@ void DesignScreenMetalDocSync::_metalDocRunSyncBody(CanvasGpuBackend& backend) {
     _metalDocFlushBatch(*batch, touched);
     SessionSentinel::breadcrumb(QStringLiteral("replay.metal.start"), layerCount(rebuild.size()));
   }
+  // The samples of every layer after the first are built on the workers while the engine
+  // replays the layers before it.
+  LottiInAnticipo anticipo;
+  DesignScreenMetalDocument(s_)._avviaLottiInteri(backend, layers, rebuild, anticipo);
   for (const DesignLayerPtr& layer : layers) {
     if (!rebuild.contains(layer->id)) continue;
-    _metalDocReplayLayerInk(backend, layer);
+    DesignScreenMetalDocument(s_)._metalDocReplayLayerInk(backend, layer, &anticipo);
     if (!s_._mounted()) return;
     DesignScreenMaschera(s_)._rigiocaMaschera(backend, *layer);
     if (!s_._mounted()) return;

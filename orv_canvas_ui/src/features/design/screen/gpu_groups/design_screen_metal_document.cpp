@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_document.h"
 
+#include <QtConcurrent>
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
@@ -27,6 +28,33 @@ bool skippedLive(const DrawStroke& stroke, const QSet<quint64>& sheetChange) {
 }
 
 }  // namespace
+
+LottiInAnticipo::~LottiInAnticipo() {
+  for (QFuture<Esito>& future : futures_) future.waitForFinished();
+}
+
+void LottiInAnticipo::avvia(const QString& layerId, const RigiocoDeiTratti& builder, bool inProcess,
+                            DesignLayerPtr layer, QSet<quint64> sheetChange) {
+  auto build = [builder, inProcess, layer = std::move(layer), sheetChange = std::move(sheetChange)] {
+    Esito out;
+    try {
+      out.coda = DesignScreenMetalDocument::_codaInUnLotto(builder, inProcess, *layer, 0, 0, sheetChange);
+    } catch (...) {
+      out.errore = std::current_exception();
+    }
+    return out;
+  };
+  futures_.insert(layerId, QtConcurrent::run(std::move(build)));
+}
+
+std::optional<CodaInUnLotto> LottiInAnticipo::prendi(const QString& layerId) {
+  const auto it = futures_.find(layerId);
+  if (it == futures_.end()) return std::nullopt;
+  Esito esito = it->takeResult();
+  futures_.erase(it);
+  if (esito.errore) std::rethrow_exception(esito.errore);
+  return std::move(esito.coda);
+}
 
 RigiocoDeiTratti DesignScreenMetalDocument::_rigiocoVivo() const {
   return RigiocoDeiTratti(s_._metalGeometry, DesignScreenSettingsBrushes(s_)._penStrokeBrushId(),
@@ -56,7 +84,8 @@ bool DesignScreenMetalDocument::_machineStrokeEscapesSheet(const MachineStroke& 
 }
 
 void DesignScreenMetalDocument::_metalDocReplayLayerInk(CanvasGpuBackend& backend,
-                                                        const DesignLayerPtr& layer) {
+                                                        const DesignLayerPtr& layer,
+                                                        LottiInAnticipo* anticipo) {
   if (!s_._metalBatcher) return;
   const QRectF rect = _metalSheetEscapeRect();
   const bool documentMode = DesignScreenMetalDocSync(s_)._metalDocumentMode();
@@ -67,7 +96,7 @@ void DesignScreenMetalDocument::_metalDocReplayLayerInk(CanvasGpuBackend& backen
   const MetalLayerResyncPlan plan = prepareMetalLayerResync(backend, s_._metalCheckpoints, *layer);
   if (!s_._mounted()) return;
   backend.setActiveLayer(layer->id.toStdString());
-  if (!_metalReplayTailBatched(backend, *layer, plan) && s_._mounted()) {
+  if (!_metalReplayTailBatched(backend, *layer, plan, anticipo) && s_._mounted()) {
     for (std::size_t i = plan.s; i < layer->strokes.size(); ++i) {
       if (!skippedLive(*layer->strokes[i], s_._metalDocSheetChangeStrokes))
         _metalReplayDrawStroke(*layer->strokes[i]);
@@ -81,28 +110,55 @@ void DesignScreenMetalDocument::_metalDocReplayLayerInk(CanvasGpuBackend& backen
 }
 
 bool DesignScreenMetalDocument::_metalReplayTailBatched(CanvasGpuBackend& backend, const DesignLayer& layer,
-                                                        const MetalLayerResyncPlan& plan) {
+                                                        const MetalLayerResyncPlan& plan,
+                                                        LottiInAnticipo* anticipo) {
   if (!backend.ensureCapabilities().replayBatch()) return false;
+  std::optional<CodaInUnLotto> coda =
+      anticipo && plan.s == 0 && plan.m == 0 ? anticipo->prendi(layer.id) : std::nullopt;
+  if (!coda)
+    coda = _codaInUnLotto(_rigiocoVivo(), _inProcesso(), layer, static_cast<std::size_t>(plan.s),
+                          static_cast<std::size_t>(plan.m), s_._metalDocSheetChangeStrokes);
+  if (!*coda) return false;
+  if ((*coda)->empty()) return true;
+  return backend.strokeReplayBatch(std::move(**coda), layer.id.toStdString(),
+                                   CanvasStateAccessors(s_)._anniPelle());
+}
+
+void DesignScreenMetalDocument::_avviaLottiInteri(CanvasGpuBackend& backend,
+                                                  const std::vector<DesignLayerPtr>& layers,
+                                                  const QSet<QString>& rebuild,
+                                                  LottiInAnticipo& anticipo) const {
+  if (!s_._metalBatcher || !backend.ensureCapabilities().replayBatch()) return;
   const RigiocoDeiTratti builder = _rigiocoVivo();
   const bool inProcess = _inProcesso();
+  bool first = true;
+  for (const DesignLayerPtr& layer : layers) {
+    if (!rebuild.contains(layer->id) || s_._metalCheckpoints.planFor(*layer).snapshotId) continue;
+    if (std::exchange(first, false)) continue;
+    anticipo.avvia(layer->id, builder, inProcess, layer, s_._metalDocSheetChangeStrokes);
+  }
+}
+
+CodaInUnLotto DesignScreenMetalDocument::_codaInUnLotto(const RigiocoDeiTratti& builder, bool inProcess,
+                                                        const DesignLayer& layer, std::size_t fromStroke,
+                                                        std::size_t fromMachine,
+                                                        const QSet<quint64>& sheetChange) {
   std::vector<metal::MetalReplayStroke> list;
-  for (std::size_t i = plan.s; i < layer.strokes.size(); ++i) {
+  for (std::size_t i = fromStroke; i < layer.strokes.size(); ++i) {
     const DrawStroke& stroke = *layer.strokes[i];
-    if (skippedLive(stroke, s_._metalDocSheetChangeStrokes) || MetalCanvasBrushBridge::nonSullaGpu(stroke))
-      continue;
+    if (skippedLive(stroke, sheetChange) || MetalCanvasBrushBridge::nonSullaGpu(stroke)) continue;
     const std::optional<metal::MetalReplayBrushConfig> config = builder.configDelLotto(stroke);
     // One stroke the blob cannot carry sends the whole tail through the live calls, so the
     // strokes keep their order.
-    if (!config) return false;
+    if (!config) return std::nullopt;
     list.push_back(builder.lottoDelTratto(stroke, *config, inProcess, RigiocoDeiTratti::isNeedle(stroke)));
   }
-  for (std::size_t j = plan.m; j < layer.machineStrokes.size(); ++j) {
+  for (std::size_t j = fromMachine; j < layer.machineStrokes.size(); ++j) {
     const MachineStroke& stroke = *layer.machineStrokes[j];
     if (!stroke.liftedBySelection && !stroke.dots.empty()) list.push_back(builder.lottoMacchina(stroke));
   }
-  if (list.empty()) return true;
-  return backend.strokeReplayBatch(metal::MetalStrokeBatchCodec::encode(list, inProcess),
-                                   layer.id.toStdString(), CanvasStateAccessors(s_)._anniPelle());
+  if (list.empty()) return std::vector<std::uint8_t>{};
+  return metal::MetalStrokeBatchCodec::encode(list, inProcess);
 }
 
 void DesignScreenMetalDocument::_metalReplayDrawStroke(const DrawStroke& stroke) {

@@ -4,9 +4,14 @@
 // checkpoint and the strokes after it (in one replay blob, or stroke by stroke through the
 // live calls) and the strokes that leave the sheet.
 
+#include <QFuture>
+#include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <array>
+#include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -16,6 +21,35 @@
 #include "orv_canvas_ui/src/features/design/gpu/rigioco_dei_tratti.h"
 
 namespace orv::ui {
+
+// A layer's strokes from a plan's start in one replay blob: none when a stroke of them cannot
+// go in one; an empty blob when there is nothing to replay.
+using CodaInUnLotto = std::optional<std::vector<std::uint8_t>>;
+
+// The replay blobs of whole layers, built on the worker pool while the engine replays the
+// layers before them. Each is waited for when it is taken, and every one still running when
+// this goes: no worker reads a layer after the run that started it.
+class LottiInAnticipo {
+ public:
+  LottiInAnticipo() = default;
+  LottiInAnticipo(const LottiInAnticipo&) = delete;
+  LottiInAnticipo& operator=(const LottiInAnticipo&) = delete;
+  ~LottiInAnticipo();
+
+  void avvia(const QString& layerId, const RigiocoDeiTratti& builder, bool inProcess, DesignLayerPtr layer,
+             QSet<quint64> sheetChange);
+  // The whole layer's blob when one was started for it (what its building threw, thrown
+  // here); none otherwise.
+  std::optional<CodaInUnLotto> prendi(const QString& layerId);
+  qsizetype avviati() const { return futures_.size(); }
+
+ private:
+  struct Esito {
+    CodaInUnLotto coda;
+    std::exception_ptr errore;
+  };
+  QHash<QString, QFuture<Esito>> futures_;
+};
 
 class DesignScreenMetalDocument {
  public:
@@ -46,10 +80,20 @@ class DesignScreenMetalDocument {
   // While the engine moves the object: the forward affine as a column-major 4 x 4 matrix.
   std::optional<std::array<double, 16>> _posaDalVivoPerLaChrome() const;
 
-  void _metalDocReplayLayerInk(CanvasGpuBackend& backend, const DesignLayerPtr& layer);
+  // With `anticipo`, a layer replayed whole takes the blob built for it there.
+  void _metalDocReplayLayerInk(CanvasGpuBackend& backend, const DesignLayerPtr& layer,
+                               LottiInAnticipo* anticipo = nullptr);
   // False when the tail cannot go in one blob.
   bool _metalReplayTailBatched(CanvasGpuBackend& backend, const DesignLayer& layer,
-                               const MetalLayerResyncPlan& plan);
+                               const MetalLayerResyncPlan& plan, LottiInAnticipo* anticipo = nullptr);
+  // The blobs of the layers of `rebuild` that no checkpoint shortens, but the first (built
+  // on this thread meanwhile), started on the workers.
+  void _avviaLottiInteri(CanvasGpuBackend& backend, const std::vector<DesignLayerPtr>& layers,
+                         const QSet<QString>& rebuild, LottiInAnticipo& anticipo) const;
+  // A pure function of its arguments: it runs on the workers too.
+  static CodaInUnLotto _codaInUnLotto(const RigiocoDeiTratti& builder, bool inProcess,
+                                      const DesignLayer& layer, std::size_t fromStroke,
+                                      std::size_t fromMachine, const QSet<quint64>& sheetChange);
   void _metalReplayDrawStroke(const DrawStroke& stroke);
   void _metalReplayMachineStroke(const MachineStroke& stroke);
   RigiocoDeiTratti _rigiocoVivo() const;

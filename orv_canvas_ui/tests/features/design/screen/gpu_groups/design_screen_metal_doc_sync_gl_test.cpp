@@ -345,6 +345,34 @@ TEST_F(GpuDocumentMirror, ALongLayerIsRestoredFromItsCheckpointAndReplaysOnlyIts
   EXPECT_LE(worstDifference(), 2);
 }
 
+TEST_F(GpuDocumentMirror, LayersRebuiltInOneRunEachGetTheirOwnInkOnceBesideOneRestoredFromItsCheckpoint) {
+  // Half-clear ink: a stroke laid twice shows darker than once. The long layer is not the
+  // first one rebuilt.
+  layer(0)->strokes = {tratto({2, 2}, {30, 20}, 0x80202020)};
+  DesignLayerPtr longLayer = addLayer();
+  for (int i = 0; i < 64; ++i)
+    longLayer->strokes.push_back(tratto({0.5 * i, 1}, {39 - 0.5 * i, 29}, 0x80000000 + i * 3));
+  sync()._metalDocMarkAllDirty();
+  frame();
+  ASSERT_EQ(state._metalCheckpoints.baselines().value(longLayer->id).size(), 1u);
+  layer(0)->strokes.push_back(tratto({0, 25}, {39, 20}, 0x80202020));
+  inkChanged(layer(0));
+  longLayer->strokes.push_back(tratto({0, 15}, {39, 15}, 0x80FF8000));
+  inkChanged(longLayer);
+  const std::vector<quint32> colours = {0x80C02020, 0x8020A040, 0x802040C0, 0x80A0A000, 0x80008080};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    DesignLayerPtr l = addLayer();
+    const double at = 4.0 + 6 * static_cast<double>(i);
+    l->strokes = {tratto({at, 0}, {at + 3, 29}, colours[i], 3), tratto({0, at}, {39, at + 2}, colours[i], 3)};
+    inkChanged(l);
+  }
+  host->metodi.clear();
+  frame();
+  EXPECT_EQ(host->conta("layerRestore"), 1);
+  EXPECT_EQ(host->conta("strokeReplayBatch"), 2 + static_cast<int>(colours.size()));
+  EXPECT_LE(worstDifference(), 2) << "every layer shows its own strokes, each laid once";
+}
+
 TEST_F(GpuDocumentMirror, AStrokeWithoutReplayBrushSendsTheTailThroughTheLiveCalls) {
   DesignLayerPtr l = layer(0);
   l->strokes = {tratto({2, 2}, {30, 20})};
