@@ -55,17 +55,26 @@ constexpr size_t kMaxSprites = 512;
 }  // namespace
 
 void gaussianBlur(QImage& image, double sigma) {
+  gaussianBlur(image, sigma, image.rect());
+}
+
+void gaussianBlur(QImage& image, double sigma, const QRect& needed) {
   if (image.isNull() || !(sigma > 0.05) || !std::isfinite(sigma)) return;
   if (image.format() != QImage::Format_ARGB32_Premultiplied) {
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
   }
-  const int w = image.width(), h = image.height();
+  const std::array<int, 3> radii = boxRadii(sigma);
+  // A pixel's blur reads at most the passes' radii summed away along each axis; a box pass
+  // cut short inside the image is wrong only that near its cut, so beyond it all is exact.
+  const int reach = radii[0] + radii[1] + radii[2];
+  const QRect run = needed.adjusted(-reach, -reach, reach, reach).intersected(image.rect());
+  if (run.isEmpty()) return;
   const int stride = static_cast<int>(image.bytesPerLine() / 4);
-  auto* bits = reinterpret_cast<uint32_t*>(image.bits());
+  auto* bits = reinterpret_cast<uint32_t*>(image.bits()) + run.y() * stride + run.x();
   std::vector<uint32_t> scratch;
-  for (int radius : boxRadii(sigma)) {
-    for (int y = 0; y < h; ++y) boxPass(bits + y * stride, w, 1, radius, scratch);
-    for (int x = 0; x < w; ++x) boxPass(bits + x, h, stride, radius, scratch);
+  for (int radius : radii) {
+    for (int y = 0; y < run.height(); ++y) boxPass(bits + y * stride, run.width(), 1, radius, scratch);
+    for (int x = 0; x < run.width(); ++x) boxPass(bits + x, run.height(), stride, radius, scratch);
   }
 }
 

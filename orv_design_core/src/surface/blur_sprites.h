@@ -11,6 +11,10 @@ namespace orv {
 // Blurs every channel of a Format_ARGB32_Premultiplied image in place (three box passes
 // approximate the Gaussian); content nearer the border than 3 sigma is cut off.
 void gaussianBlur(QImage& image, double sigma);
+// The same blur where it is needed: every pixel inside `needed` comes out as the whole
+// image's blur leaves it; pixels outside it are left undefined. It runs over `needed` grown
+// by the passes' reach only.
+void gaussianBlur(QImage& image, double sigma, const QRect& needed);
 
 // A white premultiplied disc of the given radius blurred by sigma (both device pixels),
 // centred in its image. Cached by round(10 x sigma) and the radius in quarter pixels.

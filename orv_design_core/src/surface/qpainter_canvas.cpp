@@ -216,7 +216,12 @@ void QPainterCanvas::drawOffscreen(const QRectF& deviceBounds, const CanvasPaint
   temp.fill(Qt::transparent);
   render(temp, transform() * QTransform::fromTranslate(-area.x(), -area.y()));
   if (filterImagePixels && paint.colorFilter) filterPixels(temp, *paint.colorFilter);
-  if (sigma > 0) gaussianBlur(temp, sigma);
+  // Only what the clip lets through is composited: the blur runs there and as far around as
+  // it reads (a whole render's blur over a long stroke, for a repaint of a small box, was
+  // most of the repaint).
+  if (sigma > 0)
+    gaussianBlur(temp, sigma,
+                 deviceClipBounds().toAlignedRect().adjusted(-1, -1, 1, 1).translated(-area.topLeft()));
   // Cleared coverage is the same as opaque coverage taken out.
   const CanvasBlendMode mode =
       paint.blendMode == CanvasBlendMode::clear ? CanvasBlendMode::dstOut : paint.blendMode;

@@ -292,6 +292,59 @@ TEST(QPainterCanvas, BlurredDotsComeFromCachedSprites) {
   EXPECT_LT(qAlpha(image.pixel(26, 20)), 200);  // soft edge
 }
 
+// A blur asked for inside a box leaves there what the whole image's blur leaves, for boxes
+// inside, on the edges, in a corner, of one pixel, reaching past the image and whole; and a
+// soft stroke painted again under a small clip lands there as painting all of it does.
+TEST(QPainterCanvas, ABlurWhereItIsNeededEqualsTheWholeBlurThere) {
+  QImage noise = blank(96, 64);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) {
+      const uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+      const int a = int(h % 256), c = a ? int((h >> 8) % (a + 1)) : 0;
+      if ((x / 9 + y / 7) % 3) noise.setPixel(x, y, qRgba(c, c / 2, c / 3, a));
+    }
+  const std::vector<QRect> boxes = {{40, 25, 10, 8}, {0, 20, 6, 30},    {90, 0, 6, 64}, {0, 0, 5, 4},
+                                    {50, 30, 1, 1},  {-10, 50, 40, 30}, noise.rect()};
+  for (const double sigma : {0.8, 2.0, 5.5}) {
+    QImage whole = noise.copy();
+    gaussianBlur(whole, sigma);
+    for (const QRect& box : boxes) {
+      QImage part = noise.copy();
+      gaussianBlur(part, sigma, box);
+      int worst = 0;
+      const QRect inside = box.intersected(noise.rect());
+      for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+          worst = std::max(worst, distance(part.pixel(x, y), whole.pixel(x, y)));
+      EXPECT_EQ(worst, 0) << "sigma " << sigma << ", box " << box.x() << "," << box.y() << " " << box.width()
+                          << "x" << box.height();
+    }
+  }
+
+  QPainterPath stroke(QPointF(10, 50));
+  stroke.cubicTo(QPointF(40, -10), QPointF(70, 90), QPointF(110, 20));
+  CanvasPaint soft = CanvasPaint::stroke(0xFF000000, 14);
+  soft.maskBlurSigma = 4.0;
+  soft.blendMode = CanvasBlendMode::dstOut;
+  QImage all = blank(120, 70, 0xFF3060A0);
+  {
+    QPainterCanvas canvas(all);
+    canvas.drawPath(stroke, soft);
+  }
+  QImage boxed = blank(120, 70, 0xFF3060A0);
+  const QRectF box(51.5, 33, 11, 9);
+  {
+    QPainterCanvas canvas(boxed);
+    canvas.clipRect(box);
+    canvas.drawPath(stroke, soft);
+  }
+  int worst = 0;
+  for (int y = 33; y < 42; ++y)
+    for (int x = 52; x < 62; ++x) worst = std::max(worst, distance(boxed.pixel(x, y), all.pixel(x, y)));
+  EXPECT_EQ(worst, 0);
+  EXPECT_LT(qAlpha(all.pixel(56, 38)), 255) << "the stroke erases inside the box";
+}
+
 TEST(QPainterCanvas, TriangleMeshCoversEachPixelOnce) {
   QImage texture = blank(4, 4, 0xFFFFFFFF);
   CanvasVertices quad;
