@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "orv_design_core/src/text/text_paragraph.h"
 
 namespace orv::ui {
 namespace {
@@ -101,6 +103,40 @@ TEST(KitTavole, TheTextSitsInItsBoxByAlignmentAndVerticalPlaceAndNothingIsDrawnA
   for (int y = 0; y < vuota.height(); ++y) {
     for (int x = 0; x < vuota.width(); ++x) ASSERT_EQ(qAlpha(vuota.pixel(x, y)), 0) << "nothing at size 0";
   }
+}
+
+TEST(KitTavole, APlateLabelIsCentredOnItsPointOrEndsOnItAtWeight800AndFixedSpacing) {
+  loadChromeFonts();
+  const QPointF ancora(200, 100);
+  const QString testo = QStringLiteral("Sì, così");
+  struct Case {
+    double grandezza;
+    bool aDestra;
+  };
+  for (const Case c : {Case{20, false}, Case{20, true}, Case{44, false}}) {
+    // The label as the kit is asked to draw it: weight 800, spacing 1.2 at every size.
+    TextStyle stile;
+    stile.color = 0xFF2563EB;
+    stile.fontSize = c.grandezza;
+    stile.fontWeight = 800;
+    stile.letterSpacing = 1.2;
+    const TextParagraph atteso(testo, stile, TextAlign::left, std::nullopt);
+    const double sinistra = c.aDestra ? ancora.x() - atteso.width() : ancora.x() - atteso.width() / 2;
+    RecordingCanvas riferimento;
+    atteso.paint(riferimento, QPointF(sinistra, ancora.y() - atteso.height() / 2));
+
+    RecordingCanvas canvas;
+    scriviTavola(canvas, testo, ancora, 0xFF2563EB, c.grandezza, c.aDestra);
+    ASSERT_EQ(canvas.commands().size(), 1u) << c.grandezza;
+    ASSERT_EQ(riferimento.commands().size(), 1u);
+    const CanvasOp& disegnato = canvas.commands().front();
+    EXPECT_EQ(disegnato.paint.color, 0xFF2563EBu);
+    EXPECT_EQ(disegnato.path, riferimento.commands().front().path)
+        << c.grandezza << (c.aDestra ? " ending on the point" : " centred on the point");
+  }
+  RecordingCanvas zero;
+  scriviTavola(zero, testo, ancora, 0xFF2563EB, 0);
+  EXPECT_TRUE(zero.commands().empty()) << "nothing at size 0";
 }
 
 TEST(KitTavole, StrokesHaveRoundEndsAndJoinsAndPolygonsClose) {
