@@ -222,6 +222,19 @@ std::optional<CanvasVertices> verticiConZone(std::uint32_t colore, const std::ve
   return vertici;
 }
 
+std::pair<TinteZone, TinteZone> tabelleDelleTinte(std::optional<ZonaCorpo> scelta, std::uint32_t colore,
+                                                  const TintaDellaLezione& tinta) {
+  TinteZone tinte{}, semplici{};
+  for (int z = 0; z < kZoneCorpo; ++z) {
+    const ZonaCorpo zona = ZonaCorpo(z);
+    const bool scelto = scelta == zona;
+    const std::optional<TintaZona> lezione = tinta ? tinta(zona) : std::nullopt;
+    tinte[std::size_t(z)] = scelto ? TintaZona{colore, 1} : lezione ? *lezione : TintaZona{colore, 0};
+    semplici[std::size_t(z)] = TintaZona{colore, scelto ? 1.0 : 0.0};
+  }
+  return {tinte, semplici};
+}
+
 void CorpoScuola3DPainter::paint(Canvas& canvas, QSizeF misura) const {
   if (!d_.vista || !d_.zone) return;
   MagliaInterna& vista = *d_.vista;
@@ -239,14 +252,7 @@ void CorpoScuola3DPainter::paint(Canvas& canvas, QSizeF misura) const {
     canvas.translate(-fuoco.x(), -fuoco.y());
   }
   const double larghezza = std::max(2.0, 0.006 * std::min(misura.width(), misura.height())) / zoom;
-  TinteZone tinte{}, semplici{};
-  for (int z = 0; z < kZoneCorpo; ++z) {
-    const ZonaCorpo zona = ZonaCorpo(z);
-    const bool scelta = d_.scelta == zona;
-    const std::optional<TintaZona> lezione = d_.tinta ? d_.tinta(zona) : std::nullopt;
-    tinte[std::size_t(z)] = scelta ? TintaZona{d_.colore, 1} : lezione ? *lezione : TintaZona{d_.colore, 0};
-    semplici[std::size_t(z)] = TintaZona{d_.colore, scelta ? 1.0 : 0.0};
-  }
+  const auto [tinte, semplici] = tabelleDelleTinte(d_.scelta, d_.colore, d_.tinta);
   const CameraMaglia camera = d_.camera;
   const MagliaGlb& m = *maglia;
   const PuntoAVideo proietta = [&](double x, double y, double z) {

@@ -125,6 +125,11 @@ class MagliaInterna;
 
 // The lesson's tint of a zone; none or weight 0 leaves it untinted.
 using TintaDellaLezione = std::function<std::optional<TintaZona>(ZonaCorpo)>;
+
+// The tinted and the plain table of a paint: the selected zone (colore, 1) in both; in the
+// tinted one every other zone its lesson tint, else (colore, 0); in the plain one (colore, 0).
+std::pair<TinteZone, TinteZone> tabelleDelleTinte(std::optional<ZonaCorpo> scelta, std::uint32_t colore,
+                                                  const TintaDellaLezione& tinta);
 // Drawn over the body after it, outside the close-up.
 using SopraDisegno = std::function<void(Canvas&, QSizeF, const MagliaGlb&, const CameraMaglia&)>;
 using ListaZone = std::shared_ptr<const std::vector<std::int8_t>>;

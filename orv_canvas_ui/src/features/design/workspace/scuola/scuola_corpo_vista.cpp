@@ -2,13 +2,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_design_core/src/corpo/maglia_glb.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
@@ -116,6 +119,381 @@ QString TavolaDimensione::testoAnni(double anni) {
 }
 
 void TavolaDimensione::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor::fromRgba(0xFFD6E4F0), 1));
+  painter.setBrush(QColor::fromRgba(0xF8FAFCFF));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+QString nomeModo(ModoCorpo modo) {
+  switch (modo) {
+    case ModoCorpo::mappa:
+      return QStringLiteral("mappa");
+    case ModoCorpo::flusso:
+      return QStringLiteral("flusso");
+    case ModoCorpo::lato:
+      return QStringLiteral("lato");
+    case ModoCorpo::pieghe:
+      return QStringLiteral("pieghe");
+    case ModoCorpo::invecchia:
+      return QStringLiteral("invecchia");
+    case ModoCorpo::manica:
+      return QStringLiteral("manica");
+    case ModoCorpo::prova:
+      return QStringLiteral("prova");
+  }
+  return {};
+}
+
+namespace {
+
+constexpr std::uint32_t kRosso = 0xFFD63A2F;
+constexpr std::uint32_t kBlu = 0xFF4F7BD8;
+constexpr std::uint32_t kPelle = 0xFFE3B79D;
+
+bool tra(ZonaCorpo zona, std::initializer_list<ZonaCorpo> zone) {
+  return std::find(zone.begin(), zone.end(), zona) != zone.end();
+}
+
+}  // namespace
+
+TintaDellaLezione tintaManica(std::uint32_t colore) {
+  return [colore](ZonaCorpo z) -> std::optional<TintaZona> {
+    using Z = ZonaCorpo;
+    if (tra(z, {Z::spalla, Z::braccioEsterno, Z::avambraccioInterno, Z::avambraccioEsterno}))
+      return TintaZona{colore, 0.65};
+    return TintaZona{colore, 0};
+  };
+}
+
+TintaDellaLezione tintaPieghe(std::uint32_t colore) {
+  return [colore](ZonaCorpo z) -> std::optional<TintaZona> {
+    using Z = ZonaCorpo;
+    if (tra(z, {Z::pieGomito, Z::incavoGinocchio, Z::polso, Z::collo})) return TintaZona{kBlu, 0.45};
+    if (tra(z, {Z::puntaGomito, Z::ginocchio, Z::spalla})) return TintaZona{colore, 0.3};
+    return TintaZona{colore, 0};
+  };
+}
+
+TintaZona tintaLato(ZonaCorpo z, std::uint32_t colore) {
+  using Z = ZonaCorpo;
+  if (tra(z, {Z::braccioEsterno, Z::avambraccioEsterno, Z::spalla, Z::polpaccio, Z::coscia, Z::scapole}))
+    return {colore, 0.4};
+  if (tra(z, {Z::braccioInterno, Z::tricipite, Z::pieGomito, Z::incavoGinocchio})) return {valore(0.45), 0.7};
+  return {colore, 0};
+}
+
+TintaZona tintaInvecchia(Invecchia kind, std::uint32_t colore) {
+  switch (kind) {
+    case Invecchia::stabile:
+      return {colore, 0};
+    case Invecchia::cambia:
+      return {colore, 0.5};
+    case Invecchia::consuma:
+      return {kRosso, 0.8};
+    case Invecchia::piega:
+      return {kBlu, 0.85};
+  }
+  return {colore, 0};
+}
+
+std::uint32_t tintaSullaPelle(TintaZona tinta) {
+  const double w = std::clamp(tinta.second, 0.0, 1.0);
+  std::uint32_t argb = 0xFF000000u;
+  for (const int spostamento : {16, 8, 0}) {
+    const double c = ((tinta.first >> spostamento) & 0xFF) / 255.0;
+    const double pelle = (kPelle >> spostamento) & 0xFF;
+    argb |= std::uint32_t(std::clamp<long>(std::lround(pelle * (c * w + (1 - w))), 0, 255)) << spostamento;
+  }
+  return argb;
+}
+
+std::optional<PelleDellArto> _pelleDellAvambraccio(const MagliaGlb& maglia) {
+  const std::optional<ArtoDelCorpo> arto = artoDelCorpo(maglia);
+  if (!arto) return std::nullopt;
+  const PosaCorpo posa = posaDelloStencil(maglia);
+  return PelleDellArto::di(maglia, *arto, posa[arto->osso]);
+}
+
+void disegnaChiGuarda(Canvas& canvas, QSizeF misura, const MagliaGlb& maglia, const CameraMaglia& camera,
+                      std::uint32_t colore, const std::vector<SguardoSulBraccio>& sguardi) {
+  const double s = std::min(misura.width(), misura.height());
+  const CanvasPaint penna = CanvasPaint::stroke(colore, std::max(2.0, 0.006 * s), Qt::RoundCap);
+  const ScatolaMaglia& box = maglia.scatola();
+  for (const SguardoSulBraccio& g : sguardi) {
+    const auto& [ox, oy, oz] = g.occhio;
+    const double verso =
+        -(ox - box.centroX) * std::sin(camera.yaw) + (oz - box.centroZ) * std::cos(camera.yaw);
+    if (verso < -0.2 * box.lato) continue;
+    const std::optional<QPointF> e = proiettaPunto(camera, misura, maglia, ox, oy, oz);
+    const std::optional<QPointF> t =
+        proiettaPunto(camera, misura, maglia, g.punta[0], g.punta[1], g.punta[2]);
+    if (!e || !t) continue;
+    const QPointF d = *t - *e;
+    const double l = std::hypot(d.x(), d.y());
+    if (l < 0.03 * s) continue;
+    const QPointF u = d / l;
+    const QPointF n(-u.y(), u.x());
+    canvas.drawLine(*e + u * (0.03 * s), *t, penna);
+    canvas.drawLine(*t, *t - u * (0.02 * s) + n * (0.012 * s), penna);
+    canvas.drawLine(*t, *t - u * (0.02 * s) - n * (0.012 * s), penna);
+    canvas.drawOval(QRectF(e->x() - 0.02 * s, e->y() - 0.011 * s, 0.04 * s, 0.022 * s), penna);
+    canvas.drawCircle(*e, 0.006 * s, CanvasPaint::fill(colore));
+  }
+}
+
+const std::vector<SguardoSulBraccio>& SguardiInCache::per(const MagliaGlb& maglia) {
+  if (posizioni_.lock() != maglia.positions) {
+    sguardi_ = chiGuardaIlBraccio(maglia);
+    posizioni_ = maglia.positions;
+    ++calcolati_;
+  }
+  return sguardi_;
+}
+
+namespace {
+
+// The flat front-and-back figure of a body plate: taps select the zone under them.
+class _FiguraDellaTavola : public QWidget {
+ public:
+  _FiguraDellaTavola(std::uint32_t colore, ModoCorpo modo, std::shared_ptr<OsservaZona> scelta,
+                     QWidget* parent)
+      : QWidget(parent),
+        scelta_(scelta),
+        painter_(colore, S::current()->t(QStringLiteral("scuola_libro.corpo_davanti")),
+                 S::current()->t(QStringLiteral("scuola_libro.corpo_dietro")), modo, std::move(scelta)) {
+    setObjectName(QStringLiteral("libro:tavola.corpo.tocco"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QPointer<QWidget> io(this);
+    ascolto_ = ListenerSubscription(*painter_.ridisegno(), [io] {
+      if (io) io->update();
+    });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (width() <= 0 || height() <= 0) return;
+    const qreal dpr = devicePixelRatioF();
+    QImage immagine(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
+                    QImage::Format_ARGB32_Premultiplied);
+    immagine.fill(Qt::transparent);
+    {
+      QPainterCanvas canvas(immagine);
+      canvas.scale(dpr, dpr);
+      painter_.paint(canvas, QSizeF(size()));
+    }
+    immagine.setDevicePixelRatio(dpr);
+    QPainter(this).drawImage(0, 0, immagine);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (width() <= 0 || height() <= 0) return;
+    const QPointF p = event->position();
+    if (const auto zona = zonaDaTocco({p.x() / width(), p.y() / height()})) scelta_->setValue(zona);
+  }
+
+ private:
+  std::shared_ptr<OsservaZona> scelta_;
+  CorpoPainter painter_;
+  ListenerSubscription ascolto_;
+};
+
+// Holds one child at 4:3 of the width it gets.
+class _QuattroTerzi : public QWidget {
+ public:
+  _QuattroTerzi(QWidget* figlio, QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    figlio->setParent(this);
+    l->addWidget(figlio);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override { return w * 3 / 4; }
+  QSize sizeHint() const override { return {480, 360}; }
+};
+
+// The legend rows of the ageing plate, wrapped to the width (12 between, 6 between rows).
+class _Legenda : public QWidget {
+ public:
+  explicit _Legenda(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  void aggiungi(QWidget* w) {
+    w->setParent(this);
+    voci_.push_back(w);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override { return disponi(w, false); }
+  QSize sizeHint() const override { return {480, disponi(480, false)}; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { disponi(width(), true); }
+
+ private:
+  int disponi(int larghezza, bool sposta) const {
+    int x = 0, y = 0, riga = 0;
+    for (QWidget* w : voci_) {
+      const QSize m = w->sizeHint();
+      if (x > 0 && x + m.width() > larghezza) {
+        x = 0;
+        y += riga + 6;
+        riga = 0;
+      }
+      if (sposta) w->setGeometry(x, y, m.width(), m.height());
+      x += m.width() + 12;
+      riga = std::max(riga, m.height());
+    }
+    return y + riga;
+  }
+  std::vector<QWidget*> voci_;
+};
+
+// One legend row: the kind's tint on skin in a 14 × 14 swatch, then its label.
+class _Campione : public QWidget {
+ public:
+  _Campione(Invecchia kind, std::uint32_t colore, const QString& etichetta, QWidget* parent)
+      : QWidget(parent), colore_(tintaSullaPelle(tintaInvecchia(kind, colore))) {
+    const QString nome = chiaveInvecchia(kind).mid(QStringLiteral("scuola_libro.corpo_inv_").size());
+    setObjectName(QStringLiteral("libro:tavola.corpo.famiglia.") + nome);
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(20, 0, 0, 0);
+    fila->setSpacing(0);
+    auto* testo = new QLabel(etichetta, this);
+    testo->setStyleSheet(QStringLiteral("font-size: 12px; color: #0D1117;"));
+    fila->addWidget(testo);
+  }
+  std::uint32_t colore() const { return colore_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(0xFFD6E4F0), 0.8));
+    p.setBrush(QColor::fromRgba(colore_));
+    p.drawRoundedRect(QRectF(0.5, (height() - 14) / 2.0, 14, 14), 3, 3);
+  }
+
+ private:
+  std::uint32_t colore_;
+};
+
+}  // namespace
+
+TavolaCorpo::TavolaCorpo(ModoCorpo modo, std::uint32_t colore, TimerService* timers, QWidget* parent)
+    : QWidget(parent), modo_(modo), colore_(colore), scelta_(std::make_shared<OsservaZona>()) {
+  setObjectName(QStringLiteral("libro:tavola.corpo.") + nomeModo(modo));
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  auto* colonna = new QVBoxLayout(this);
+  colonna->setContentsMargins(1, 1, 1, 10);
+  colonna->setSpacing(8);
+  figura_ = new _FiguraDellaTavola(colore, modo, scelta_, this);
+  colonna->addWidget(new _QuattroTerzi(_conCorpo3D(figura_, timers), this));
+  const std::shared_ptr<const S> testi = S::current();
+  if (modo == ModoCorpo::invecchia) {
+    auto* legenda = new _Legenda(this);
+    for (const Invecchia kind : {Invecchia::stabile, Invecchia::cambia, Invecchia::consuma, Invecchia::piega})
+      legenda->aggiungi(new _Campione(kind, colore, testi->t(chiaveInvecchia(kind)), legenda));
+    auto* margini = new QVBoxLayout;
+    margini->setContentsMargins(12, 0, 12, 0);
+    margini->addWidget(legenda);
+    colonna->addLayout(margini);
+  }
+  testo_ = new QLabel(this);
+  testo_->setObjectName(QStringLiteral("libro:tavola.corpo.testo"));
+  testo_->setTextFormat(Qt::RichText);
+  testo_->setWordWrap(true);
+  testo_->setContentsMargins(12, 0, 12, 0);
+  colonna->addWidget(testo_);
+  const auto segui = [this] { testo_->setText(didascalia(modo_, colore_, scelta_->value())); };
+  ascolto_ = ListenerSubscription(*scelta_, segui);
+  segui();
+}
+
+TavolaCorpo::~TavolaCorpo() {
+  ascolto_.reset();
+}
+
+QWidget* TavolaCorpo::_conCorpo3D(QWidget* figura, TimerService* timers) {
+  if (modo_ == ModoCorpo::prova) return figura;
+  using M = ModoCorpo;
+  const std::uint32_t colore = colore_;
+  CorpoScuola3D::Ingressi in;
+  in.zonaScelta = scelta_;
+  in.colore = colore;
+  in.alternativa = figura;
+  in.camera = {0.25, -0.08, 1.0};
+  switch (modo_) {
+    case M::invecchia:
+      in.tinta = [colore](ZonaCorpo z) -> std::optional<TintaZona> {
+        return tintaInvecchia(invecchiaDi(z), colore);
+      };
+      break;
+    case M::flusso:
+      in.linee = [](const MagliaGlb& m, const std::vector<std::int8_t>&) { return lineeDelFlusso(m); };
+      break;
+    case M::lato: {
+      in.tinta = [colore](ZonaCorpo z) -> std::optional<TintaZona> { return tintaLato(z, colore); };
+      auto cache = std::make_shared<SguardiInCache>();
+      in.sopraDisegno = [colore, cache](Canvas& canvas, QSizeF misura, const MagliaGlb& m,
+                                        const CameraMaglia& c) {
+        disegnaChiGuarda(canvas, misura, m, c, colore, cache->per(m));
+      };
+      break;
+    }
+    case M::pieghe:
+      in.camera = {0.7, -0.1, 1.0};
+      in.tinta = tintaPieghe(colore);
+      in.linee = lineeDellePieghe;
+      in.posa = posaDellePieghe;
+      break;
+    case M::manica:
+      in.camera = {-0.35, 0.25, 1.0};
+      in.tinta = tintaManica(colore);
+      in.linee = lineeDellaManica;
+      in.posa = posaDelloStencil;
+      in.mascheraBraccio = braccioDellaManica;
+      in.primoPiano = [](const MagliaGlb& m) -> std::optional<PrimoPiano> {
+        const std::optional<PelleDellArto> pelle = _pelleDellAvambraccio(m);
+        if (!pelle) return std::nullopt;
+        return PrimoPiano{pelle->sullOsso(-0.15).lista(), 0.62};
+      };
+      break;
+    case M::mappa:
+    case M::prova:
+      break;
+  }
+  corpo3d_ = new CorpoScuola3D(std::move(in), timers, this);
+  return corpo3d_;
+}
+
+QString TavolaCorpo::didascalia(ModoCorpo modo, std::uint32_t colore, const ZonaDellaVista& scelta) {
+  const std::shared_ptr<const S> testi = S::current();
+  const auto riga = [](const QString& html) {
+    return QStringLiteral("<p style=\"font-size:13px; line-height:130%; color:#0D1117;\">") + html +
+           QStringLiteral("</p>");
+  };
+  if (!scelta) return riga(testi->t(QStringLiteral("scuola_libro.corpo_tocca")).toHtmlEscaped());
+  const ZonaCorpo zona = scelta->second;
+  const QString nota = modo == ModoCorpo::invecchia
+                           ? chiaveInvecchia(invecchiaDi(zona)) + QStringLiteral("_nota")
+                           : chiaveZona(zona) + QStringLiteral("_nota");
+  return riga(QStringLiteral("<span style=\"font-weight:800; color:%1;\">%2</span> · %3")
+                  .arg(QColor::fromRgba(colore).name(), testi->t(chiaveZona(zona)).toHtmlEscaped(),
+                       testi->t(nota).toHtmlEscaped()));
+}
+
+int TavolaCorpo::heightForWidth(int width) const {
+  return layout() ? layout()->totalHeightForWidth(width) : width * 3 / 4;
+}
+
+void TavolaCorpo::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor::fromRgba(0xFFD6E4F0), 1));

@@ -255,6 +255,30 @@ void CorniceTavola::paintEvent(QPaintEvent*) {
   painter.drawPath(bordo);
 }
 
+namespace {
+
+// The body plate's mode of the six body lesson plates, none for the others.
+std::optional<ModoCorpo> modoDellaTavola(TavolaScuola tavola) {
+  switch (tavola) {
+    case T::corpoMappa:
+      return ModoCorpo::mappa;
+    case T::corpoFlusso:
+      return ModoCorpo::flusso;
+    case T::corpoLato:
+      return ModoCorpo::lato;
+    case T::corpoPieghe:
+      return ModoCorpo::pieghe;
+    case T::corpoInvecchia:
+      return ModoCorpo::invecchia;
+    case T::corpoManica:
+      return ModoCorpo::manica;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, QWidget* parent)
     : QWidget(parent), tavola_(tavola) {
   setObjectName(QStringLiteral("libro:tavola_vista"));
@@ -270,6 +294,8 @@ TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, 
     contenuto_ = new CorniceTavola(
         QStringLiteral("libro:tavola.") + nomeTavola(tavola),
         std::make_unique<TavolaInAttesaPainter>(tavola, colore, std::move(etichette)), this);
+  } else if (const std::optional<ModoCorpo> modo = modoDellaTavola(tavola)) {
+    contenuto_ = new TavolaCorpo(*modo, colore, nullptr, this);
   } else if (tavola == T::corpoDimensione) {
     contenuto_ = new TavolaDimensione(colore, this);
   } else if (tavola == T::gruppiAghi) {

@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/corpo_del_bundle.h"
 #include "orv_design_core/src/corpo/luce_maglia.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/tests/corpo/corpi_di_prova.h"
@@ -243,16 +244,7 @@ TEST(CorpoScuola3DPainter, FreePointsProjectLikeTheMeshAndACloseUpFillsNinetyPer
 }
 
 // The lesson view on the built-in body, loaded from the source tree's assets.
-struct CorpoScuola3DTest : ::testing::Test {
-  void SetUp() override {
-    radice = AssetStore::instance().root();
-    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
-    BundledMannequinAsset::dimenticaLeCache();
-  }
-  void TearDown() override {
-    AssetStore::instance().setRoot(radice);
-    BundledMannequinAsset::dimenticaLeCache();
-  }
+struct CorpoScuola3DTest : ConIlCorpoDelBundle {
   CorpoScuola3D::Ingressi ingressi() {
     CorpoScuola3D::Ingressi in;
     in.zonaScelta = scelta;
@@ -260,10 +252,6 @@ struct CorpoScuola3DTest : ::testing::Test {
     in.alternativa = new QLabel(QStringLiteral("piatto"));
     in.camera = {0.25, -0.08, 1.0};
     return in;
-  }
-  static bool attendi(CorpoScuola3D& corpo) {
-    for (int i = 0; i < 500 && corpo.caricando(); ++i) QTest::qWait(10);
-    return !corpo.caricando() && corpo.zone();
   }
   // The middle of the nearest visible triangle whose corners share a zone.
   static QPointF sopraUnaZona(const ProiezioneMaglia& p, const std::vector<std::int8_t>& zone) {
@@ -277,7 +265,6 @@ struct CorpoScuola3DTest : ::testing::Test {
     }
     return {};
   }
-  std::filesystem::path radice;
   ManualTimerService timers;
   std::shared_ptr<OsservaZona> scelta = std::make_shared<OsservaZona>();
 };
@@ -293,7 +280,7 @@ TEST_F(CorpoScuola3DTest, TheFlatFigureShowsAndTakesNoGestureUntilTheBodyIsReady
   corpo._tocca({200, 150});
   EXPECT_EQ(corpo.vista().camera(), (CameraMaglia{0.25, -0.08, 1.0}));
   EXPECT_FALSE(scelta->value());
-  ASSERT_TRUE(attendi(corpo));
+  ASSERT_TRUE(attendi(corpo) && corpo.zone());
   EXPECT_EQ(pila->currentWidget(), corpo.corpo());
   EXPECT_EQ(corpo.zone()->size(), corpo.vista().maglia()->vertexCount());
   EXPECT_FALSE(corpo.maschera()) << "no arm mask without its function";
@@ -306,7 +293,7 @@ TEST_F(CorpoScuola3DTest, DragsTurnPinchesStopAtTheirLimitsAndATapSelectsTheZone
   CorpoScuola3D corpo(std::move(in), &timers);
   corpo.resize(400, 300);
   corpo.show();
-  ASSERT_TRUE(attendi(corpo));
+  ASSERT_TRUE(attendi(corpo) && corpo.zone());
   for (int i = 0; i < 50 && corpo.vista().riquadro() != QSizeF(corpo.corpo()->size()); ++i) QTest::qWait(10);
   const QSizeF misura = corpo.vista().riquadro();
   ASSERT_EQ(misura, QSizeF(400, 300));
@@ -380,7 +367,7 @@ TEST_F(CorpoScuola3DTest, InACloseUpATapAtTheCentrePicksTheZoneUnderItsPoint) {
   CorpoScuola3D corpo(std::move(in), &timers);
   corpo.resize(400, 300);
   corpo.show();
-  ASSERT_TRUE(attendi(corpo));
+  ASSERT_TRUE(attendi(corpo) && corpo.zone());
   ASSERT_TRUE(corpo.primoPiano());
   ASSERT_TRUE(corpo.maschera());
   for (int i = 0; i < 50 && corpo.vista().riquadro() != QSizeF(400, 300); ++i) QTest::qWait(10);

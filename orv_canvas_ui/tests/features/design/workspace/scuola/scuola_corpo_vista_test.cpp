@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 
+#include <QStackedLayout>
+#include <cmath>
+#include <numbers>
+
+#include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/corpo_del_bundle.h"
+#include "orv_design_core/src/corpo/glb_maglia.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "platform/src/asset_store.h"
+#include "platform/src/base/timer_service.h"
+#include "platform/testing/test_support.h"
 
 namespace orv::ui {
 namespace {
@@ -26,6 +40,175 @@ TEST(TavolaDimensione, TheSliderRunsFromTodayToTwentyYearsInFourSteps) {
   EXPECT_EQ(plate.anni().value(), 5);
   EXPECT_EQ(plate.objectName(), QStringLiteral("libro:tavola.dimensione"));
   EXPECT_EQ(plate.disegno()->heightForWidth(1600), 900) << "a 16:9 drawing";
+}
+
+constexpr std::uint32_t kColore = 0xFF2563EB;
+
+// Body plates with the built-in body read from the source tree's assets, or (`vuoto`) from
+// an asset folder without it, where the body never loads.
+struct TavolaCorpoTest : ConIlCorpoDelBundle {
+  void senzaCorpo() {
+    AssetStore::instance().setRoot(vuoto.path());
+    BundledMannequinAsset::dimenticaLeCache();
+  }
+  orv::testing::TempDir vuoto;
+  ManualTimerService timers;
+};
+
+TEST_F(TavolaCorpoTest, TheFlatFigureAnswersTapsAndTheCaptionNamesTheZoneAndItsNote) {
+  senzaCorpo();
+  const std::shared_ptr<const S> t = S::current();
+  TavolaCorpo prova(ModoCorpo::prova, kColore, &timers);
+  EXPECT_FALSE(prova.corpo3d()) << "the quiz's mode shows the flat figure only";
+  EXPECT_EQ(prova.objectName(), QStringLiteral("libro:tavola.corpo.prova"));
+
+  TavolaCorpo tavola(ModoCorpo::invecchia, kColore, &timers);
+  tavola.resize(480, 520);
+  tavola.show();
+  EXPECT_EQ(tavola.testo()->text(), TavolaCorpo::didascalia(ModoCorpo::invecchia, kColore, std::nullopt));
+  EXPECT_TRUE(tavola.testo()->text().contains(t->t(QStringLiteral("scuola_libro.corpo_tocca"))));
+  ASSERT_TRUE(tavola.corpo3d());
+  ASSERT_TRUE(attendi(*tavola.corpo3d()));
+  EXPECT_FALSE(tavola.corpo3d()->zone()) << "a body that cannot load leaves the flat figure";
+  EXPECT_TRUE(tavola.figura()->isVisible());
+  // The left knee's back: the back figure's zone left of its midline.
+  QWidget* figura = tavola.figura();
+  std::optional<QPoint> ginocchio;
+  for (int y = 0; y < figura->height() && !ginocchio; ++y) {
+    for (int x = figura->width() / 2; x < figura->width() && !ginocchio; ++x) {
+      const QPointF p(x / double(figura->width()), y / double(figura->height()));
+      const auto z = zonaDaTocco(p);
+      if (z && z->second == ZonaCorpo::incavoGinocchio && inFigura(p).second.x() < 0)
+        ginocchio = QPoint(x, y);
+    }
+  }
+  ASSERT_TRUE(ginocchio);
+  QTest::mouseClick(figura, Qt::LeftButton, {}, *ginocchio);
+  ASSERT_TRUE(tavola.scelta().value());
+  EXPECT_EQ(*tavola.scelta().value(), std::pair(VistaCorpo::dietro, ZonaCorpo::incavoGinocchio));
+  const QString testo = tavola.testo()->text();
+  EXPECT_TRUE(testo.contains(t->t(QStringLiteral("scuola_libro.corpo_incavoGinocchio")) +
+                             QStringLiteral("</span> · ") +
+                             t->t(QStringLiteral("scuola_libro.corpo_inv_piega_nota"))))
+      << testo.toStdString();
+  EXPECT_TRUE(testo.contains(QStringLiteral("font-weight:800; color:#2563eb")));
+  // A miss changes nothing.
+  QTest::mouseClick(figura, Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(tavola.scelta().value()->second, ZonaCorpo::incavoGinocchio);
+  // Other modes give the zone's own note.
+  EXPECT_TRUE(
+      TavolaCorpo::didascalia(ModoCorpo::mappa, kColore, std::pair(VistaCorpo::davanti, ZonaCorpo::pieGomito))
+          .contains(t->t(QStringLiteral("scuola_libro.corpo_pieGomito_nota"))));
+  // The ageing legend: four swatches in order.
+  const QList<QWidget*> campioni =
+      tavola.findChildren<QWidget*>(QRegularExpression("^libro:tavola.corpo.famiglia"));
+  ASSERT_EQ(campioni.size(), 4);
+  EXPECT_EQ(campioni[3]->objectName(), QStringLiteral("libro:tavola.corpo.famiglia.piega"));
+}
+
+TEST_F(TavolaCorpoTest, EachModeStartsFromItsCameraAndTheSleeveTintStaysOnTheSleeveArm) {
+  senzaCorpo();
+  struct Caso {
+    ModoCorpo modo;
+    CameraMaglia camera;
+  };
+  for (const Caso& c : {Caso{ModoCorpo::mappa, {0.25, -0.08, 1}}, Caso{ModoCorpo::lato, {0.25, -0.08, 1}},
+                        Caso{ModoCorpo::pieghe, {0.7, -0.1, 1}}, Caso{ModoCorpo::manica, {-0.35, 0.25, 1}}}) {
+    TavolaCorpo tavola(c.modo, kColore, &timers);
+    EXPECT_EQ(tavola.corpo3d()->vista().camera(), c.camera) << nomeModo(c.modo).toStdString();
+  }
+  SetUp();
+  TavolaCorpo manica(ModoCorpo::manica, kColore, &timers);
+  ASSERT_TRUE(attendi(*manica.corpo3d()));
+  CorpoScuola3D& corpo = *manica.corpo3d();
+  ASSERT_TRUE(corpo.zone());
+  ASSERT_TRUE(corpo.maschera());
+  ASSERT_TRUE(corpo.primoPiano()) << "the sleeve close-up";
+  EXPECT_DOUBLE_EQ(corpo.primoPiano()->ampiezza, 0.62);
+  EXPECT_FALSE(corpo.linee().empty());
+  const std::vector<std::int8_t>& zone = *corpo.zone();
+  const std::vector<std::uint8_t>& braccio = *corpo.maschera();
+  // An outer upper arm vertex on each arm.
+  int sullaManica = -1, sullAltro = -1;
+  for (std::size_t v = 0; v < zone.size(); ++v) {
+    if (zone[v] != std::int8_t(ZonaCorpo::braccioEsterno)) continue;
+    (braccio[v] ? sullaManica : sullAltro) = int(v);
+  }
+  ASSERT_GE(sullaManica, 0);
+  ASSERT_GE(sullAltro, 0);
+  const auto [tinte, semplici] = tabelleDelleTinte(std::nullopt, kColore, tintaManica(kColore));
+  EXPECT_NE(tintaDi(sullaManica, zone, &braccio, tinte, semplici, 1), grigioDellaLuce(1));
+  EXPECT_EQ(tintaDi(sullAltro, zone, &braccio, tinte, semplici, 1), grigioDellaLuce(1));
+  const auto [scelte, sempliciScelte] =
+      tabelleDelleTinte(ZonaCorpo::braccioEsterno, kColore, tintaManica(kColore));
+  EXPECT_EQ(tintaDi(sullAltro, zone, &braccio, scelte, sempliciScelte, 1), kColore)
+      << "the selected zone everywhere";
+  EXPECT_EQ(tintaDi(sullaManica, zone, &braccio, scelte, sempliciScelte, 1), kColore);
+}
+
+TEST(TavolaCorpo, TheLessonTintsAndHowTheyLookOnSkin) {
+  using Z = ZonaCorpo;
+  EXPECT_EQ(tintaLato(Z::polpaccio, kColore), (TintaZona{kColore, 0.4}));
+  EXPECT_EQ(tintaLato(Z::tricipite, kColore), (TintaZona{valore(0.45), 0.7}));
+  EXPECT_EQ(tintaLato(Z::petto, kColore), (TintaZona{kColore, 0}));
+  EXPECT_EQ(tintaPieghe(kColore)(Z::collo), (TintaZona{0xFF4F7BD8, 0.45}));
+  EXPECT_EQ(tintaPieghe(kColore)(Z::spalla), (TintaZona{kColore, 0.3}));
+  EXPECT_EQ(tintaManica(kColore)(Z::avambraccioInterno), (TintaZona{kColore, 0.65}));
+  EXPECT_EQ(tintaManica(kColore)(Z::mano), (TintaZona{kColore, 0}));
+  EXPECT_EQ(tintaInvecchia(Invecchia::consuma, kColore), (TintaZona{0xFFD63A2F, 0.8}));
+  EXPECT_EQ(tintaSullaPelle({0xFF0000FF, 0}), 0xFFE3B79Du);
+  // Half toward blue: red and green halved, blue kept.
+  EXPECT_EQ(tintaSullaPelle({0xFF0000FF, 0.5}), 0xFF725C9Du);
+}
+
+TEST(TavolaCorpo, SightLinesSkipAnEyeBehindTheBodyOrOnItsTipAndAreComputedOncePerMesh) {
+  const MagliaGlbPtr corpo = corpoDelBundle();
+  ASSERT_TRUE(corpo);
+  SguardiInCache cache;
+  const std::vector<SguardoSulBraccio>& sguardi = cache.per(*corpo);
+  ASSERT_EQ(sguardi.size(), 2u);
+  cache.per(*corpo);
+  EXPECT_EQ(cache.calcolati(), 1);
+  const auto disegni = [&](const CameraMaglia& camera, const std::vector<SguardoSulBraccio>& s) {
+    RecordingCanvas canvas;
+    disegnaChiGuarda(canvas, {400, 300}, *corpo, camera, kColore, s);
+    int linee = 0, occhi = 0;
+    for (const CanvasOp& op : canvas.commands()) {
+      linee += op.kind == CanvasOp::Kind::drawLine;
+      occhi += op.kind == CanvasOp::Kind::drawOval;
+    }
+    EXPECT_EQ(linee, 3 * occhi);
+    return occhi;
+  };
+  EXPECT_EQ(disegni({0.25, -0.08, 1}, sguardi), 2);
+  // Turned a radian either way, the far arm's eye lies behind the body; seen square from
+  // the side the near one looks straight at the camera and its line is too short to draw.
+  EXPECT_EQ(disegni({1.0, 0, 1}, sguardi), 1);
+  EXPECT_EQ(disegni({-1.0, 0, 1}, sguardi), 1);
+  EXPECT_EQ(disegni({std::numbers::pi / 2, 0, 1}, sguardi), 0);
+  // An eye on its tip draws nothing.
+  std::vector<SguardoSulBraccio> fermo = sguardi;
+  for (SguardoSulBraccio& s : fermo) s.punta = s.occhio;
+  EXPECT_EQ(disegni({0.25, -0.08, 1}, fermo), 0);
+}
+
+TEST(TavolaCorpo, TheForearmSkinOfTheBuiltInBodyWrapsABraceletOfFinitePoints) {
+  const MagliaGlbPtr corpo = corpoDelBundle();
+  ASSERT_TRUE(corpo);
+  const std::optional<PelleDellArto> pelle = _pelleDellAvambraccio(*corpo);
+  ASSERT_TRUE(pelle);
+  EXPECT_GT(pelle->lunghezzaDelGiro(), 0.05);
+  for (const double k : {0.0, 0.6, 1.0}) {
+    const std::vector<TrattoSulCorpo> tratti = braccialeSulBraccio(*pelle, k);
+    ASSERT_EQ(tratti.size(), 5u);
+    for (const TrattoSulCorpo& t : tratti) {
+      for (const double c : t.punti) ASSERT_TRUE(std::isfinite(c)) << k;
+      for (const std::int32_t v : t.vertici) ASSERT_LT(std::size_t(v), corpo->vertexCount());
+    }
+  }
+  // Without a skeleton: no forearm, no skin.
+  const MagliaGlbPtr nudo = MagliaGlb::crea(*corpo->positions, {}, {}, *corpo->indices);
+  EXPECT_FALSE(_pelleDellAvambraccio(*nudo));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <set>
 
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/corpo_del_bundle.h"
 #include "orv_design_core/src/corpo/glb_maglia.h"
 #include "platform/testing/test_support.h"
 
@@ -69,16 +70,6 @@ int indiceDi(const char* nome) {
     if (ossa[i].nome == QLatin1String(nome)) return int(i);
   }
   return -1;
-}
-
-// The built-in body, read from the source tree's assets.
-MagliaGlbPtr corpoDelBundle() {
-  QFile file(
-      QString::fromStdString((orv::testing::sourceDir() /
-                              "assets/packages/orv_canvas_ui/assets/mannequin/meshy_human_body_neutral.glb")
-                                 .string()));
-  if (!file.open(QIODevice::ReadOnly)) return nullptr;
-  return leggiMagliaGlb(file.readAll());
 }
 
 TEST(CorpoZone3d, TheHeaviestBoneKeepsTheEarlierOfEqualWeightsAndNeedsAWeightAboveZero) {

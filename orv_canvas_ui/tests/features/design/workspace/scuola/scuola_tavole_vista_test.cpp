@@ -55,6 +55,7 @@ TEST(TavolaScuola, FortySevenIdsInTheirOrderEachShownByItsPainterOrItsOwnScreen)
             QStringLiteral("libro:tavola.luce"));
   EXPECT_EQ(TavolaScuolaVista(TavolaScuola::corpoInvecchia, 0).contenuto()->objectName(),
             QStringLiteral("libro:tavola.corpo.invecchia"));
+  EXPECT_TRUE(qobject_cast<TavolaCorpo*>(TavolaScuolaVista(TavolaScuola::corpoManica, 0).contenuto()));
   EXPECT_TRUE(
       qobject_cast<TavolaDimensione*>(TavolaScuolaVista(TavolaScuola::corpoDimensione, 0).contenuto()));
 }
