@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
 #include "orv_design_core/src/surface/calcola_fuori_dal_filo.h"
 #include "orv_design_core/src/surface/canvas.h"
-#include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "orv_design_core/src/surface/triangle_rasteriser.h"
 
 namespace orv {
 
@@ -150,8 +151,14 @@ std::optional<QImage> disegnaArtoSteso(const MagliaStesa& steso, const std::opti
   const double w = std::ceil(steso.dimensione.width());
   const double h = std::ceil(steso.dimensione.height());
   if (steso.triangoli <= 0 || !(w > 1) || !(h > 1)) return std::nullopt;
-  QImage out(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
-  out.fill(Qt::transparent);
+  // Clear pixels straight from the allocator's zeroed pages: no pass over the 13 MB of a
+  // large limb to clear them, nor one to find them clear before drawing.
+  const qsizetype riga = qsizetype(w) * 4;
+  void* pixel = std::calloc(std::size_t(riga) * std::size_t(h), 1);
+  if (!pixel) return std::nullopt;
+  QImage out(
+      static_cast<uchar*>(pixel), static_cast<int>(w), static_cast<int>(h), riga,
+      QImage::Format_ARGB32_Premultiplied, [](void* bits) { std::free(bits); }, pixel);
   CanvasVertices mesh;
   const bool conPelle = pelle && !pelle->isNull();
   mesh.positions.reserve(steso.xy.size() / 2);
@@ -162,12 +169,10 @@ std::optional<QImage> disegnaArtoSteso(const MagliaStesa& steso, const std::opti
     for (std::size_t i = 0; i + 1 < steso.uv.size(); i += 2)
       mesh.texCoords.emplace_back(steso.uv[i], steso.uv[i + 1]);
   }
-  CanvasPaint paint = CanvasPaint::fill(conPelle ? 0xFF000000 : kPelleNuda);
-  paint.filterQuality = CanvasFilterQuality::high;
-  {
-    QPainterCanvas canvas(out);
-    canvas.drawVertices(mesh, conPelle ? *pelle : QImage(), paint);
-  }
+  // Drawn straight into the clear pixels, smoothly sampled: what a canvas's source-over draw
+  // of the mesh onto a clear image gives.
+  rasteriseTexturedTriangles(out, QTransform(), mesh, conPelle ? *pelle : QImage(), true, 1.0f, QRect(),
+                             conPelle ? 0xFF000000 : kPelleNuda);
   return out;
 }
 

@@ -131,6 +131,25 @@ TEST(ArtoSteso, DrawnWithTheSkinOrInTheBareSkinTone) {
   EXPECT_FALSE(disegnaArtoSteso(sottile, std::nullopt));
 }
 
+TEST(ArtoSteso, TheDrawingIsClearWhereTheFlattenedConeDoesNotReach) {
+  // A cone flattens to a strip narrower at one end: beside the narrow end the picture stays
+  // clear, and every other pixel is the skin tone (the triangles are drawn without edge blending).
+  const MagliaStesa m = stendiSuOrdine(ordineDelTubo(tuboDiProva({0, 0, 1}, {0, 0, 0}, 10, 1, 3)));
+  const auto nuda = disegnaArtoSteso(m, std::nullopt);
+  ASSERT_TRUE(nuda);
+  int chiari = 0;
+  int altri = 0;
+  for (int y = 0; y < nuda->height(); ++y) {
+    for (int x = 0; x < nuda->width(); ++x) {
+      const QRgb p = nuda->pixel(x, y);
+      chiari += p == 0;
+      altri += p != 0 && p != 0xFFF2E7DEu;
+    }
+  }
+  EXPECT_GT(chiari, nuda->width()) << "the corners beside the narrow end";
+  EXPECT_EQ(altri, 0);
+}
+
 TEST(ArtoSteso, RadiusBetweenRingsIsLinearAndHeldBeyondThem) {
   const double g = 2 * std::numbers::pi;
   const std::vector<AnelloArto> anelli{{0, g}, {2, 3 * g}, {2, 9 * g}, {4, 3 * g}};
