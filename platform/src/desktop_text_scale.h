@@ -16,8 +16,12 @@ struct DesktopTextScale {
   double onScreen = 1.0;
 };
 
-// Read once per process; none where the desktop has no text size setting of its own.
+// Read once per process; none where the desktop has no text size setting of its own. The
+// first call waits for the read the start began, or begins it.
 std::optional<DesktopTextScale> desktopTextScale();
+// Begins reading the desktop's setting on a worker (on GNOME it runs `gsettings`, a process
+// of its own), so that the first window does not wait for it; later calls do nothing.
+void startReadingDesktopTextScale();
 
 // GNOME's setting as `gsettings get` prints it ("1.25\n"); none for anything but a
 // positive finite number.

@@ -14,6 +14,7 @@
 #include "platform/src/async.h"
 #include "platform/src/base/logger.h"
 #include "platform/src/deep_link_source.h"
+#include "platform/src/desktop_text_scale.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/url_scheme_registration.h"
 #include "zr_design/src/avvio_design.h"
@@ -139,6 +140,8 @@ int appMain(int argc, char** argv) {
   // raster widget, and a context shared with every window would load the driver (with a
   // software rasteriser, its whole code generator) at start-up on the CPU road too.
   QApplication application(argc, argv);
+  // The first page's text size asks for the desktop's setting: read meanwhile.
+  orv::startReadingDesktopTextScale();
   QApplication::setApplicationVersion(VersioneApp::delPacchetto().versione);
   QStringList userArguments = QApplication::arguments();
   if (!userArguments.isEmpty()) userArguments.removeFirst();
