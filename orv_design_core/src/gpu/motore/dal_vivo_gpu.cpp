@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
@@ -23,9 +24,31 @@ QRectF doveCadono(const std::vector<Timbro>& timbri, const ConfigPennello& confi
   return out;
 }
 
-void dentroIlRitaglio(TelaGpu& tela, const std::optional<QPainterPath>& ritaglio, const DisegnoGpu& disegno) {
+namespace {
+
+bool spostamentoIntero(const QTransform& t) {
+  return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+}
+
+}  // namespace
+
+void dentroIlRitaglio(TelaGpu& tela, const std::optional<QPainterPath>& ritaglio, const DisegnoGpu& disegno,
+                      MascheraDelRitaglio* maschere, QSize livello) {
   if (!ritaglio) {
     disegno(tela);
+    return;
+  }
+  // Moved by whole pixels, the path's mask made once in layer pixels lands on the same
+  // pixels as one filled for this canvas.
+  if (maschere && spostamentoIntero(tela.transform())) {
+    const std::optional<MascheraDelRitaglio::Maschera>& m = maschere->per(*ritaglio, livello);
+    if (!m) return;
+    const QRect sullaTela = m->dove.translated(int(tela.transform().dx()), int(tela.transform().dy()));
+    if (!sullaTela.intersects(QRect(0, 0, tela.width(), tela.height()))) return;
+    tela.saveLayer(QRectF(m->dove));
+    disegno(tela);
+    tela.drawImage(m->immagine, QPointF(m->dove.topLeft()), pittura(OpGpu::dstIn));
+    tela.restore();
     return;
   }
   QImage mask(tela.width(), tela.height(), QImage::Format_ARGB32_Premultiplied);
@@ -67,7 +90,9 @@ bool timbraDalVivo(LivelloGpu& l, int w, int h, const std::vector<Timbro>& timbr
   std::optional<QRectF> u;
   for (const std::vector<Timbro>& pezzo : aPezziPerImmagine(timbri)) {
     const DisegnoGpu disegno = [&](TelaGpu& t) {
-      dentroIlRitaglio(t, ritaglio, [&](TelaGpu& d) { pennelli.disegna(d, pezzo, c, true); });
+      dentroIlRitaglio(
+          t, ritaglio, [&](TelaGpu& d) { pennelli.disegna(d, pezzo, c, true); }, &l.mascheraDelRitaglio,
+          QSize(w, h));
     };
     const auto r = TasselliGpu::tasselloPer(doveCadono(pezzo, c), w, h);
     if (posato) {

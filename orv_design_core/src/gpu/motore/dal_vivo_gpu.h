@@ -6,6 +6,7 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 #include <optional>
 #include <vector>
 
@@ -16,13 +17,16 @@
 namespace orv {
 
 class LivelloGpu;
+class MascheraDelRitaglio;
 class PennelliCaricati;
 
 // True when the layer now holds stroke coverage that must be merged at the stroke's end.
 bool timbraDalVivo(LivelloGpu& livello, int w, int h, const std::vector<Timbro>& timbri,
                    const ConfigPennello& config, PennelliCaricati& pennelli);
 QRectF doveCadono(const std::vector<Timbro>& timbri, const ConfigPennello& config);
-void dentroIlRitaglio(TelaGpu& tela, const std::optional<QPainterPath>& ritaglio, const DisegnoGpu& disegno);
+// Draws inside the clip path; with `maschere`, the path's mask is kept there and reused.
+void dentroIlRitaglio(TelaGpu& tela, const std::optional<QPainterPath>& ritaglio, const DisegnoGpu& disegno,
+                      MascheraDelRitaglio* maschere = nullptr, QSize livello = {});
 void fondiCopertura(LivelloGpu& livello, int w, int h);
 
 }  // namespace orv

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orv_design_core/src/gpu/motore/immagine_gpu.h"
+#include "orv_design_core/src/gpu/motore/maschera_del_ritaglio.h"
 #include "orv_design_core/src/gpu/motore/records/gpu_affine.h"
 #include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
@@ -40,8 +41,9 @@ class LivelloGpu {
   OpGpu fusioneDelGruppo = OpGpu::srcOver;
   std::vector<ImmagineGpu> immagini;
   std::optional<GpuAffine> trasformazione;
-  // Clip path of live stamps, set from outside the engine.
+  // Clip path of live stamps, set from outside the engine, and its mask while it holds.
   std::optional<QPainterPath> ritaglio;
+  MascheraDelRitaglio mascheraDelRitaglio;
   std::optional<QRectF> limitiDelTratto;
   std::optional<std::array<double, 4>> coloreCopertura;
   double bagnato = 0;
