@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
@@ -35,7 +36,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/popups/popup_segnaposto.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {
@@ -102,7 +102,7 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
   bridge.toggleBrushPopup = bind([](DesignScreenState& s) { DesignScreenBrushPopup(s)._toggleBrushPopup(); });
   bridge.toggleEraserPopup =
       bind([](DesignScreenState& s) { DesignScreenEraserPopup(s)._toggleEraserPopup(); });
-  registerSidePlaceholders(bridge);
+  registerSideCommands(bridge);
   registerSheetCommands(bridge);
   bridge.toggleMeasuresRulerMode = bind([](DesignScreenState& s) {
     DesignScreenLayersTyped(s)._toggleMeasuresRulerMode();
@@ -180,14 +180,7 @@ void DesignScreenToolbarCommands::registerSheetCommands(DesignScreenBridge& brid
     });
 }
 
-void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& bridge) {
-  // The body panel comes with its own screen; until then
-  // their popups say so, beside the button that opened them.
-  const auto placeholder = [](const char* id, const char* titleKey, const std::shared_ptr<WidgetKey>& key) {
-    return [id, titleKey, anchor = std::weak_ptr<WidgetKey>(key)] {
-      apriChiudiPopupSegnaposto(QString::fromLatin1(id), QString::fromLatin1(titleKey), anchor.lock().get());
-    };
-  };
+void DesignScreenToolbarCommands::registerSideCommands(DesignScreenBridge& bridge) {
   bridge.openColorDisc = [state = &s_, alive = s_._aliveToken()] {
     if (alive.isAlive()) DesignScreenColorPopup(*state)._openColorDisc();
   };
@@ -208,8 +201,9 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
   bridge.togglePersonalRefPopup = [state = &s_, alive = s_._aliveToken()] {
     if (alive.isAlive()) DesignScreenPersonalReferences(*state)._togglePersonalRefPopup();
   };
-  bridge.openClientBody =
-      placeholder("corpo_cliente", "workspace.side_corpo_cliente", bridge.clientRefButtonKey);
+  bridge.openClientBody = [state = &s_, alive = s_._aliveToken()] {
+    if (alive.isAlive()) startUnawaited(u"ZR Design: ", DesignScreenCorpo3d(*state)._apriCorpoDelCliente());
+  };
 }
 
 void DesignScreenToolbarCommands::_selectCraftTool(const QString& name) {

@@ -55,7 +55,7 @@ class DesignScreenToolbarCommands {
   void fotoProContorno();
   void rulerOffForToolChange();
   void dropWarpForToolChange();
-  void registerSidePlaceholders(DesignScreenBridge& bridge);
+  void registerSideCommands(DesignScreenBridge& bridge);
   void registerSheetCommands(DesignScreenBridge& bridge);
   DesignScreenState& s_;
 };

@@ -90,6 +90,8 @@ class DesignScreenCorpo3d {
   // A body mesh path from a project is read only inside the studio's scan and mesh folders
   // or in memory.
   static bool _fileDelCorpoConsentito(const QString& path);
+  // How many images the sheet's layers hold: an add that placed one raises it.
+  static std::size_t _immaginiDelFoglio(const DesignLayerList& layers);
 
   // Keeps the editor taking finished scans: each new finished scan job, and once, after the
   // next frame, the job as it is now.
@@ -107,6 +109,14 @@ class DesignScreenCorpo3d {
   // Puts a measured body onto the mother sheet as its bottom body layer; false when nothing
   // was added.
   QCoro::Task<bool> _aggiungiCorpo3d(Corpo3d record);
+
+  // The chooser of how the client's body comes in, then the scan camera or the four photos.
+  QCoro::Task<> _apriCorpoDelCliente();
+  // The stencil camera, opened in its 3D scan mode.
+  void _apriScansioneCorpo();
+  // The four measured photos become client-photo reference layers named by side, each at
+  // its size in mm.
+  QCoro::Task<> _apriCorpoManuale();
 
  private:
   DesignScreenState& s_;

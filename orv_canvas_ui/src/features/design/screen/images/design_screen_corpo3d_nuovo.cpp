@@ -45,13 +45,13 @@ void selezionaEditor(DesignScreenState& s) {
     container->notifier(workspaceSectionProvider)->select(WorkspaceMegaSection::editor);
 }
 
-std::size_t immaginiDelFoglio(const DesignLayerList& layers) {
+}  // namespace
+
+std::size_t DesignScreenCorpo3d::_immaginiDelFoglio(const DesignLayerList& layers) {
   std::size_t n = 0;
   for (const DesignLayerPtr& layer : layers) n += layer ? layer->images.size() : 0;
   return n;
 }
-
-}  // namespace
 
 void CorpoNuovo::chiudi() {
   if (zona) zona->dispose();
@@ -233,13 +233,13 @@ QCoro::Task<bool> DesignScreenCorpo3d::_aggiungiCorpo3d(Corpo3d record) {
   const QSizeF misura = misuraSulFoglio(tenuto, QSizeF(resa->foto.size()), foglio->misura, foglio->pxPerCm);
   CanvasStateAccessors a(s);
   const DesignLayerListPtr layers = a._docLayers();
-  const std::size_t prima = layers ? immaginiDelFoglio(*layers) : 0;
+  const std::size_t prima = layers ? _immaginiDelFoglio(*layers) : 0;
   DesignScreenLayersTyped(s)._addImageToMotherZoneLayer(
       resa->foto,
       ImagePlacement{.name = S::current()->t(QStringLiteral("design.corpo3d_nome")), .explicitSize = misura});
   const DesignLayerListPtr dopo = a._docLayers();
   const int i = a._docActiveLayerIdx();
-  if (!dopo || dopo != layers || immaginiDelFoglio(*dopo) <= prima || i < 0 || i >= int(dopo->length()))
+  if (!dopo || dopo != layers || _immaginiDelFoglio(*dopo) <= prima || i < 0 || i >= int(dopo->length()))
     co_return false;
   const DesignLayerPtr layer = (*dopo)[std::size_t(i)];
   if (!layer || layer->images.empty()) co_return false;
