@@ -62,7 +62,12 @@ QCoro::Task<> StatoDisegnoLibero::chiedi(std::shared_ptr<const CoachScuolaAnaliz
   } catch (...) {
     logCaught(u"[scuola] ", QStringLiteral("coach non riuscito"));
   }
-  if (!alive.isAlive()) co_return;
+  if (!alive.isAlive()) {
+    // The pane is gone and nobody is told, but a good answer still goes to its action.
+    if (risposta && !risposta->testo.trimmed().isEmpty() && allaRisposta)
+      allaRisposta(RispostaCoach{risposta->testo.trimmed(), risposta->voto});
+    co_return;
+  }
   if (risposta && !risposta->testo.trimmed().isEmpty()) {
     risposta_ = RispostaCoach{risposta->testo.trimmed(), risposta->voto};
     if (allaRisposta) allaRisposta(*risposta_);

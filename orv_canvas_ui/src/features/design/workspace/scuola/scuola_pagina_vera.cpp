@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -106,10 +107,14 @@ QPushButton* schedaBottone(const QString& nome, const QString& chiave, std::uint
 QWidget* paneEsercizio(const ScuolaPaginaVera::Ingressi& ingressi, QWidget* parent) {
   const ContenutoPagina& contenuto = *ingressi.contenuto;
   if (!contenuto.ricalchi.empty()) {
-    return new _EsercizioInPreparazione(QStringLiteral("ricalco"),
-                                        contenuto.libero ? QStringLiteral("scuola_libro.prova_disegno_coach")
-                                                         : QStringLiteral("scuola_libro.prova_ricalco"),
-                                        ingressi.colore, parent);
+    return new ScuolaRicalco({.esercizi = contenuto.ricalchi,
+                              .colore = ingressi.colore,
+                              .pagina = ingressi.chiave,
+                              .progressi = ingressi.progressi,
+                              .libero = contenuto.libero,
+                              .coach = ingressi.coach,
+                              .consegna = ingressi.consegna},
+                             parent);
   }
   if (!contenuto.missioni.empty()) {
     return new _EsercizioInPreparazione(QStringLiteral("macchinetta"),

@@ -1,7 +1,10 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
+
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_prospettiva.h"
 
 namespace orv::ui {
 
@@ -98,9 +101,196 @@ std::vector<LineaGuida> _fascia(int n, double xDa, double xA) {
   return linee;
 }
 
-const ContenutoPagina* contenutoPagina(const QString&) {
-  // No page of the course has its content written yet: every page opens in preparation.
-  return nullptr;
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+using Guide = std::vector<LineaGuida>;
+
+void accoda(Guide& guide, const std::vector<Polilinea>& linee) {
+  guide.insert(guide.end(), linee.begin(), linee.end());
+}
+
+// A page of the stage: its stem names the paragraphs, the caption and the three exercises.
+ContenutoPagina pagina(const QString& numero, TavolaScuola tavola, bool libero, std::vector<Guide> esercizi) {
+  const QString stem =
+      QStringLiteral("scuola_libro.c1_") + QString(numero).replace(QLatin1Char('.'), QLatin1Char('_')).mid(2);
+  ContenutoPagina contenuto;
+  for (int i = 1; i <= 5; ++i)
+    contenuto.paragrafi.push_back(stem + QStringLiteral("_par") + QString::number(i));
+  contenuto.tavola = tavola;
+  contenuto.didascalia = stem + QStringLiteral("_tavola");
+  for (size_t i = 0; i < esercizi.size(); ++i)
+    contenuto.ricalchi.push_back(
+        {stem + QStringLiteral("_es") + QString::number(i + 1), std::move(esercizi[i])});
+  if (libero) contenuto.libero = stem + QStringLiteral("_libero");
+  return contenuto;
+}
+
+QRectF faccia(double sinistra, double alto, double destra, double basso) {
+  return QRectF(QPointF(sinistra, alto), QPointF(destra, basso));
+}
+
+ContenutoPagina _lineaSicura() {
+  return pagina(
+      QStringLiteral("1.1"), TavolaScuola::lineaSicura, false,
+      {{retta({0.12, 0.25}, {0.88, 0.25}), retta({0.12, 0.5}, {0.88, 0.5}),
+        retta({0.12, 0.75}, {0.88, 0.75})},
+       {retta({0.15, 0.85}, {0.85, 0.15}), retta({0.15, 0.15}, {0.85, 0.85}), retta({0.5, 0.1}, {0.5, 0.9})},
+       {onda(0.1, 0.9, 0.3), onda(0.1, 0.9, 0.7, 1.5)}});
+}
+
+ContenutoPagina _formeBase() {
+  return pagina(QStringLiteral("1.2"), TavolaScuola::formeBase, false,
+                {{cerchio({0.5, 0.5}, 0.36)},
+                 {poligono({{0.18, 0.18}, {0.82, 0.18}, {0.82, 0.82}, {0.18, 0.82}})},
+                 {poligono({{0.5, 0.12}, {0.88, 0.84}, {0.12, 0.84}})}});
+}
+
+ContenutoPagina _oggettiInForme() {
+  return pagina(
+      QStringLiteral("1.3"), TavolaScuola::oggettiInForme, true,
+      {{poligono({{0.5, 0.08}, {0.58, 0.55}, {0.42, 0.55}}),
+        poligono({{0.3, 0.55}, {0.7, 0.55}, {0.7, 0.62}, {0.3, 0.62}}),
+        poligono({{0.45, 0.62}, {0.55, 0.62}, {0.55, 0.83}, {0.45, 0.83}}), cerchio({0.5, 0.885}, 0.055)},
+       {cerchio({0.5, 0.38}, 0.28), poligono({{0.36, 0.6}, {0.64, 0.6}, {0.64, 0.84}, {0.36, 0.84}}),
+        cerchio({0.39, 0.45}, 0.07), cerchio({0.61, 0.45}, 0.07),
+        poligono({{0.5, 0.53}, {0.54, 0.61}, {0.46, 0.61}})},
+       {spirale(), retta({0.5, 0.6}, {0.5, 0.92}), ellisse({0.38, 0.78}, 0.11, 0.04, -0.5),
+        ellisse({0.62, 0.74}, 0.11, 0.04, 0.5)}});
+}
+
+ContenutoPagina _solidi() {
+  return pagina(
+      QStringLiteral("1.4"), TavolaScuola::solidi, false,
+      {{poligono({{0.5, 0.18}, {0.78, 0.34}, {0.78, 0.66}, {0.5, 0.82}, {0.22, 0.66}, {0.22, 0.34}}),
+        retta({0.22, 0.34}, {0.5, 0.5}), retta({0.78, 0.34}, {0.5, 0.5}), retta({0.5, 0.5}, {0.5, 0.82})},
+       {ellisse({0.5, 0.24}, 0.25, 0.08), retta({0.25, 0.24}, {0.25, 0.78}),
+        retta({0.75, 0.24}, {0.75, 0.78}), ellisse({0.5, 0.78}, 0.25, 0.08, 0, 0, kPi)},
+       {retta({0.5, 0.12}, {0.23, 0.78}), retta({0.5, 0.12}, {0.77, 0.78}),
+        ellisse({0.5, 0.78}, 0.27, 0.08, 0, 0, kPi)}});
+}
+
+ContenutoPagina _luce() {
+  return pagina(QStringLiteral("1.5"), TavolaScuola::luce, true,
+                {{cerchio({0.45, 0.45}, 0.3), ellisse({0.45, 0.45}, 0.3, 0.12, -kPi / 4, 0, kPi)},
+                 {cerchio({0.4, 0.42}, 0.22), ellisse({0.64, 0.64}, 0.24, 0.06)},
+                 {cerchio({0.5, 0.5}, 0.32), ellisse({0.5, 0.5}, 0.26, 0.26, 0, 0.1, 1.9)}});
+}
+
+ContenutoPagina _valori() {
+  Guide fasce;
+  for (int k = 0; k < 5; ++k) {
+    const std::vector<LineaGuida> fascia = _fascia(k + 1, 0.08 + 0.17 * k, 0.23 + 0.17 * k);
+    fasce.insert(fasce.end(), fascia.begin(), fascia.end());
+  }
+  Guide reticolo{poligono({{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}})};
+  for (const double v : {0.6, 0.8, 1.0, 1.2, 1.4}) {
+    reticolo.push_back(v <= 1 + 1e-9 ? retta({0.2, v - 0.2}, {v - 0.2, 0.2})
+                                     : retta({v - 0.8, 0.8}, {0.8, v - 0.8}));
+  }
+  for (const double w : {-0.4, -0.2, 0.0, 0.2, 0.4}) {
+    reticolo.push_back(w <= 1e-9 ? retta({0.2, 0.2 - w}, {0.8 + w, 0.8})
+                                 : retta({0.2 + w, 0.2}, {0.8, 0.8 - w}));
+  }
+  Guide sfera{cerchio({0.5, 0.5}, 0.3)};
+  for (const double d : {0.06, 0.14, 0.22}) {
+    const double r = std::sqrt(0.09 - d * d);
+    sfera.push_back(ellisse({0.5, 0.5 + d}, r, 0.3 * r, 0, 0, kPi));
+  }
+  return pagina(QStringLiteral("1.6"), TavolaScuola::valori, false, {fasce, reticolo, sfera});
+}
+
+ContenutoPagina _unPunto() {
+  Guide primo{retta({0.05, 0.3}, {0.95, 0.3})};
+  accoda(primo, scatolaUnPunto(faccia(0.2, 0.55, 0.48, 0.82), {0.62, 0.3}, 0.4));
+  Guide terzo{retta({0.05, 0.5}, {0.95, 0.5})};
+  accoda(terzo, scatolaUnPunto(faccia(0.08, 0.66, 0.3, 0.88), {0.48, 0.5}, 0.4));
+  accoda(terzo, scatolaUnPunto(faccia(0.66, 0.1, 0.9, 0.32), {0.48, 0.5}, 0.4));
+  return pagina(QStringLiteral("1.7"), TavolaScuola::prospettiva, false,
+                {primo,
+                 {retta({0.05, 0.35}, {0.95, 0.35}), retta({0.08, 0.95}, {0.5, 0.35}),
+                  retta({0.92, 0.95}, {0.5, 0.35}), retta({0.5, 0.95}, {0.5, 0.5})},
+                 terzo});
+}
+
+ContenutoPagina _duePunti() {
+  Guide primo{retta({0.02, 0.25}, {0.98, 0.25})};
+  accoda(primo, scatolaDuePunti({0.5, 0.45}, {0.5, 0.72}, {0.98, 0.25}, {0.02, 0.25}));
+  Guide secondo{retta({0.02, 0.72}, {0.98, 0.72})};
+  accoda(secondo, scatolaDuePunti({0.45, 0.25}, {0.45, 0.55}, {0.98, 0.72}, {0.02, 0.72}));
+  Guide terzo{retta({0.02, 0.5}, {0.98, 0.5})};
+  accoda(terzo, scatolaDuePunti({0.55, 0.2}, {0.55, 0.85}, {0.98, 0.5}, {0.02, 0.5}, 0.35, 0.3));
+  return pagina(QStringLiteral("1.8"), TavolaScuola::duePunti, true, {primo, secondo, terzo});
+}
+
+ContenutoPagina _volto() {
+  const LineaGuida ovale = ellisse({0.5, 0.5}, 0.26, 0.36);
+  return pagina(QStringLiteral("1.9"), TavolaScuola::volto, true,
+                {{ovale, retta({0.5, 0.1}, {0.5, 0.9}), retta({0.2, 0.5}, {0.8, 0.5})},
+                 {ovale, ellisse({0.39, 0.5}, 0.07, 0.03), ellisse({0.61, 0.5}, 0.07, 0.03),
+                  retta({0.45, 0.64}, {0.55, 0.64}), retta({0.4, 0.74}, {0.6, 0.74})},
+                 {ovale, ellisse({0.5, 0.5}, 0.1, 0.36, 0, -kPi / 2, kPi / 2),
+                  ellisse({0.5, 0.5}, 0.26, 0.07, 0, 0, kPi)}});
+}
+
+ContenutoPagina _maniPiedi() {
+  return pagina(
+      QStringLiteral("1.10"), TavolaScuola::maniPiedi, true,
+      {{poligono({{0.32, 0.48}, {0.64, 0.48}, {0.64, 0.82}, {0.32, 0.82}}), retta({0.36, 0.48}, {0.35, 0.28}),
+        retta({0.45, 0.48}, {0.45, 0.18}), retta({0.54, 0.48}, {0.55, 0.2}), retta({0.62, 0.48}, {0.65, 0.3}),
+        retta({0.32, 0.66}, {0.15, 0.5})},
+       {poligono({{0.3, 0.85}, {0.3, 0.3}, {0.36, 0.15}, {0.62, 0.15}, {0.68, 0.3}, {0.68, 0.85}}),
+        retta({0.3, 0.5}, {0.68, 0.5}), retta({0.3, 0.62}, {0.14, 0.42})},
+       {poligono(
+            {{0.15, 0.78}, {0.35, 0.4}, {0.52, 0.4}, {0.58, 0.6}, {0.88, 0.7}, {0.88, 0.8}, {0.15, 0.8}}),
+        cerchio({0.44, 0.44}, 0.06)}});
+}
+
+ContenutoPagina _movimento() {
+  return pagina(
+      QStringLiteral("1.11"), TavolaScuola::movimento, true,
+      {{ellisse({0.9, 0.5}, 0.55, 0.42, 0, 0.72 * kPi, 1.28 * kPi)},
+       {cerchio({0.5, 0.15}, 0.07), retta({0.5, 0.22}, {0.46, 0.52}), retta({0.34, 0.3}, {0.62, 0.26}),
+        retta({0.34, 0.3}, {0.22, 0.48}), retta({0.62, 0.26}, {0.78, 0.12}),
+        retta({0.38, 0.52}, {0.56, 0.55}), retta({0.4, 0.53}, {0.32, 0.9}), retta({0.54, 0.55}, {0.7, 0.88})},
+       {ellisse({0.5, 0.14}, 0.07, 0.09), ellisse({0.5, 0.38}, 0.13, 0.14, -0.2),
+        ellisse({0.5, 0.66}, 0.11, 0.08, 0.25), ellisse({0.8, 0.45}, 0.32, 0.4, 0, 0.8 * kPi, 1.2 * kPi)}});
+}
+
+ContenutoPagina _daReference() {
+  const LineaGuida sagoma{{0.5, 0.1},   {0.55, 0.15}, {0.56, 0.24}, {0.62, 0.3},  {0.8, 0.33}, {0.97, 0.47},
+                          {0.78, 0.43}, {0.6, 0.45},  {0.56, 0.56}, {0.68, 0.92}, {0.5, 0.68}, {0.32, 0.92},
+                          {0.44, 0.56}, {0.4, 0.45},  {0.22, 0.43}, {0.03, 0.47}, {0.2, 0.33}, {0.38, 0.3},
+                          {0.44, 0.24}, {0.45, 0.15}, {0.5, 0.1}};
+  return pagina(
+      QStringLiteral("1.12"), TavolaScuola::daReference, true,
+      {{sagoma},
+       {ellisse({0.37, 0.4}, 0.13, 0.13, 0, kPi, 2 * kPi), ellisse({0.63, 0.4}, 0.13, 0.13, 0, kPi, 2 * kPi),
+        retta({0.24, 0.4}, {0.5, 0.8}), retta({0.76, 0.4}, {0.5, 0.8})},
+       {onda(0.08, 0.92, 0.4, 1.5), onda(0.08, 0.92, 0.62, 1.5)}});
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, ContenutoPagina>> catalogoDisegno() {
+  return {{QStringLiteral("1.1"), _lineaSicura()},    {QStringLiteral("1.2"), _formeBase()},
+          {QStringLiteral("1.3"), _oggettiInForme()}, {QStringLiteral("1.4"), _solidi()},
+          {QStringLiteral("1.5"), _luce()},           {QStringLiteral("1.6"), _valori()},
+          {QStringLiteral("1.7"), _unPunto()},        {QStringLiteral("1.8"), _duePunti()},
+          {QStringLiteral("1.9"), _volto()},          {QStringLiteral("1.10"), _maniPiedi()},
+          {QStringLiteral("1.11"), _movimento()},     {QStringLiteral("1.12"), _daReference()}};
+}
+
+const ContenutoPagina* contenutoPagina(const QString& chiave) {
+  // The stages whose pages are written; a page of no written stage opens in preparation.
+  static const std::map<QString, ContenutoPagina> catalogo = [] {
+    std::map<QString, ContenutoPagina> pagine;
+    for (auto& [numero, contenuto] : catalogoDisegno()) pagine.emplace(numero, std::move(contenuto));
+    return pagine;
+  }();
+  const auto trovata = catalogo.find(chiave);
+  return trovata == catalogo.end() ? nullptr : &trovata->second;
 }
 
 }  // namespace orv::ui

@@ -9,6 +9,7 @@
 #include <QString>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
@@ -89,6 +90,10 @@ LineaGuida spirale();
 LineaGuida _lineaDiCentro();
 // n upright segments from y 0.3 to 0.7, each in the middle of its share of the band.
 std::vector<LineaGuida> _fascia(int n, double xDa, double xA);
+
+// The drawing stage (pages 1.1 to 1.12) by key, in the book's order: five paragraphs, a
+// plate and three tracings each, and on seven pages a free drawing for the coach.
+std::vector<std::pair<QString, ContenutoPagina>> catalogoDisegno();
 
 // The page's content, the same object at every lookup; none for a key of no written page.
 const ContenutoPagina* contenutoPagina(const QString& chiave);

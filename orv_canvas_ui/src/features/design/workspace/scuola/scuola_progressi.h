@@ -55,6 +55,8 @@ class StatoProgressi : public ChangeNotifier {
   // One run: the file text to the callback, a remote answer merged in.
   QCoro::Task<> sincronizza();
   void dispose();
+  // Alive until the store is closed: an answer that comes later checks it before recording.
+  AliveToken vivo() const { return alive_.token(); }
 
   // The writes started so far, for callers that must see them on disk.
   const std::vector<QFuture<void>>& scritture() const { return scritture_; }

@@ -33,12 +33,14 @@ QColor colorOf(std::uint32_t argb, double alpha = 1) {
   return c;
 }
 
-QToolButton* iconButton(const QString& name, const QString& glyph, const QString& tooltipKey,
-                        QWidget* parent) {
+}  // namespace
+
+QToolButton* bottoneIconaScuola(const QString& nome, const QString& glifo, const QString& chiaveSuggerimento,
+                                QWidget* parent) {
   auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setText(glyph);
-  button->setToolTip(t(tooltipKey));
+  button->setObjectName(nome);
+  button->setText(glifo);
+  button->setToolTip(t(chiaveSuggerimento));
   button->setAutoRaise(true);
   button->setFixedSize(36, 36);
   QFont font = button->font();
@@ -46,8 +48,6 @@ QToolButton* iconButton(const QString& name, const QString& glyph, const QString
   button->setFont(font);
   return button;
 }
-
-}  // namespace
 
 StatoQuaderno::StatoQuaderno(ArchivioQuadernoFile archivio, Orologio orologio)
     : archivio_(std::move(archivio)),
@@ -320,6 +320,8 @@ _Coach::_Coach(std::uint32_t colore, std::function<void()> chiedi, QWidget* pare
   colonna->setSpacing(6);
   testo_ = new QLabel(this);
   testo_->setObjectName(QStringLiteral("libro:quaderno.coach_testo"));
+  // The coach's words, from the back end or the notebook file, never become markup.
+  testo_->setTextFormat(Qt::PlainText);
   testo_->setWordWrap(true);
   testo_->setMaximumHeight(132);
   testo_->setStyleSheet(
@@ -373,8 +375,8 @@ QuadernoScuola::QuadernoScuola(Ingressi ingressi, QWidget* parent)
       new QPushButton(QStringLiteral("\u2190 ") + t(QStringLiteral("scuola_libro.quaderno_torna")), this);
   tornaTesto_->setObjectName(QStringLiteral("libro:quaderno.chiudi"));
   tornaTesto_->setFlat(true);
-  tornaIcona_ = iconButton(QStringLiteral("libro:quaderno.chiudi"), QStringLiteral("\u2190"),
-                           QStringLiteral("scuola_libro.quaderno_torna"), this);
+  tornaIcona_ = bottoneIconaScuola(QStringLiteral("libro:quaderno.chiudi"), QStringLiteral("\u2190"),
+                                   QStringLiteral("scuola_libro.quaderno_torna"), this);
   for (QAbstractButton* torna :
        {static_cast<QAbstractButton*>(tornaTesto_), static_cast<QAbstractButton*>(tornaIcona_)})
     connect(torna, &QAbstractButton::clicked, this, [this] {
@@ -410,16 +412,16 @@ QuadernoScuola::QuadernoScuola(Ingressi ingressi, QWidget* parent)
   colonna->addWidget(pagina_);
 
   auto* fila = new QHBoxLayout;
-  prima_ = iconButton(QStringLiteral("libro:quaderno.prima"), QStringLiteral("\u2039"),
-                      QStringLiteral("scuola_libro.quaderno_prima"), this);
+  prima_ = bottoneIconaScuola(QStringLiteral("libro:quaderno.prima"), QStringLiteral("\u2039"),
+                              QStringLiteral("scuola_libro.quaderno_prima"), this);
   numero_ = new QLabel(this);
   numero_->setObjectName(QStringLiteral("libro:quaderno.numero"));
-  dopo_ = iconButton(QStringLiteral("libro:quaderno.dopo"), QStringLiteral("\u203A"),
-                     QStringLiteral("scuola_libro.quaderno_dopo"), this);
-  annulla_ = iconButton(QStringLiteral("libro:quaderno.annulla"), QStringLiteral("\u21B6"),
-                        QStringLiteral("scuola_libro.quaderno_annulla"), this);
-  pulisci_ = iconButton(QStringLiteral("libro:quaderno.pulisci"), QStringLiteral("\u2715"),
-                        QStringLiteral("scuola_libro.quaderno_pulisci"), this);
+  dopo_ = bottoneIconaScuola(QStringLiteral("libro:quaderno.dopo"), QStringLiteral("\u203A"),
+                             QStringLiteral("scuola_libro.quaderno_dopo"), this);
+  annulla_ = bottoneIconaScuola(QStringLiteral("libro:quaderno.annulla"), QStringLiteral("\u21B6"),
+                                QStringLiteral("scuola_libro.quaderno_annulla"), this);
+  pulisci_ = bottoneIconaScuola(QStringLiteral("libro:quaderno.pulisci"), QStringLiteral("\u2715"),
+                                QStringLiteral("scuola_libro.quaderno_pulisci"), this);
   nuovo_ = new QPushButton(QStringLiteral("+ ") + t(QStringLiteral("scuola_libro.quaderno_nuovo")), this);
   nuovo_->setObjectName(QStringLiteral("libro:quaderno.nuovo"));
   nuovo_->setStyleSheet(

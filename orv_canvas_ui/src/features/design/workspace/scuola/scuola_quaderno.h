@@ -90,6 +90,10 @@ class StatoQuaderno : public ChangeNotifier {
 // The square sheet the learner draws on: the largest centred square of the widget, with
 // rounded corners. One pointer draws at a time; positions become unit points clamped to
 // the sheet.
+// A 36-px glyph button of the course's sheets, with its tooltip from the string table.
+QToolButton* bottoneIconaScuola(const QString& nome, const QString& glifo, const QString& chiaveSuggerimento,
+                                QWidget* parent);
+
 class FoglioDaDisegnare : public QWidget {
   Q_OBJECT
  public:

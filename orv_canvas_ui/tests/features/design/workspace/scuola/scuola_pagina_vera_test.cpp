@@ -73,7 +73,7 @@ TEST(ScuolaPaginaVera, TheExercisePaneIsTracingThenMissionsThenQuestions) {
     ContenutoPagina contenuto;
     const char* pane;
   } casi[] = {
-      {{.ricalchi = {{}}, .domande = {{}}, .missioni = {{}}}, "libro:esercizio_in_preparazione.ricalco"},
+      {{.ricalchi = {{}}, .domande = {{}}, .missioni = {{}}}, "libro:ricalco"},
       {{.domande = {{}}, .missioni = {{}}}, "libro:esercizio_in_preparazione.macchinetta"},
       {{.domande = {{}}}, "libro:esercizio_in_preparazione.domande"},
   };

@@ -56,14 +56,15 @@ TEST(Percorso, WithoutVotesEveryPageIsToDoFromTheFirst) {
   EXPECT_EQ(p.adesso->chiave, QStringLiteral("1.1"));
   EXPECT_FALSE(p.rifai);
   EXPECT_FALSE(p.forte);
-  const PercorsoScuola senzaContenuto = calcolaPercorso(
+  const PercorsoScuola delCorso = calcolaPercorso(
       corsoScuola(), [](const PaginaScuola&) { return false; },
       [](const QString&) -> const ProgressoPagina& {
         static const ProgressoPagina vuoto;
         return vuoto;
       });
-  EXPECT_EQ(senzaContenuto.disponibili, 0) << "no page of the course has its lesson yet";
-  EXPECT_FALSE(senzaContenuto.adesso);
+  EXPECT_EQ(delCorso.disponibili, 12) << "the drawing stage's twelve pages have their lessons";
+  ASSERT_TRUE(delCorso.adesso);
+  EXPECT_EQ(delCorso.adesso->chiave, QStringLiteral("1.1"));
 }
 
 TEST(Percorso, TheWeakestPageUnder85IsToRedoTheFirstOfEqualOnes) {

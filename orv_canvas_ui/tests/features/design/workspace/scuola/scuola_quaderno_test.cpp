@@ -135,5 +135,14 @@ TEST(QuadernoScuola, TheRowFollowsTheNotebookAndTheSheetRepaintsOnlyForNewInk) {
   EXPECT_TRUE(book.strokes().empty());
 }
 
+TEST(QuadernoScuola, TheCoachsCommentIsShownAsPlainText) {
+  _Coach coach(0xFF2563EB, [] {});
+  coach.aggiorna(QStringLiteral("<b>linea</b> & <i>forma</i>"), false, false, true);
+  auto* testo = coach.findChild<QLabel*>(QStringLiteral("libro:quaderno.coach_testo"));
+  ASSERT_TRUE(testo);
+  EXPECT_EQ(testo->textFormat(), Qt::PlainText);
+  EXPECT_EQ(testo->text(), QStringLiteral("<b>linea</b> & <i>forma</i>"));
+}
+
 }  // namespace
 }  // namespace orv::ui
