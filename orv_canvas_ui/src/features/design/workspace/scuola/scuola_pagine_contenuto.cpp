@@ -103,7 +103,7 @@ std::vector<LineaGuida> _fascia(int n, double xDa, double xA) {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiGuide = std::numbers::pi;
 
 using Guide = std::vector<LineaGuida>;
 
@@ -166,14 +166,14 @@ ContenutoPagina _solidi() {
       {{poligono({{0.5, 0.18}, {0.78, 0.34}, {0.78, 0.66}, {0.5, 0.82}, {0.22, 0.66}, {0.22, 0.34}}),
         retta({0.22, 0.34}, {0.5, 0.5}), retta({0.78, 0.34}, {0.5, 0.5}), retta({0.5, 0.5}, {0.5, 0.82})},
        {ellisse({0.5, 0.24}, 0.25, 0.08), retta({0.25, 0.24}, {0.25, 0.78}),
-        retta({0.75, 0.24}, {0.75, 0.78}), ellisse({0.5, 0.78}, 0.25, 0.08, 0, 0, kPi)},
+        retta({0.75, 0.24}, {0.75, 0.78}), ellisse({0.5, 0.78}, 0.25, 0.08, 0, 0, kPiGuide)},
        {retta({0.5, 0.12}, {0.23, 0.78}), retta({0.5, 0.12}, {0.77, 0.78}),
-        ellisse({0.5, 0.78}, 0.27, 0.08, 0, 0, kPi)}});
+        ellisse({0.5, 0.78}, 0.27, 0.08, 0, 0, kPiGuide)}});
 }
 
 ContenutoPagina _luce() {
   return pagina(QStringLiteral("1.5"), TavolaScuola::luce, true,
-                {{cerchio({0.45, 0.45}, 0.3), ellisse({0.45, 0.45}, 0.3, 0.12, -kPi / 4, 0, kPi)},
+                {{cerchio({0.45, 0.45}, 0.3), ellisse({0.45, 0.45}, 0.3, 0.12, -kPiGuide / 4, 0, kPiGuide)},
                  {cerchio({0.4, 0.42}, 0.22), ellisse({0.64, 0.64}, 0.24, 0.06)},
                  {cerchio({0.5, 0.5}, 0.32), ellisse({0.5, 0.5}, 0.26, 0.26, 0, 0.1, 1.9)}});
 }
@@ -196,7 +196,7 @@ ContenutoPagina _valori() {
   Guide sfera{cerchio({0.5, 0.5}, 0.3)};
   for (const double d : {0.06, 0.14, 0.22}) {
     const double r = std::sqrt(0.09 - d * d);
-    sfera.push_back(ellisse({0.5, 0.5 + d}, r, 0.3 * r, 0, 0, kPi));
+    sfera.push_back(ellisse({0.5, 0.5 + d}, r, 0.3 * r, 0, 0, kPiGuide));
   }
   return pagina(QStringLiteral("1.6"), TavolaScuola::valori, false, {fasce, reticolo, sfera});
 }
@@ -230,8 +230,8 @@ ContenutoPagina _volto() {
                 {{ovale, retta({0.5, 0.1}, {0.5, 0.9}), retta({0.2, 0.5}, {0.8, 0.5})},
                  {ovale, ellisse({0.39, 0.5}, 0.07, 0.03), ellisse({0.61, 0.5}, 0.07, 0.03),
                   retta({0.45, 0.64}, {0.55, 0.64}), retta({0.4, 0.74}, {0.6, 0.74})},
-                 {ovale, ellisse({0.5, 0.5}, 0.1, 0.36, 0, -kPi / 2, kPi / 2),
-                  ellisse({0.5, 0.5}, 0.26, 0.07, 0, 0, kPi)}});
+                 {ovale, ellisse({0.5, 0.5}, 0.1, 0.36, 0, -kPiGuide / 2, kPiGuide / 2),
+                  ellisse({0.5, 0.5}, 0.26, 0.07, 0, 0, kPiGuide)}});
 }
 
 ContenutoPagina _maniPiedi() {
@@ -250,12 +250,13 @@ ContenutoPagina _maniPiedi() {
 ContenutoPagina _movimento() {
   return pagina(
       QStringLiteral("1.11"), TavolaScuola::movimento, true,
-      {{ellisse({0.9, 0.5}, 0.55, 0.42, 0, 0.72 * kPi, 1.28 * kPi)},
+      {{ellisse({0.9, 0.5}, 0.55, 0.42, 0, 0.72 * kPiGuide, 1.28 * kPiGuide)},
        {cerchio({0.5, 0.15}, 0.07), retta({0.5, 0.22}, {0.46, 0.52}), retta({0.34, 0.3}, {0.62, 0.26}),
         retta({0.34, 0.3}, {0.22, 0.48}), retta({0.62, 0.26}, {0.78, 0.12}),
         retta({0.38, 0.52}, {0.56, 0.55}), retta({0.4, 0.53}, {0.32, 0.9}), retta({0.54, 0.55}, {0.7, 0.88})},
        {ellisse({0.5, 0.14}, 0.07, 0.09), ellisse({0.5, 0.38}, 0.13, 0.14, -0.2),
-        ellisse({0.5, 0.66}, 0.11, 0.08, 0.25), ellisse({0.8, 0.45}, 0.32, 0.4, 0, 0.8 * kPi, 1.2 * kPi)}});
+        ellisse({0.5, 0.66}, 0.11, 0.08, 0.25),
+        ellisse({0.8, 0.45}, 0.32, 0.4, 0, 0.8 * kPiGuide, 1.2 * kPiGuide)}});
 }
 
 ContenutoPagina _daReference() {
@@ -263,12 +264,12 @@ ContenutoPagina _daReference() {
                           {0.78, 0.43}, {0.6, 0.45},  {0.56, 0.56}, {0.68, 0.92}, {0.5, 0.68}, {0.32, 0.92},
                           {0.44, 0.56}, {0.4, 0.45},  {0.22, 0.43}, {0.03, 0.47}, {0.2, 0.33}, {0.38, 0.3},
                           {0.44, 0.24}, {0.45, 0.15}, {0.5, 0.1}};
-  return pagina(
-      QStringLiteral("1.12"), TavolaScuola::daReference, true,
-      {{sagoma},
-       {ellisse({0.37, 0.4}, 0.13, 0.13, 0, kPi, 2 * kPi), ellisse({0.63, 0.4}, 0.13, 0.13, 0, kPi, 2 * kPi),
-        retta({0.24, 0.4}, {0.5, 0.8}), retta({0.76, 0.4}, {0.5, 0.8})},
-       {onda(0.08, 0.92, 0.4, 1.5), onda(0.08, 0.92, 0.62, 1.5)}});
+  return pagina(QStringLiteral("1.12"), TavolaScuola::daReference, true,
+                {{sagoma},
+                 {ellisse({0.37, 0.4}, 0.13, 0.13, 0, kPiGuide, 2 * kPiGuide),
+                  ellisse({0.63, 0.4}, 0.13, 0.13, 0, kPiGuide, 2 * kPiGuide), retta({0.24, 0.4}, {0.5, 0.8}),
+                  retta({0.76, 0.4}, {0.5, 0.8})},
+                 {onda(0.08, 0.92, 0.4, 1.5), onda(0.08, 0.92, 0.62, 1.5)}});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
@@ -291,9 +292,10 @@ TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, 
   std::vector<QString> etichette;
   for (const QString& chiave : etichetteTavola(tavola)) etichette.push_back(testi->t(chiave));
   if (tavolaDipinta(tavola)) {
-    contenuto_ = new CorniceTavola(
-        QStringLiteral("libro:tavola.") + nomeTavola(tavola),
-        std::make_unique<TavolaInAttesaPainter>(tavola, colore, std::move(etichette)), this);
+    contenuto_ = new CorniceTavola(QStringLiteral("libro:tavola.") + nomeTavola(tavola),
+                                   pittoreTavola(tavola, colore, std::move(etichette)), this);
+  } else if (tavola == T::prospettiva) {
+    contenuto_ = new TavolaProspettiva(colore, this);
   } else if (const std::optional<ModoCorpo> modo = modoDellaTavola(tavola)) {
     contenuto_ = new TavolaCorpo(*modo, colore, nullptr, this);
   } else if (tavola == T::corpoDimensione) {

@@ -42,9 +42,13 @@ TEST(TavolaScuola, FortySevenIdsInTheirOrderEachShownByItsPainterOrItsOwnScreen)
       ASSERT_TRUE(cornice);
       EXPECT_EQ(cornice->objectName(), QStringLiteral("libro:tavola.") + nomeTavola(tavola));
       const auto* attesa = dynamic_cast<const TavolaInAttesaPainter*>(cornice->pittore());
-      ASSERT_TRUE(attesa);
-      EXPECT_EQ(attesa->tavola(), tavola) << "the technique plates each get their own id";
-      EXPECT_EQ(attesa->colore(), 0xFF2563EBu);
+      const bool scritta = tavola == TavolaScuola::lineaSicura || tavola == TavolaScuola::formeBase ||
+                           tavola == TavolaScuola::duePunti;
+      ASSERT_EQ(attesa == nullptr, scritta) << nomeTavola(tavola).toStdString();
+      if (!scritta) {
+        EXPECT_EQ(attesa->tavola(), tavola) << "the technique plates each get their own id";
+        EXPECT_EQ(attesa->colore(), 0xFF2563EBu);
+      }
     }
     EXPECT_EQ(vista.findChildren<QWidget*>(vista.contenuto()->objectName()).size(), 1)
         << "a screen is not framed a second time: " << nomeTavola(tavola).toStdString();
@@ -61,7 +65,7 @@ TEST(TavolaScuola, FortySevenIdsInTheirOrderEachShownByItsPainterOrItsOwnScreen)
 }
 
 TEST(TavolaScuola, PaintersGetTheLabelsTextsInTheirOrder) {
-  const TavolaScuolaVista linea(TavolaScuola::lineaSicura, 0);
+  const TavolaScuolaVista linea(TavolaScuola::tecLinea, 0);
   const auto* attesa =
       dynamic_cast<const TavolaInAttesaPainter*>(qobject_cast<CorniceTavola*>(linea.contenuto())->pittore());
   const std::shared_ptr<const S> testi = S::current();
