@@ -255,6 +255,10 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
                          std::equal(col[0].c, col[0].c + 4, col[2].c);
   const bool modulates = src.coloured && !(oneColour && std::all_of(col[0].c, col[0].c + 4,
                                                                     [](float v) { return v == 255.0f; }));
+#ifdef ORV_RASTER_SSE2
+  const __m128d uvLanes[3] = {_mm_set_pd(uv[0].y(), uv[0].x()), _mm_set_pd(uv[1].y(), uv[1].x()),
+                              _mm_set_pd(uv[2].y(), uv[2].x())};
+#endif
   for (int y = y0; y <= y1; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine);
     const double py = y + 0.5;
@@ -284,7 +288,14 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
         row[x] = 0;
         continue;
       }
+#ifdef ORV_RASTER_SSE2
+      // The first two weights' divisions in two lanes at once: the same IEEE divisions.
+      alignas(16) double b01[2];
+      _mm_store_pd(b01, _mm_div_pd(_mm_set_pd(w1, w0), _mm_set1_pd(area)));
+      const double b0 = b01[0], b1 = b01[1], b2 = w2 / area;
+#else
       const double b0 = w0 / area, b1 = w1 / area, b2 = w2 / area;
+#endif
       float c[4];
       if (oneColour) {
         std::copy(col[0].c, col[0].c + 4, c);
@@ -295,8 +306,17 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
       }
       uint32_t s;
       if (src.texture) {
+#ifdef ORV_RASTER_SSE2
+        // u and v in two lanes: per lane the same products and sums in the same order.
+        alignas(16) double t[2];
+        _mm_store_pd(t, _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(b0), uvLanes[0]),
+                                              _mm_mul_pd(_mm_set1_pd(b1), uvLanes[1])),
+                                   _mm_mul_pd(_mm_set1_pd(b2), uvLanes[2])));
+        const double u = t[0], v = t[1];
+#else
         const double u = b0 * uv[0].x() + b1 * uv[1].x() + b2 * uv[2].x();
         const double v = b0 * uv[0].y() + b1 * uv[1].y() + b2 * uv[2].y();
+#endif
         s = sampled(*src.texture, u, v, src.bilinear, src.tileX, src.tileY);
         if (modulates) s = modulated(s, c);
       } else {
