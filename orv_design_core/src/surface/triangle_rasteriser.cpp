@@ -2,6 +2,7 @@
 
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -354,6 +355,15 @@ struct MeshReader {
     }
     return true;
   }
+
+  // The texture coordinates and colours of a triangle read() accepted.
+  void attributes(int t, QPointF uv[3], Colour4 col[3]) const {
+    const std::array<int, 3> idx = mesh.triangle(t);
+    for (int k = 0; k < 3; ++k) {
+      uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
+      col[k] = src.coloured ? premultiplied(mesh.colors[idx[k]]) : plain;
+    }
+  }
 };
 
 // Rows per band when a large draw is shared among workers.
@@ -383,10 +393,14 @@ void rasteriseMesh(uchar* bits, qsizetype bytesPerLine, const QRect& targetRect,
   const bool hasUv = mesh.texCoords.size() >= mesh.positions.size();
   const MeshReader meshReader{mesh, toTarget, src, premultiplied(plainArgb | 0xFF000000u), n, hasUv};
   const int triangles = mesh.triangleCount();
+  // Each triangle's corners mapped once, though a triangle across bands is drawn in each.
+  std::vector<std::array<QPointF, 3>> corners(std::size_t(std::max(triangles, 0)));
   const auto draw = [&](int t, const QRect& rows) {
     QPointF p[3], uv[3];
     Colour4 col[3];
-    if (meshReader.read(t, p, uv, col)) rasteriseTriangle(bits, bytesPerLine, rows, p, uv, col, src);
+    std::copy(corners[std::size_t(t)].begin(), corners[std::size_t(t)].end(), p);
+    meshReader.attributes(t, uv, col);
+    rasteriseTriangle(bits, bytesPerLine, rows, p, uv, col, src);
   };
   // A large draw is shared among workers by bands of rows. Each band draws the triangles that
   // reach it in the mesh's order, so every pixel sees the same draws in the same order.
@@ -398,6 +412,7 @@ void rasteriseMesh(uchar* bits, qsizetype bytesPerLine, const QRect& targetRect,
     Colour4 col[3];
     auto& [first, last] = reaches[std::size_t(t)];
     if (!meshReader.read(t, p, uv, col) || !bandsOf(p, clip, first, last)) continue;
+    std::copy(p, p + 3, corners[std::size_t(t)].begin());
     const double width = std::max({p[0].x(), p[1].x(), p[2].x()}) - std::min({p[0].x(), p[1].x(), p[2].x()});
     pixels += std::min(width + 1, double(clip.width())) * double(last - first + 1) * kBandRows;
   }
