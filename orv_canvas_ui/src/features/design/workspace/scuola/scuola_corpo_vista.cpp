@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSlider>
+#include <QStackedWidget>
+#include <QTouchEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -254,6 +257,22 @@ const std::vector<SguardoSulBraccio>& SguardiInCache::per(const MagliaGlb& magli
 
 namespace {
 
+// Paints the flat figure over the whole widget at the screen's pixel ratio.
+void _dipingiLaFigura(QWidget& w, const CorpoPainter& painter) {
+  if (w.width() <= 0 || w.height() <= 0) return;
+  const qreal dpr = w.devicePixelRatioF();
+  QImage immagine(QSize(int(std::ceil(w.width() * dpr)), int(std::ceil(w.height() * dpr))),
+                  QImage::Format_ARGB32_Premultiplied);
+  immagine.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(immagine);
+    canvas.scale(dpr, dpr);
+    painter.paint(canvas, QSizeF(w.size()));
+  }
+  immagine.setDevicePixelRatio(dpr);
+  QPainter(&w).drawImage(0, 0, immagine);
+}
+
 // The flat front-and-back figure of a body plate: taps select the zone under them.
 class _FiguraDellaTavola : public QWidget {
  public:
@@ -272,20 +291,7 @@ class _FiguraDellaTavola : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    if (width() <= 0 || height() <= 0) return;
-    const qreal dpr = devicePixelRatioF();
-    QImage immagine(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
-                    QImage::Format_ARGB32_Premultiplied);
-    immagine.fill(Qt::transparent);
-    {
-      QPainterCanvas canvas(immagine);
-      canvas.scale(dpr, dpr);
-      painter_.paint(canvas, QSizeF(size()));
-    }
-    immagine.setDevicePixelRatio(dpr);
-    QPainter(this).drawImage(0, 0, immagine);
-  }
+  void paintEvent(QPaintEvent*) override { _dipingiLaFigura(*this, painter_); }
   void mousePressEvent(QMouseEvent* event) override {
     if (width() <= 0 || height() <= 0) return;
     const QPointF p = event->position();
@@ -383,6 +389,308 @@ class _Campione : public QWidget {
 };
 
 }  // namespace
+
+FiguraDaDito::FiguraDaDito(QWidget* figlio, QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  figlio->setParent(this);
+  l->addWidget(figlio);
+}
+
+SottoFigura::SottoFigura(QWidget* mostrato, const std::vector<QWidget*>& riserva, QWidget* parent)
+    : QWidget(parent), mostrato_(mostrato) {
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* scorri = new QScrollArea(this);
+  scorri->setFrameShape(QFrame::NoFrame);
+  scorri->setWidgetResizable(true);
+  scorri->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scorri->setMinimumHeight(96);
+  auto* pila = new QStackedWidget;
+  pila->addWidget(mostrato);
+  // The stack is as large as the largest of its pages, showing only the first.
+  for (QWidget* w : riserva) pila->addWidget(w);
+  pila->setCurrentWidget(mostrato);
+  scorri->setWidget(pila);
+  scorri->setMinimumHeight(std::max(96, pila->sizeHint().height()));
+  l->addWidget(scorri);
+}
+
+bool _trascinaDaDito(QPointF da, QPointF a, bool mouse) {
+  const QPointF d = a - da;
+  return std::hypot(d.x(), d.y()) > (mouse ? 1.0 : 18.0);
+}
+
+namespace {
+
+QLabel* _testoPosa(const QString& testo, bool enfatizzato, std::uint32_t colore, const QString& chiave = {}) {
+  auto* l = new QLabel(testo);
+  l->setWordWrap(true);
+  l->setTextFormat(Qt::PlainText);
+  if (!chiave.isEmpty()) l->setObjectName(chiave);
+  l->setStyleSheet(enfatizzato
+                       ? QStringLiteral("font-size: 13px; font-weight: 700; color: %1;")
+                             .arg(QColor::fromRgba(colore).name())
+                       : QStringLiteral("font-size: 13px; font-weight: 400; color: rgba(13, 17, 23, 0.7);"));
+  return l;
+}
+
+QString _suggerimentoVerso(VersoPosa verso) {
+  switch (verso) {
+    case VersoPosa::lungo:
+      return QStringLiteral("scuola_libro.posa_verso_lungo");
+    case VersoPosa::versoIlCorpo:
+      return QStringLiteral("scuola_libro.posa_verso_centro");
+    case VersoPosa::testaInSu:
+      return QStringLiteral("scuola_libro.posa_verso_su");
+  }
+  return {};
+}
+
+QString _testoZonaSbagliata(ZonaCorpo zona) {
+  const std::shared_ptr<const S> t = S::current();
+  return t->t(QStringLiteral("scuola_libro.posa_zona_sbagliata"),
+              {{QStringLiteral("zona"), t->t(chiaveZona(zona))}});
+}
+
+// The quiz's figure canvas: the flat figure in its quiz mode, its pointers sent to the area.
+class _TelaDellaPosa : public QWidget {
+ public:
+  _TelaDellaPosa(PosaCorpoArea& area, CorpoPainter painter, bool risolta, QWidget* parent)
+      : QWidget(parent), area_(area), painter_(std::move(painter)), risolta_(risolta) {
+    setObjectName(QStringLiteral("libro:posa.tocco"));
+    if (!risolta) setAttribute(Qt::WA_AcceptTouchEvents);
+    QPointer<QWidget> io(this);
+    ascolto_ = ListenerSubscription(*painter_.ridisegno(), [io] {
+      if (io) io->update();
+    });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { _dipingiLaFigura(*this, painter_); }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!risolta_ && e->button() == Qt::LeftButton && !tocco_) area_._giu(e->position(), true);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!risolta_ && !tocco_) area_._muovi(e->position());
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (!risolta_ && e->button() == Qt::LeftButton && !tocco_) area_._su(e->position());
+  }
+  bool event(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TouchCancel: {
+        auto* t = static_cast<QTouchEvent*>(e);
+        e->accept();
+        if (risolta_ || t->points().isEmpty()) return true;
+        const QPointF p = t->points().front().position();
+        if (e->type() == QEvent::TouchBegin) {
+          tocco_ = true;
+          area_._giu(p, false);
+        } else if (e->type() == QEvent::TouchUpdate) {
+          area_._muovi(p);
+        } else {
+          if (e->type() == QEvent::TouchEnd) area_._su(p);
+          tocco_ = false;
+        }
+        return true;
+      }
+      default:
+        return QWidget::event(e);
+    }
+  }
+
+ private:
+  PosaCorpoArea& area_;
+  CorpoPainter painter_;
+  bool risolta_;
+  bool tocco_ = false;
+  ListenerSubscription ascolto_;
+};
+
+// A 4:3 box centred in its space: the quiz's light ground and border round the canvas.
+class _ScatolaDellaPosa : public QWidget {
+ public:
+  _ScatolaDellaPosa(QWidget* tela, QWidget* parent) : QWidget(parent), tela_(tela) { tela->setParent(this); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { tela_->setGeometry(scatola().toAlignedRect()); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(0xFFD6E4F0), 1));
+    p.setBrush(QColor::fromRgba(0xFFF3F4F6));
+    p.drawRoundedRect(scatola().adjusted(-0.5, -0.5, 0.5, 0.5), 10, 10);
+  }
+
+ private:
+  QRectF scatola() const {
+    const double w = std::min<double>(width(), height() * 4.0 / 3.0);
+    const double h = w * 3 / 4;
+    return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
+  }
+  QWidget* tela_;
+};
+
+}  // namespace
+
+PosaCorpoArea::PosaCorpoArea(Ingressi ingressi, QWidget* parent)
+    : QWidget(parent),
+      in_(std::move(ingressi)),
+      pezzo_(std::make_shared<OsservaPezzo>()),
+      zonaAccesa_(std::make_shared<OsservaZona>()),
+      sbagliata_(std::make_shared<OsservaZona>()),
+      esito_(std::make_shared<ValueNotifier<Esito>>()) {
+  if (!in_.chiave.isEmpty()) setObjectName(in_.chiave);
+  const std::shared_ptr<const S> t = S::current();
+  auto* colonna = new QVBoxLayout(this);
+  colonna->setContentsMargins(0, 0, 0, 0);
+  colonna->setSpacing(8);
+  figura_ = new _TelaDellaPosa(*this,
+                               CorpoPainter(in_.colore, t->t(QStringLiteral("scuola_libro.corpo_davanti")),
+                                            t->t(QStringLiteral("scuola_libro.corpo_dietro")),
+                                            ModoCorpo::prova, zonaAccesa_, sbagliata_, pezzo_),
+                               in_.risolta, nullptr);
+  colonna->addWidget(new FiguraDaDito(new _ScatolaDellaPosa(figura_, nullptr), this), 1);
+  std::vector<QWidget*> riserva = in_.testiRiserva;
+  in_.testiRiserva.clear();
+  const QString aiuto = in_.bersaglio.verso ? QStringLiteral("scuola_libro.posa_aiuto")
+                                            : QStringLiteral("scuola_libro.posa_aiuto_tocco");
+  riserva.push_back(_testoPosa(t->t(aiuto), false, in_.colore));
+  if (in_.bersaglio.verso) {
+    riserva.push_back(_testoPosa(t->t(QStringLiteral("scuola_libro.posa_manca_verso")), false, in_.colore));
+    riserva.push_back(_testoPosa(t->t(_suggerimentoVerso(*in_.bersaglio.verso)), true, in_.colore));
+  }
+  for (const ZonaCorpo zona : tutteLeZone())
+    riserva.push_back(_testoPosa(_testoZonaSbagliata(zona), true, in_.colore));
+  QWidget* mostrato = nullptr;
+  if (in_.risolta && in_.spiegazione) {
+    mostrato = in_.spiegazione;
+  } else {
+    risultato_ = _testoPosa({}, false, in_.colore);
+    mostrato = risultato_;
+  }
+  in_.spiegazione = nullptr;
+  colonna->addWidget(new SottoFigura(mostrato, riserva, this));
+  ascolto_ = ListenerSubscription(*esito_, [this] { aggiornaRisultato(); });
+  aggiornaRisultato();
+}
+
+PosaCorpoArea::~PosaCorpoArea() {
+  ascolto_.reset();
+  pezzo_->dispose();
+  zonaAccesa_->dispose();
+  sbagliata_->dispose();
+  esito_->dispose();
+}
+
+QString PosaCorpoArea::testoDelRisultato(bool& enfatizzato, QString& chiave) const {
+  const std::shared_ptr<const S> t = S::current();
+  const Esito& e = esito_->value();
+  enfatizzato = true;
+  chiave = QStringLiteral("libro:posa.sbagliata");
+  if (e && e->first == EsitoPosa::zonaSbagliata && e->second) return _testoZonaSbagliata(*e->second);
+  if (e && e->first == EsitoPosa::versoSbagliato && in_.bersaglio.verso)
+    return t->t(_suggerimentoVerso(*in_.bersaglio.verso));
+  enfatizzato = false;
+  chiave = QStringLiteral("libro:posa.aiuto");
+  if (e && e->first == EsitoPosa::mancaVerso) return t->t(QStringLiteral("scuola_libro.posa_manca_verso"));
+  return t->t(in_.bersaglio.verso ? QStringLiteral("scuola_libro.posa_aiuto")
+                                  : QStringLiteral("scuola_libro.posa_aiuto_tocco"));
+}
+
+void PosaCorpoArea::aggiornaRisultato() {
+  if (!risultato_) return;
+  bool enfatizzato = false;
+  QString chiave;
+  risultato_->setText(testoDelRisultato(enfatizzato, chiave));
+  risultato_->setObjectName(chiave);
+  risultato_->setStyleSheet(
+      enfatizzato ? QStringLiteral("font-size: 13px; font-weight: 700; color: %1;")
+                        .arg(QColor::fromRgba(in_.colore).name())
+                  : QStringLiteral("font-size: 13px; font-weight: 400; color: rgba(13, 17, 23, 0.7);"));
+}
+
+std::optional<std::pair<VistaCorpo, QPointF>> PosaCorpoArea::_figura(QPointF posizione, QSizeF misura,
+                                                                     std::optional<VistaCorpo> vista) {
+  if (!(misura.width() > 0) || !(misura.height() > 0)) return std::nullopt;
+  const QPointF p(posizione.x() / misura.width(), posizione.y() / misura.height());
+  if (vista) return std::pair{*vista, figuraDi(*vista, p)};
+  return inFigura(p);
+}
+
+void PosaCorpoArea::_valuta(VistaCorpo vista, QPointF punto, std::optional<QPointF> direzione) {
+  const EsitoPosa esito = valutaPosa(in_.bersaglio, vista, punto, direzione);
+  const std::optional<ZonaCorpo> zona = zonaInFigura(vista, punto);
+  esito_->setValue(std::pair{esito, zona});
+  switch (esito) {
+    case EsitoPosa::giusto:
+      sbagliata_->setValue(std::nullopt);
+      if (zona) zonaAccesa_->setValue(std::pair{vista, *zona});
+      if (in_.onEsito) in_.onEsito(true);
+      break;
+    case EsitoPosa::zonaSbagliata:
+      if (zona) sbagliata_->setValue(std::pair{vista, *zona});
+      if (in_.onEsito) in_.onEsito(false);
+      break;
+    case EsitoPosa::versoSbagliato:
+      sbagliata_->setValue(std::nullopt);
+      if (in_.onEsito) in_.onEsito(false);
+      break;
+    case EsitoPosa::fuori:
+    case EsitoPosa::mancaVerso:
+      sbagliata_->setValue(std::nullopt);
+      break;
+  }
+}
+
+void PosaCorpoArea::_giu(QPointF posizione, bool mouse) {
+  if (in_.risolta) return;
+  giu_ = posizione;
+  mouse_ = mouse;
+  trascinando_ = false;
+  inizioTrascinamento_.reset();
+}
+
+void PosaCorpoArea::_muovi(QPointF posizione) {
+  if (!giu_) return;
+  const QSizeF misura(figura_->size());
+  if (!trascinando_) {
+    if (!_trascinaDaDito(*giu_, posizione, mouse_)) return;
+    trascinando_ = true;
+    // The drag starts where the pointer went down.
+    inizioTrascinamento_ = _figura(*giu_, misura);
+    if (inizioTrascinamento_)
+      pezzo_->setValue(PezzoMesso{inizioTrascinamento_->first, inizioTrascinamento_->second, std::nullopt});
+  }
+  if (!inizioTrascinamento_) return;
+  const auto q = _figura(posizione, misura, inizioTrascinamento_->first);
+  if (q)
+    pezzo_->setValue(PezzoMesso{inizioTrascinamento_->first, inizioTrascinamento_->second,
+                                q->second - inizioTrascinamento_->second});
+}
+
+void PosaCorpoArea::_su(QPointF posizione) {
+  if (!giu_) return;
+  giu_.reset();
+  if (trascinando_) {
+    trascinando_ = false;
+    // A drag begun off the canvas judges nothing (not the piece of an earlier placement).
+    const bool iniziato = inizioTrascinamento_.has_value();
+    inizioTrascinamento_.reset();
+    const std::optional<PezzoMesso> m = pezzo_->value();
+    if (iniziato && m) _valuta(m->vista, m->punto, m->direzione);
+    return;
+  }
+  const auto q = _figura(posizione, QSizeF(figura_->size()));
+  if (!q) return;
+  pezzo_->setValue(PezzoMesso{q->first, q->second, std::nullopt});
+  _valuta(q->first, q->second, std::nullopt);
+}
 
 TavolaCorpo::TavolaCorpo(ModoCorpo modo, std::uint32_t colore, TimerService* timers, QWidget* parent)
     : QWidget(parent), modo_(modo), colore_(colore), scelta_(std::make_shared<OsservaZona>()) {

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,91 @@ class SguardiInCache {
   std::weak_ptr<const std::vector<float>> posizioni_;
   std::vector<SguardoSulBraccio> sguardi_;
   int calcolati_ = 0;
+};
+
+// Holds one child and lays it out as the child, but asks for a height of `altezza` (always
+// 160) and no width, whatever the child asks: the figure takes the free height it is given.
+class FiguraDaDito : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FiguraDaDito(QWidget* figlio, QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {0, kAltezza}; }
+  QSize minimumSizeHint() const override { return {0, kAltezza}; }
+  static constexpr int kAltezza = 160;
+};
+
+// The area under the flat figure: shows `mostrato` but keeps the height of the largest of it
+// and `riserva`, in a scroll view at least 96 high, so it does not jump when the message changes.
+class SottoFigura : public QWidget {
+  Q_OBJECT
+ public:
+  SottoFigura(QWidget* mostrato, const std::vector<QWidget*>& riserva, QWidget* parent = nullptr);
+  QWidget* mostrato() const { return mostrato_; }
+
+ private:
+  QWidget* mostrato_;
+};
+
+// Whether a pointer that went down at `da` and is now at `a` has started a drag: more than
+// 1 logical pixel for a mouse, more than the touch slop (18) for a finger or a pen.
+bool _trascinaDaDito(QPointF da, QPointF a, bool mouse);
+
+// The pose quiz on the flat figure: a tap places a piece on a zone, a press and drag places
+// it with a direction; each placement is judged at once and reported to `onEsito` (true
+// when right, false for a wrong zone or direction, nothing when outside or without a
+// direction). Once `risolta` the figure takes no input and the explanation shows below it.
+class PosaCorpoArea : public QWidget {
+  Q_OBJECT
+ public:
+  struct Ingressi {
+    lezione::PosaCorpo bersaglio;
+    std::uint32_t colore = 0xFF000000;
+    std::function<void(bool)> onEsito;
+    bool risolta = false;
+    // Owned by the area.
+    QWidget* spiegazione = nullptr;
+    std::vector<QWidget*> testiRiserva;
+    QString chiave;
+  };
+  using Esito = std::optional<std::pair<EsitoPosa, std::optional<ZonaCorpo>>>;
+
+  explicit PosaCorpoArea(Ingressi ingressi, QWidget* parent = nullptr);
+  ~PosaCorpoArea() override;
+
+  const OsservaPezzo& pezzo() const { return *pezzo_; }
+  const OsservaZona& zonaAccesa() const { return *zonaAccesa_; }
+  const OsservaZona& sbagliata() const { return *sbagliata_; }
+  const ValueNotifier<Esito>& esito() const { return *esito_; }
+  // The figure canvas, keyed "libro:posa.tocco".
+  QWidget* figura() const { return figura_; }
+  // The result text under the figure (none once solved).
+  QLabel* risultato() const { return risultato_; }
+
+  // The view and figure point of a position on the figure canvas; `vista` keeps the view.
+  static std::optional<std::pair<VistaCorpo, QPointF>> _figura(
+      QPointF posizione, QSizeF misura, std::optional<VistaCorpo> vista = std::nullopt);
+  void _valuta(VistaCorpo vista, QPointF punto, std::optional<QPointF> direzione);
+  // The pointer on the figure canvas.
+  void _giu(QPointF posizione, bool mouse);
+  void _muovi(QPointF posizione);
+  void _su(QPointF posizione);
+
+ private:
+  QString testoDelRisultato(bool& enfatizzato, QString& chiave) const;
+  void aggiornaRisultato();
+
+  Ingressi in_;
+  std::shared_ptr<OsservaPezzo> pezzo_;
+  std::shared_ptr<OsservaZona> zonaAccesa_;
+  std::shared_ptr<OsservaZona> sbagliata_;
+  std::shared_ptr<ValueNotifier<Esito>> esito_;
+  std::optional<std::pair<VistaCorpo, QPointF>> inizioTrascinamento_;
+  std::optional<QPointF> giu_;
+  bool mouse_ = true;
+  bool trascinando_ = false;
+  QWidget* figura_ = nullptr;
+  QLabel* risultato_ = nullptr;
+  ListenerSubscription ascolto_;
 };
 
 // A body plate of the course in one mode. `prova` shows the flat figure alone.

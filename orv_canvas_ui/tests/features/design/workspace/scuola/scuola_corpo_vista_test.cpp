@@ -211,5 +211,145 @@ TEST(TavolaCorpo, TheForearmSkinOfTheBuiltInBodyWrapsABraceletOfFinitePoints) {
   EXPECT_FALSE(_pelleDellAvambraccio(*nudo));
 }
 
+// The pixel of the quiz's canvas over the zone nearest the middle of the zone's pixels, on
+// the image's right of the view's midline.
+std::optional<QPoint> sullaTela(QWidget* tela, VistaCorpo vista, ZonaCorpo zona) {
+  const QSizeF misura(tela->size());
+  std::vector<QPoint> dentro;
+  QPointF somma;
+  for (int y = 0; y < tela->height(); y += 2) {
+    for (int x = 0; x < tela->width(); x += 2) {
+      const auto q = PosaCorpoArea::_figura(QPointF(x, y), misura);
+      if (q && q->first == vista && q->second.x() > 0.01 && zonaInFigura(vista, q->second) == zona) {
+        dentro.emplace_back(x, y);
+        somma += QPointF(x, y);
+      }
+    }
+  }
+  if (dentro.empty()) return std::nullopt;
+  const QPointF medio = somma / double(dentro.size());
+  return *std::min_element(dentro.begin(), dentro.end(), [&](QPoint a, QPoint b) {
+    return QLineF(a, medio).length() < QLineF(b, medio).length();
+  });
+}
+
+struct PosaCorpoAreaTest : ::testing::Test {
+  std::unique_ptr<PosaCorpoArea> area(lezione::PosaCorpo bersaglio, bool risolta = false) {
+    PosaCorpoArea::Ingressi in;
+    in.bersaglio = std::move(bersaglio);
+    in.colore = kColore;
+    in.onEsito = [this](bool giusto) { esiti.push_back(giusto); };
+    in.risolta = risolta;
+    in.spiegazione = new QLabel(QStringLiteral("perché"));
+    in.chiave = QStringLiteral("libro:posa.0");
+    auto a = std::make_unique<PosaCorpoArea>(std::move(in));
+    a->resize(480, 520);
+    a->show();
+    QTest::qWait(20);
+    return a;
+  }
+  std::vector<bool> esiti;
+  const std::shared_ptr<const S> t = S::current();
+};
+
+TEST_F(PosaCorpoAreaTest, ATapIsJudgedByItsZoneLightingTheRightOneAndGreyingTheWrongOne) {
+  const auto a = area({{ZonaCorpo::braccioEsterno}, std::nullopt});
+  QWidget* tela = a->figura();
+  ASSERT_GT(tela->width(), 0);
+  EXPECT_NEAR(tela->width() * 3.0 / 4.0, tela->height(), 1.5) << "a 4:3 canvas";
+  const auto esterno = sullaTela(tela, VistaCorpo::dietro, ZonaCorpo::braccioEsterno);
+  const auto interno = sullaTela(tela, VistaCorpo::davanti, ZonaCorpo::braccioInterno);
+  ASSERT_TRUE(esterno && interno);
+  QTest::mouseClick(tela, Qt::LeftButton, {}, *esterno);
+  EXPECT_EQ(esiti, (std::vector<bool>{true}));
+  EXPECT_EQ(a->zonaAccesa().value(), std::pair(VistaCorpo::dietro, ZonaCorpo::braccioEsterno));
+  EXPECT_EQ(a->risultato()->text(), t->t(QStringLiteral("scuola_libro.posa_aiuto_tocco")));
+  QTest::mouseClick(tela, Qt::LeftButton, {}, *interno);
+  EXPECT_EQ(esiti, (std::vector<bool>{true, false}));
+  EXPECT_EQ(a->sbagliata().value(), std::pair(VistaCorpo::davanti, ZonaCorpo::braccioInterno));
+  EXPECT_EQ(a->zonaAccesa().value(), std::pair(VistaCorpo::dietro, ZonaCorpo::braccioEsterno)) << "still lit";
+  EXPECT_EQ(a->risultato()->text(),
+            t->t(QStringLiteral("scuola_libro.posa_zona_sbagliata"),
+                 {{QStringLiteral("zona"), t->t(QStringLiteral("scuola_libro.corpo_braccioInterno"))}}));
+  EXPECT_EQ(a->risultato()->objectName(), QStringLiteral("libro:posa.sbagliata"));
+  // Beside the figure: outside, the wrong mark cleared, no callback, the help again.
+  QTest::mouseClick(tela, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(esiti.size(), 2u);
+  EXPECT_EQ(a->esito().value()->first, EsitoPosa::fuori);
+  EXPECT_FALSE(a->sbagliata().value());
+  EXPECT_EQ(a->risultato()->objectName(), QStringLiteral("libro:posa.aiuto"));
+}
+
+TEST_F(PosaCorpoAreaTest, ADirectionIsGivenByADragThatStaysOnTheFigureWhereItBegan) {
+  const auto a = area({{ZonaCorpo::braccioEsterno}, VersoPosa::lungo});
+  QWidget* tela = a->figura();
+  const auto esterno = sullaTela(tela, VistaCorpo::davanti, ZonaCorpo::braccioEsterno);
+  ASSERT_TRUE(esterno);
+  QTest::mouseClick(tela, Qt::LeftButton, {}, *esterno);
+  EXPECT_EQ(a->esito().value()->first, EsitoPosa::mancaVerso);
+  EXPECT_TRUE(esiti.empty());
+  EXPECT_FALSE(a->pezzo().value()->direzione) << "a disc";
+  EXPECT_EQ(a->risultato()->text(), t->t(QStringLiteral("scuola_libro.posa_manca_verso")));
+  // Along the upper arm, 40 px down it.
+  const QPointF asse = artoBraccio().asse() / std::hypot(artoBraccio().asse().x(), artoBraccio().asse().y());
+  const auto trascina = [&](QPoint da, QPointF verso) {
+    QTest::mousePress(tela, Qt::LeftButton, {}, da);
+    QTest::mouseMove(tela, da + (verso * 20).toPoint());
+    QTest::mouseMove(tela, da + (verso * 40).toPoint());
+    QTest::mouseRelease(tela, Qt::LeftButton, {}, da + (verso * 40).toPoint());
+  };
+  trascina(*esterno, asse);
+  EXPECT_EQ(a->esito().value()->first, EsitoPosa::giusto);
+  EXPECT_EQ(esiti, (std::vector<bool>{true}));
+  trascina(*esterno, QPointF(-asse.y(), asse.x()));
+  EXPECT_EQ(a->esito().value()->first, EsitoPosa::versoSbagliato);
+  EXPECT_EQ(esiti, (std::vector<bool>{true, false}));
+  EXPECT_EQ(a->risultato()->text(), t->t(QStringLiteral("scuola_libro.posa_verso_lungo")));
+  // Ending over the back figure's half: measured on the front figure.
+  QTest::mousePress(tela, Qt::LeftButton, {}, *esterno);
+  QTest::mouseMove(tela, QPoint(tela->width() - 5, esterno->y()));
+  QTest::mouseRelease(tela, Qt::LeftButton, {}, QPoint(tela->width() - 5, esterno->y()));
+  ASSERT_TRUE(a->pezzo().value() && a->pezzo().value()->direzione);
+  EXPECT_EQ(a->pezzo().value()->vista, VistaCorpo::davanti);
+  EXPECT_GT(a->pezzo().value()->direzione->x(), 0.5);
+}
+
+TEST_F(PosaCorpoAreaTest, AFingerDragsPastEighteenPixelsAMousePastOneAndALockedAreaTakesNothing) {
+  struct Caso {
+    QPointF da, a;
+    bool mouse, trascina;
+  };
+  for (const Caso& c : {Caso{{0, 0}, {18, 0}, false, false}, Caso{{0, 0}, {18.1, 0}, false, true},
+                        Caso{{5, 5}, {6, 5}, true, false}, Caso{{5, 5}, {6.1, 5}, true, true}})
+    EXPECT_EQ(_trascinaDaDito(c.da, c.a, c.mouse), c.trascina) << c.a.x() << " " << c.mouse;
+
+  const auto a = area({{ZonaCorpo::braccioEsterno}, VersoPosa::lungo});
+  QWidget* tela = a->figura();
+  const auto esterno = sullaTela(tela, VistaCorpo::davanti, ZonaCorpo::braccioEsterno);
+  ASSERT_TRUE(esterno);
+  QPointingDevice* dito = QTest::createTouchDevice();
+  const QPointF asse = artoBraccio().asse() / std::hypot(artoBraccio().asse().x(), artoBraccio().asse().y());
+  // 17 px along the arm: still a tap, which asks for a direction.
+  const QPoint corto = *esterno + (asse * 17).toPoint();
+  QTest::touchEvent(tela, dito).press(0, *esterno);
+  QTest::touchEvent(tela, dito).move(0, corto);
+  QTest::touchEvent(tela, dito).release(0, corto);
+  EXPECT_EQ(a->esito().value()->first, EsitoPosa::mancaVerso);
+  const QPoint lungo = *esterno + (asse * 40).toPoint();
+  QTest::touchEvent(tela, dito).press(0, *esterno);
+  QTest::touchEvent(tela, dito).move(0, lungo);
+  QTest::touchEvent(tela, dito).release(0, lungo);
+  EXPECT_EQ(a->esito().value()->first, EsitoPosa::giusto);
+
+  const auto chiusa = area({{ZonaCorpo::braccioEsterno}, std::nullopt}, true);
+  const auto sopra = sullaTela(chiusa->figura(), VistaCorpo::davanti, ZonaCorpo::braccioEsterno);
+  esiti.clear();
+  QTest::mouseClick(chiusa->figura(), Qt::LeftButton, {}, *sopra);
+  EXPECT_TRUE(esiti.empty());
+  EXPECT_FALSE(chiusa->esito().value());
+  EXPECT_FALSE(chiusa->risultato()) << "the explanation shows instead";
+  EXPECT_EQ(FiguraDaDito(new QWidget).sizeHint(), QSize(0, 160));
+}
+
 }  // namespace
 }  // namespace orv::ui
