@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -67,6 +68,9 @@ std::vector<JsonBox> objectsOf(const Json& object, const char* key) {
   }
   return out;
 }
+
+// What a layer holds that the artist made, as the project codec names it.
+constexpr std::array<const char*, 4> kLayerContentKeys = {"strokes", "machineStrokes", "images", "texts"};
 
 void putText(Json& out, const char* key, const std::optional<QString>& text) {
   if (text) out[key] = text->toStdString();
@@ -223,6 +227,23 @@ ManichinoSessionState ManichinoSessionState::fromJson(const Json& value) {
 
 bool ManichinoSessionState::isEmpty() const {
   return *this == ManichinoSessionState();
+}
+
+bool ManichinoSessionState::haLavoro() const {
+  const auto layersHold = [](const std::vector<JsonBox>& layers) {
+    if (layers.size() > 1) return true;
+    return std::any_of(layers.begin(), layers.end(), [](const JsonBox& layer) {
+      return std::any_of(kLayerContentKeys.begin(), kLayerContentKeys.end(), [&](const char* key) {
+        const auto it = layer->find(key);
+        return it != layer->end() && it->is_array() && !it->empty();
+      });
+    });
+  };
+  const auto text = [](const std::optional<QString>& value) { return value && !value->isEmpty(); };
+  return !aiItems.empty() || text(meshUsdzPath) || layersHold(rigLayerMaps) || layersHold(meshLayerMaps) ||
+         text(rigTattooBase64) || text(meshPhotoBase64) || text(meshOverlayBase64) ||
+         !rigUvStrokeMaps.empty() || !meshUvStrokeMaps.empty() || !rigUvImageMaps.empty() ||
+         !meshUvImageMaps.empty() || !rigAvvolgimenti.empty() || !meshAvvolgimenti.empty();
 }
 
 std::optional<QString> ManichinoPngSlot::encode(const std::shared_ptr<const QImage>& image) {

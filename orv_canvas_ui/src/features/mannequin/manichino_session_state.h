@@ -121,6 +121,10 @@ struct ManichinoSessionState {
 
   // The default session.
   bool isEmpty() const;
+  // Whether the artist made anything here: a stroke, image or text on a zone layer, more
+  // than one layer in a zone, a skin stroke or image, a wrap, a tattoo, a mesh photo or
+  // overlay, a placed mesh or an AI mesh. The body type and the numbers alone are not work.
+  bool haLavoro() const;
 
   friend bool operator==(const ManichinoSessionState&, const ManichinoSessionState&) = default;
 };

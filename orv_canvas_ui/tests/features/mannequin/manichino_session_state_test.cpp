@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "orv_canvas_ui/src/features/portfolio/stores/progetto_vuoto.h"
 #include "platform/src/json/json.h"
 
 namespace orv::ui {
@@ -156,6 +157,62 @@ TEST(ManichinoSessionState, AChangeLeftNoneKeepsTheFieldAndTheClearFlagsWinOverA
       full.copyWith({.rigTattooBase64 = QStringLiteral("eA=="), .clearRigTattoo = true});
   EXPECT_FALSE(switched.rigTattooBase64);
   EXPECT_EQ(switched.meshPhotoBase64, full.meshPhotoBase64);
+}
+
+// A project whose only work is on the mannequin is not empty: neither for the editor's
+// save nor for the clean-up of empty drafts, which reads the stored project's text.
+TEST(ManichinoSessionState, WorkOnTheMannequinAloneCountsAndTheStoredProjectAgrees) {
+  const std::vector<JsonBox> emptyLayer{JsonBox(Json::parse(R"({"id":"l1","strokes":[],"images":[]})"))};
+  const std::vector<JsonBox> twoLayers{emptyLayer[0], JsonBox(Json::parse(R"({"id":"l2"})"))};
+  const auto layerWith = [](const char* key) {
+    Json layer = Json::parse(R"({"id":"l1","strokes":[],"images":[],"texts":[],"machineStrokes":[]})");
+    layer[key] = Json::array({Json::object()});
+    return std::vector<JsonBox>{JsonBox(layer)};
+  };
+  const std::vector<JsonBox> one{JsonBox(Json::parse(R"({"id":"x"})"))};
+  ManichinoAiMeshItem item;
+  item.id = QStringLiteral("a1");
+  item.usdzPath = QStringLiteral("memoria:/a1.usdz");
+  struct Case {
+    const char* what;
+    ManichinoSessionChanges changes;
+    bool work;
+  };
+  const std::vector<Case> cases = {
+      {"default", {}, false},
+      {"one empty layer, numbers, body",
+       {.rigLayerMaps = emptyLayer,
+        .meshLayerMaps = emptyLayer,
+        .rigActiveLayerIndex = 3,
+        .meshOverlayScale = 0.9,
+        .rigCorpo = QStringLiteral("female")},
+       false},
+      {"empty texts", {.rigTattooBase64 = QString(), .meshPhotoBase64 = QString()}, false},
+      {"a flat stroke", {.rigLayerMaps = layerWith("strokes")}, true},
+      {"a machine stroke", {.meshLayerMaps = layerWith("machineStrokes")}, true},
+      {"an image", {.rigLayerMaps = layerWith("images")}, true},
+      {"a text", {.rigLayerMaps = layerWith("texts")}, true},
+      {"two layers", {.meshLayerMaps = twoLayers}, true},
+      {"a skin stroke", {.rigUvStrokeMaps = one}, true},
+      {"a skin stroke on the mesh", {.meshUvStrokeMaps = one}, true},
+      {"a skin image", {.rigUvImageMaps = one}, true},
+      {"a skin image on the mesh", {.meshUvImageMaps = one}, true},
+      {"a wrap", {.rigAvvolgimenti = one}, true},
+      {"a wrap on the mesh", {.meshAvvolgimenti = one}, true},
+      {"a tattoo", {.rigTattooBase64 = QStringLiteral("dA==")}, true},
+      {"a mesh photo", {.meshPhotoBase64 = QStringLiteral("cA==")}, true},
+      {"a mesh overlay", {.meshOverlayBase64 = QStringLiteral("bw==")}, true},
+      {"a placed mesh", {.meshUsdzPath = QStringLiteral("memoria:/m.usdz")}, true},
+      {"an AI mesh", {.aiItems = std::vector{item}}, true},
+  };
+  for (const Case& c : cases) {
+    const ManichinoSessionState session = ManichinoSessionState().copyWith(c.changes);
+    EXPECT_EQ(session.haLavoro(), c.work) << c.what;
+    Json project =
+        Json::parse(R"({"sheets":[{"layers":[{"strokes":[]}]}],"mannequinWorkshop":{"layers":[{}]}})");
+    project["mannequinWorkshop"]["overlaySession"] = session.toJson();
+    EXPECT_EQ(progettoVuoto(QByteArray::fromStdString(project.dump())), !c.work) << c.what;
+  }
 }
 
 TEST(ManichinoSessionController, ItsOperationsReplaceTheRecordAndASameBodyChangesNothing) {

@@ -14,8 +14,30 @@ constexpr std::array<std::string_view, 11> kContentKeys = {
     "strokes",     "machineStrokes",    "texts",         "images",     "aiResults",    "captures",
     "pendingJobs", "stencilReadyItems", "coverVariants", "placements", "scan3dResults"};
 
+// The mannequin section's session: lists and texts that hold the artist's work (skin
+// strokes and images, wraps, AI meshes, a placed mesh, the tattoo, photo and overlay); its
+// two layer lists count from their second layer, like the workshop's.
+constexpr std::array<std::string_view, 7> kSessionLists = {
+    "aiItems", "rigUvStrokes", "meshUvStrokes", "rigUvImages", "meshUvImages", "rigAvvolti", "meshAvvolti"};
+constexpr std::array<std::string_view, 4> kSessionTexts = {"meshUsdzPath", "rigTattooBase64",
+                                                           "meshPhotoBase64", "meshOverlayBase64"};
+
+template <std::size_t N>
+bool among(const std::array<std::string_view, N>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 bool isContentKey(const std::string& key) {
-  return std::find(kContentKeys.begin(), kContentKeys.end(), key) != kContentKeys.end();
+  return among(kContentKeys, key);
+}
+
+bool sessionHasWork(const Json& session) {
+  for (const auto& [key, entry] : session.items()) {
+    if (entry.is_array() && !entry.empty() && among(kSessionLists, key)) return true;
+    if (entry.is_array() && entry.size() > 1 && (key == "rigLayers" || key == "meshLayers")) return true;
+    if (entry.is_string() && !entry.get<std::string>().empty() && among(kSessionTexts, key)) return true;
+  }
+  return false;
 }
 
 bool entryHasContent(const std::string& key, const Json& value) {
@@ -29,6 +51,7 @@ bool entryHasContent(const std::string& key, const Json& value) {
     const auto layers = value.find("layers");
     if (layers != value.end() && layers->is_array() && layers->size() > 1) return true;
   }
+  if (key == "overlaySession" && value.is_object() && sessionHasWork(value)) return true;
   return _haContenuto(value);
 }
 

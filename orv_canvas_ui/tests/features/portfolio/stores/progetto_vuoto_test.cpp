@@ -32,6 +32,10 @@ TEST(ProgettoVuoto, OnlyAReadableProjectWithNothingMadeByHandIsEmpty) {
       {R"({"mannequinWorkshop":{"layers":[{},{}]}})", false},
       {R"({"mannequinWorkshop":{"layers":[{}]}})", true},
       {R"({"mannequinWorkshop":{"layers":[{"images":[{}]}]}})", false},
+      // The mannequin section's session: its skin strokes count, its body and numbers not.
+      {R"({"mannequinWorkshop":{"overlaySession":{"rigUvStrokes":[{}]}}})", false},
+      {R"({"mannequinWorkshop":{"overlaySession":{"rigLayers":[{}],"rigCorpo":"female","rigDrawDepth":0.2}}})",
+       true},
       {R"({"sheets":[{"placements":[{}]}]})", false},
       {R"({"pendingJobs":{"x":{"aiResults":[1]}}})", false},
   };

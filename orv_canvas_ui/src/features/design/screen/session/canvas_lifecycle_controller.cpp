@@ -24,6 +24,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_capture_gallery.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
@@ -131,6 +132,7 @@ void CanvasLifecycleController::initState() {
   a._penWidth(kStartingPenWidth);
   DesignScreenBridgeZones(s_)._ensureMotherZoneSheets();
   DesignScreenWorkspaceBridge(s_)._registerWorkspaceBridge();
+  DesignScreenMannequin(s_)._seguiLaSessione();
   DesignScreenPreferences(s_)._loadEditorPrefsAtStart();
   // A mesh task that opens its handle from now on is kept in this project.
   DesignScreenAiJobs(s_)._installaGanciManigliaMesh();

@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_client_references.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_ready_future.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
@@ -215,7 +216,7 @@ bool DesignScreenDrafts::_documentHasContent() {
   for (const DesignCanvasSheetPtr& sheet : *doc.sheets()) {
     if (layersHaveContent(sheet->layers->items())) return true;
   }
-  return layersHaveContent(doc.mannequinLayers()->items());
+  return layersHaveContent(doc.mannequinLayers()->items()) || DesignScreenMannequin(s_)._sessioneHaLavoro();
 }
 
 void DesignScreenDrafts::_onPortfolioASchermo(int aperti) {

@@ -5,6 +5,8 @@
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/mannequin/mannequin_json.h"
@@ -57,6 +59,11 @@ ManichinoSessionState readManichinoSession(const std::optional<JsonBox>& json) {
   if (voci.size() != session.aiItems.size()) session = session.copyWith({.aiItems = std::move(voci)});
   return session;
 }
+
+// The watch of the section's session, gone with the editor.
+struct SessioneSeguita {
+  ProviderSubscription watch;
+};
 
 }  // namespace
 
@@ -133,6 +140,24 @@ void DesignScreenMannequin::_restoreMannequinWorkshop(const std::optional<Manneq
 
 void DesignScreenMannequin::_invalidateMannequinProjectPreview() {
   s_._mannequinProjectPreview.reset();
+}
+
+bool DesignScreenMannequin::_sessioneHaLavoro() const {
+  const std::optional<ManichinoSessionState> session = currentManichinoSession(s_);
+  return session && session->haLavoro();
+}
+
+void DesignScreenMannequin::_seguiLaSessione() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  std::shared_ptr<SessioneSeguita> seguita = editorSideRecord<SessioneSeguita>(s_);
+  DesignScreenState* state = &s_;
+  seguita->watch = container->watch(manichinoSessionProvider,
+                                    [state, alive = s_._aliveToken()](const ManichinoSessionState&) {
+                                      if (!alive.isAlive() || state->_disposing || state->_loadPending)
+                                        return;
+                                      DesignScreenDrafts(*state).scheduleDraftAutoSave();
+                                    });
 }
 
 }  // namespace orv::ui

@@ -22,6 +22,12 @@ class DesignScreenMannequin {
   void _restoreMannequinWorkshop(const std::optional<MannequinWorkshopRecord>& record);
   // Forgets the cached preview so it is drawn again.
   void _invalidateMannequinProjectPreview();
+  // Whether the mannequin section's session holds work of the artist's (the one the final
+  // save takes while disposing).
+  bool _sessioneHaLavoro() const;
+  // From now until the editor goes, every change of the mannequin section's session marks
+  // the project for its autosave, except while a project loads or the editor is disposed.
+  void _seguiLaSessione();
 
  private:
   DesignScreenState& s_;

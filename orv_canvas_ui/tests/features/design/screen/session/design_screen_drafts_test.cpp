@@ -10,11 +10,14 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/stores/portfolio_store.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
@@ -40,9 +43,10 @@ QByteArray pngOfSide(int side) {
 // An editor on a draft in a temporary data root, its timers driven by hand.
 class AutosaveTest : public ::testing::Test, public testing::EditorStores {
  protected:
-  AutosaveTest() {
+  explicit AutosaveTest(ProviderContainer* container = nullptr) {
     DesignScreenServices services;
     services.timers = &timers;
+    services.container = container;
     state = std::make_unique<DesignScreenState>(std::move(services));
     attach(*state);
     state->_draftId = QStringLiteral("1700000000000000");
@@ -327,6 +331,53 @@ TEST_F(AutosaveTest, TheThumbnailIsTheEditorSheetsInkAtMostTheAskedSide) {
     for (int x = 0; x < picture.width(); x += 2) inked += qGray(picture.pixel(x, y)) < 128;
   EXPECT_GT(inked, 20);
   EXPECT_EQ(qGray(picture.pixel(picture.width() - 1, 0)), 255);
+}
+
+// The container the mannequin section writes its session into, made before the editor.
+struct SessionContainer {
+  // The host's settings come with the container, as in the application: a load publishes
+  // the loaded layers through it.
+  ProviderContainer container{{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+};
+
+class MannequinSessionAutosaveTest : public SessionContainer, public AutosaveTest {
+ protected:
+  MannequinSessionAutosaveTest() : AutosaveTest(&container) {}
+};
+
+// Work on the mannequin alone is the project's work: each change of the section's session
+// is autosaved (a load's own write is not a change), the draft is not taken for an empty
+// one, and the draft opened again gives the session back.
+TEST_F(MannequinSessionAutosaveTest, WorkOnTheMannequinAloneIsAutosavedAndComesBack) {
+  DesignScreenMannequin(*state)._seguiLaSessione();
+  const std::shared_ptr<ManichinoSessionController> session = container.notifier(manichinoSessionProvider);
+  const ManichinoSessionState skinStroke = ManichinoSessionState().copyWith(
+      {.rigUvStrokeMaps = std::vector{JsonBox(Json::parse(R"({"punti":[[1,2],[3,4]]})"))}});
+  EXPECT_FALSE(DesignScreenDrafts(*state)._documentHasContent());
+
+  state->_loadPending = true;
+  session->setState(skinStroke);
+  EXPECT_FALSE(state->_autosaveTimer.isActive()) << "a load's own write";
+  state->_loadPending = false;
+  session->setState(ManichinoSessionState());
+  EXPECT_TRUE(state->_autosaveTimer.isActive());
+  timers.advance(5 * kSecond);
+  settle();
+  EXPECT_EQ(saves(), 0) << "nothing made yet";
+
+  session->setState(skinStroke);
+  EXPECT_TRUE(DesignScreenDrafts(*state)._documentHasContent());
+  timers.advance(5 * kSecond);
+  settle();
+  EXPECT_EQ(saves(), 1);
+  EXPECT_TRUE(drafts.bozzeVuote().empty());
+
+  ProviderContainer other{{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+  DesignScreenServices again;
+  again.timers = &timers;
+  again.container = &other;
+  const std::unique_ptr<DesignScreenState> reopened = reopenedDraft(std::move(again), *state->_draftId);
+  EXPECT_EQ(other.read(manichinoSessionProvider), skinStroke);
 }
 
 TEST(BlobNames, SafeIdsGiveNamesTheLoadAccepts) {
