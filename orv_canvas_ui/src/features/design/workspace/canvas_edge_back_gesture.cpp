@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -16,14 +17,14 @@ constexpr int kMousePointer = -1;
 
 }  // namespace
 
-void EdgeBackSwipe::down(int pointer, QPointF at, double areaWidth) {
+void EdgeBackSwipe::down(int pointer, QPointF at, double areaWidth, bool mayStart) {
   ++pointersDown_;
   if (pointersDown_ > 1) {
     // A second finger cancels the swipe.
     reset();
     return;
   }
-  if (pointer_) return;
+  if (pointer_ || !mayStart) return;
   const bool left = at.x() <= edgeWidth_;
   const bool right = at.x() >= areaWidth - edgeWidth_;
   if (!left && !right) return;
@@ -84,6 +85,15 @@ bool CanvasEdgeBackGesture::seen(const QEvent& event) {
   return false;
 }
 
+bool CanvasEdgeBackGesture::onASlider(QPointF global) const {
+  QWidget* window = area_->window();
+  for (QWidget* w = window->childAt(window->mapFromGlobal(global).toPoint()); w && w != window;
+       w = w->parentWidget()) {
+    if (qobject_cast<QAbstractSlider*>(w)) return true;
+  }
+  return false;
+}
+
 bool CanvasEdgeBackGesture::eventFilter(QObject* watched, QEvent* event) {
   // Every event of the application passes here: anything but a touch or a mouse button or
   // move leaves at once, before the widget checks.
@@ -130,7 +140,7 @@ bool CanvasEdgeBackGesture::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::TouchCancel || point.state() == QEventPoint::Released) {
           swipe_.up(id);
         } else if (point.state() == QEventPoint::Pressed) {
-          swipe_.down(id, at, width);
+          swipe_.down(id, at, width, !onASlider(point.globalPosition()));
         } else if (point.state() == QEventPoint::Updated) {
           swipe_.move(id, at);
         }
@@ -152,7 +162,7 @@ bool CanvasEdgeBackGesture::eventFilter(QObject* watched, QEvent* event) {
         // The mouse's first button: nothing of the mouse was down before.
         if (!fromTouch) {
           swipe_.clear();
-          swipe_.down(pointer, at, width);
+          swipe_.down(pointer, at, width, !onASlider(mouse.globalPosition()));
         }
       } else if (type == QEvent::MouseMove && ToolbarButton::aButtonIsDragging()) {
         // A toolbar button near the edge dragging a puck out is no swipe back.

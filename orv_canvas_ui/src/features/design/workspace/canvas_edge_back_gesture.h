@@ -2,7 +2,8 @@
 
 // The swipe in from the left or right edge that goes back: a finger that goes down near an
 // edge while no other finger is down and travels far enough inwards runs the back action
-// once. It only watches: every pointer still reaches the widgets under it.
+// once. A finger or the mouse that goes down on a slider drags its thumb and is no swipe.
+// It only watches: every pointer still reaches the widgets under it.
 
 #include <QObject>
 #include <QPointF>
@@ -27,7 +28,9 @@ class EdgeBackSwipe {
   explicit EdgeBackSwipe(Fire onBack, double edgeWidth = kEdgeWidth, double dragDistance = kDragDistance)
       : onBack_(std::move(onBack)), edgeWidth_(edgeWidth), dragDistance_(dragDistance) {}
 
-  void down(int pointer, QPointF at, double areaWidth);
+  // `mayStart` false: the pointer is counted but starts no swipe (it went down on a slider,
+  // whose thumb it drags).
+  void down(int pointer, QPointF at, double areaWidth, bool mayStart = true);
   void move(int pointer, QPointF at);
   void up(int pointer);
   // No pointer is down any more: a new touch sequence begins with its first finger.
@@ -66,6 +69,8 @@ class CanvasEdgeBackGesture : public QObject {
  private:
   // A propagated copy of an event already seen: same kind, time and points.
   bool seen(const QEvent& event);
+  // Whether the screen point lies on a slider of the area's window.
+  bool onASlider(QPointF global) const;
 
   QPointer<QWidget> area_;
   EdgeBackSwipe swipe_;

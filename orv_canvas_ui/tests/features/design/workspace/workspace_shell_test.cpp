@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointingDevice>
+#include <QSlider>
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
@@ -97,6 +98,29 @@ TEST(UnifiedCanvasWorkspaceShell, AnEdgeSwipeOfOneFingerGoesBackAndTwoFingersDoN
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(90, y));
   EXPECT_FALSE(studio.shown(WorkspaceStackLayer::scuolaOverlay));
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
+
+  // A slider's thumb at the edge dragged inwards moves the slider and goes nowhere, with
+  // the mouse or a finger.
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::manichino);
+  ASSERT_TRUE(studio.shown(WorkspaceStackLayer::manichinoOverlay));
+  auto* slider = new QSlider(Qt::Horizontal, w);
+  slider->setRange(0, 100);
+  slider->setValue(100);
+  slider->setGeometry(w->width() - 204, y - 12, 200, 24);
+  slider->show();
+  slider->raise();
+  QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(196, 12));
+  QTest::mouseMove(slider, QPoint(150, 12));
+  QTest::mouseMove(slider, QPoint(90, 12));
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(90, 12));
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::manichinoOverlay)) << "the mouse dragged a slider";
+  EXPECT_LT(slider->value(), 100);
+  QTest::touchEvent(w, touch).press(0, QPoint(w->width() - 8, y));
+  QTest::touchEvent(w, touch).move(0, QPoint(w->width() - 60, y));
+  QTest::touchEvent(w, touch).move(0, QPoint(w->width() - 120, y));
+  QTest::touchEvent(w, touch).release(0, QPoint(w->width() - 120, y));
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::manichinoOverlay)) << "a finger dragged a slider";
+  delete slider;
 }
 
 TEST(UnifiedCanvasWorkspaceShell,

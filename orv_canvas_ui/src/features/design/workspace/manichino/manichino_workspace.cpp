@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/barra_sezione.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_pagina_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_toolbar.h"
@@ -184,6 +185,7 @@ ManichinoCraftCanvas::~ManichinoCraftCanvas() {
   delete page_;
   page_ = nullptr;
   card_ = nullptr;
+  layerPanel_ = nullptr;
   meshBody_->dispose();
   rigBody_->dispose();
   traccia("corpi");
@@ -467,6 +469,22 @@ void ManichinoCraftCanvas::onZoneSheetsChanged() {
   snapshots_->schedule(kSheetsDelay);
 }
 
+void ManichinoCraftCanvas::onZoneLayersChanged() {
+  startUnawaited(kArea, syncLayersAndSnapshot());
+  ricostruisci();
+}
+
+QCoro::Task<> ManichinoCraftCanvas::syncLayersAndSnapshot() {
+  // The skin images follow their layers (hidden, faded or deleted with them), one zone after
+  // the other, then the session is written at once.
+  const AliveToken vivo = vivo_.token();
+  co_await rigUvPaint_->syncImagesWithLayers(rigSheets_.layers());
+  if (!vivo.isAlive()) co_return;
+  co_await meshUvPaint_->syncImagesWithLayers(meshSheets_.layers());
+  if (!vivo.isAlive()) co_return;
+  co_await snapshots_->flush();
+}
+
 void ManichinoCraftCanvas::onAiMeshJob(const AiMeshJobState& job) {
   const auto fine = [this] {
     meshGenerating_ = false;
@@ -684,11 +702,28 @@ void ManichinoCraftCanvas::ricostruisci() {
               },
       },
   };
+  auto* page = static_cast<ManichinoPaginaFerma*>(page_);
   if (!card_) {
     card_ = new ManichinoZoneCard(std::move(inputs), page_);
-    static_cast<ManichinoPaginaFerma*>(page_)->setZoneCard(card_);
+    page->setZoneCard(card_);
   } else {
     card_->setInputs(std::move(inputs));
+  }
+  page->setZone(activeZone_, [this](ManichinoMotherZone z) { selectZone(z); });
+  // The active zone's layer panel, its edits reported as layer changes.
+  const QString title = manichinoLayerPanelTitle(activeZone_ == ManichinoMotherZone::rig
+                                                     ? QStringLiteral("workspace.manichino_zone_rig")
+                                                     : QStringLiteral("workspace.manichino_zone_mesh"));
+  if (!layerPanel_) {
+    layerPanel_ = new ManichinoLayerPanel(
+        kManichinoAccent, title, &activeSheets(), [this] { onZoneLayersChanged(); }, servizi_.timers,
+        servizi_.haptics);
+    page->setLayerPanel(layerPanel_);
+    page->layerColumn()->installEventFilter(this);
+  } else {
+    layerPanel_->setAccessibleName(title);
+    layerPanel_->refresh(&activeSheets());
+    layerPanel_->adjustSize();
   }
   dispone();
 }
@@ -718,7 +753,9 @@ bool ManichinoCraftCanvas::eventFilter(QObject* watched, QEvent* event) {
       type == QEvent::MouseButtonPress || type == QEvent::TouchBegin || type == QEvent::TabletPress;
   const bool up = type == QEvent::MouseButtonRelease || type == QEvent::TouchEnd ||
                   type == QEvent::TouchCancel || type == QEvent::TabletRelease;
-  if (watched == toolbar_ && (down || up)) {
+  const bool chrome =
+      watched == toolbar_ || (page_ && watched == static_cast<ManichinoPaginaFerma*>(page_)->layerColumn());
+  if (chrome && (down || up)) {
     // The strip's pointers are chrome: the editor underneath ignores them.
     const std::shared_ptr<DesignScreenBridge> bridge = servizi_.container.read(designScreenBridgeProvider);
     auto* pointer = static_cast<QPointerEvent*>(event);

@@ -42,6 +42,7 @@ namespace orv::ui {
 struct DesignScreenBridge;
 class MagliaInterna;
 class ManichinoDecalFlow;
+class ManichinoLayerPanel;
 class ManichinoSessionController;
 class ManichinoSnapshotScheduler;
 class ManichinoToolbar;
@@ -134,6 +135,11 @@ class ManichinoCraftCanvas : public QWidget {
   bool puoAnnullareSulCorpo() const;
   bool puoRipristinareSulCorpo() const;
   void onZoneSheetsChanged();
+  // The layer panel's change: the zones' layers are written into the session at once (not
+  // waited for), and everything is built again.
+  void onZoneLayersChanged();
+  QCoro::Task<> syncLayersAndSnapshot();
+  ManichinoLayerPanel* layerPanel() const { return layerPanel_; }
 
   // Switches the rig's body; with work on the rig, after the user confirmed. The layers stay.
   QCoro::Task<> cambiaCorpo(BodySex corpo);
@@ -215,6 +221,7 @@ class ManichinoCraftCanvas : public QWidget {
   ProviderSubscription jobWatch_;
   QWidget* page_ = nullptr;
   ManichinoZoneCard* card_ = nullptr;
+  ManichinoLayerPanel* layerPanel_ = nullptr;
   ManichinoToolbar* toolbar_ = nullptr;
   int rebuilds_ = 0;
 };

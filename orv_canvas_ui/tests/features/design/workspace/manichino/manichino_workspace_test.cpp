@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_toolbar.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
@@ -147,6 +148,30 @@ TEST(ManichinoCraftCanvas, APhotoAddedToABodyThatCannotTakeAWrapLandsSelectedOnT
   EXPECT_EQ(image->position, QPointF(184.5, 413.15625));
   EXPECT_EQ(s.canvas->tool(), ManichinoTool::select);
   EXPECT_EQ(s.session()->state().rigLayerMaps.size(), 1u) << "flushed at once";
+}
+
+// The layer panel shows the active zone's layers; its edits reach the session at once.
+TEST(ManichinoCraftCanvas, TheLayerPanelEditsTheActiveZoneAndTheSessionHoldsItAtOnce) {
+  Section s;
+  s.open();
+  ManichinoLayerPanel* panel = s.canvas->layerPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->accessibleName(),
+            manichinoLayerPanelTitle(QStringLiteral("workspace.manichino_zone_rig")));
+  panel->addButton()->tap();
+  EXPECT_EQ(s.canvas->rigSheets().layers().size(), 2u);
+  EXPECT_EQ(s.session()->state().rigLayerMaps.size(), 2u) << "written without the debounce";
+  EXPECT_EQ(panel->cards().size(), 2u);
+
+  s.canvas->selectZone(ManichinoMotherZone::mesh);
+  EXPECT_EQ(s.canvas->layerPanel(), panel);
+  EXPECT_EQ(panel->accessibleName(),
+            manichinoLayerPanelTitle(QStringLiteral("workspace.manichino_zone_mesh")));
+  ASSERT_EQ(panel->cards().size(), 1u);
+  panel->addButton()->tap();
+  EXPECT_EQ(s.canvas->meshSheets().layers().size(), 2u);
+  EXPECT_EQ(s.canvas->rigSheets().layers().size(), 2u);
+  EXPECT_EQ(s.session()->state().meshLayerMaps.size(), 2u);
 }
 
 TEST(ManichinoCraftCanvas, TheBodyHooksFollowEachNewBridgeAndAForeignHookSurvivesTheTeardown) {
