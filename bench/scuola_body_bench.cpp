@@ -1,0 +1,139 @@
+// The body lessons' costs, each beside a peer:
+// - one paint of the lesson view over a 50k-triangle body at 800 × 450 while it turns
+//   (projection, light, zone tints, lesson rings as strips inserted among the triangles, one
+//   triangle list rasterised on the CPU), against the 16.7 ms of a frame while dragging and
+//   beside the same body drawn by OpenGL 3.3 into a framebuffer (llvmpipe without a GPU);
+// - the side lesson's paint of the built-in body, and its sight-line overlay alone, with the
+//   sight lines kept per mesh, beside the same computing the skeleton and the sight lines
+//   again each time.
+// Run under a display for the OpenGL side (xvfb-run on a machine without one).
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_work_check.h"
+#include "bench/corpo_gl_di_prova.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_3d.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
+#include "orv_design_core/src/corpo/camera_maglia.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+
+namespace orv::bench {
+namespace {
+
+using namespace orv::ui;
+
+constexpr QSize kVista(800, 450);
+constexpr std::uint32_t kColore = 0xFF2563EB;
+constexpr std::uint32_t kSfondo = 0xFFF8FAFC;
+// 2 × 159² = 50,562 triangles.
+constexpr int kLato = 160;
+
+// One paint: answers whether the body was drawn, and how many strips came with it.
+bool dipingi(const MagliaGlb& corpo, const CameraMaglia& camera, const QImage& pelle,
+             const std::vector<LineaSulCorpo>& linee, const std::vector<std::int8_t>& zone,
+             const TinteZone& tinte, const TinteZone& semplici, QImage& quadro, std::size_t& vertici) {
+  const ProiezioneMaglia proiezione = proiettaMaglia(camera, QSizeF(kVista), corpo);
+  const PuntoAVideo proietta = [&](double x, double y, double z) {
+    return puntoAVideo(corpo, QSizeF(kVista), camera, x, y, z);
+  };
+  const std::optional<CanvasVertices> lista = verticiConZone(
+      kColore, linee, corpo, pelle.size(), proiezione, proietta, 2.7, nullptr, tinte, semplici, {}, zone);
+  QPainterCanvas canvas(quadro);
+  canvas.drawRect(QRectF(QPointF(0, 0), QSizeF(kVista)), CanvasPaint::fill(kSfondo, CanvasBlendMode::src));
+  if (!lista) return false;
+  CanvasPaint pittura = CanvasPaint::layer(1.0);
+  pittura.filterQuality = CanvasFilterQuality::medium;
+  canvas.drawVertices(*lista, pelle, pittura);
+  vertici = lista->positions.size() - proiezione.triangoli.size();
+  return true;
+}
+
+void BM_LessonPaint_Cpu50k(benchmark::State& state) {
+  const MagliaGlbPtr corpo = ellissoide(kLato);
+  const QImage pelle = pelleDiProva(1024);
+  // Zones by band of rows, a ring every 10 rows.
+  std::vector<std::int8_t> zone(corpo->vertexCount());
+  for (std::size_t v = 0; v < zone.size(); ++v) zone[v] = std::int8_t((v / kLato / 6) % kZoneCorpo);
+  std::vector<LineaSulCorpo> linee;
+  for (int riga = 10; riga < kLato - 10; riga += 10) {
+    LineaSulCorpo anello;
+    for (int j = 0; j < kLato; ++j) anello.vertici.push_back(riga * kLato + j);
+    linee.push_back(anello);
+  }
+  const auto [tinte, semplici] = tabelleDelleTinte(ZonaCorpo::pancia, kColore, tintaPieghe(kColore));
+  QImage quadro(kVista, QImage::Format_ARGB32_Premultiplied);
+  CameraMaglia camera{0.25, -0.08, 1};
+  std::size_t strisce = 0;
+  for (auto _ : state) {
+    camera = camera.gira(0.01, 0);
+    if (!didWork(state, dipingi(*corpo, camera, pelle, linee, zone, tinte, semplici, quadro, strisce),
+                 "no body drawn"))
+      break;
+    if (!didWork(state, strisce > 0, "no lesson line drawn")) break;
+  }
+  didWork(state, quadro.pixel(kVista.width() / 2, kVista.height() / 2) != kSfondo,
+          "the centre is background");
+  state.counters["triangles"] = double(corpo->triangleCount());
+  state.counters["strip_vertices"] = double(strisce);
+}
+
+void BM_LessonPaint_OpenGl50k(benchmark::State& state) {
+  disegnaInOpenGl(state, ellissoide(kLato), kVista);
+}
+
+// The side plate's paint of the built-in body (or, `soloSopra`, its overlay alone); `cache`
+// keeps its sight lines, else they are found again from the skeleton each time.
+void latoDelCorpo(benchmark::State& state, bool cache, bool soloSopra) {
+  const MagliaGlbPtr corpo = corpoIncorporato();
+  if (!didWork(state, corpo && corpo->haOssa(), "no built-in body with its skin")) return;
+  const QImage pelle = pelleDiProva(1024);
+  const std::vector<std::int8_t> zone = zoneDelCorpo(*corpo);
+  const TintaDellaLezione tinta = [](ZonaCorpo z) -> std::optional<TintaZona> {
+    return tintaLato(z, kColore);
+  };
+  const auto [tinte, semplici] = tabelleDelleTinte(std::nullopt, kColore, tinta);
+  QImage quadro(kVista, QImage::Format_ARGB32_Premultiplied);
+  CameraMaglia camera{0.25, -0.08, 1};
+  SguardiInCache sguardi;
+  std::size_t strisce = 0;
+  for (auto _ : state) {
+    camera = camera.gira(0.005, 0);
+    if (!soloSopra &&
+        !didWork(state, dipingi(*corpo, camera, pelle, {}, zone, tinte, semplici, quadro, strisce),
+                 "no body drawn"))
+      break;
+    QPainterCanvas canvas(quadro);
+    const std::vector<SguardoSulBraccio> nuovi =
+        cache ? std::vector<SguardoSulBraccio>{} : chiGuardaIlBraccio(*corpo);
+    const std::vector<SguardoSulBraccio>& usati = cache ? sguardi.per(*corpo) : nuovi;
+    if (!didWork(state, usati.size() == 2, "no sight lines")) break;
+    disegnaChiGuarda(canvas, QSizeF(kVista), *corpo, camera, kColore, usati);
+  }
+  state.counters["sight_lines_computed"] = double(cache ? sguardi.calcolati() : state.iterations());
+}
+
+void BM_SidePlatePaint_SightLinesKept(benchmark::State& state) {
+  latoDelCorpo(state, true, false);
+}
+
+void BM_SidePlatePaint_SightLinesEachPaint(benchmark::State& state) {
+  latoDelCorpo(state, false, false);
+}
+
+void BM_SidePlateOverlay_SightLinesKept(benchmark::State& state) {
+  latoDelCorpo(state, true, true);
+}
+
+void BM_SidePlateOverlay_SightLinesEachPaint(benchmark::State& state) {
+  latoDelCorpo(state, false, true);
+}
+
+BENCHMARK(BM_LessonPaint_Cpu50k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LessonPaint_OpenGl50k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SidePlatePaint_SightLinesKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SidePlatePaint_SightLinesEachPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SidePlateOverlay_SightLinesKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SidePlateOverlay_SightLinesEachPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orv::bench
