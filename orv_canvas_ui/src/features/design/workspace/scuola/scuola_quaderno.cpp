@@ -167,6 +167,8 @@ void StatoQuaderno::_sostituisci(FoglioQuaderno foglio) {
 }
 
 void StatoQuaderno::_salva() {
+  // A closed notebook writes nothing: an old list never replaces what a new screen read.
+  if (disposed_) return;
   scritture_.push_back(archivio_.scrivi(fogli_, daSpostare_));
   daSpostare_ = false;
 }

@@ -15,13 +15,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
-#include "orv_canvas_ui/tests/api/standin_canvas_api.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/scuola_coach_standin.h"
 #include "platform/src/base/timer_service.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/files/path_text.h"
 #include "platform/src/preferences.h"
-#include "tools/backend_standin/backend_standin.h"
-#include "tools/backend_standin/standin_ssl.h"
 
 namespace orv::ui {
 namespace {
@@ -210,14 +208,9 @@ TEST(ScuolaRicalco, ThePointerUpAfterAStepChangeScoresTheNewEmptyStepOnlyWhenItH
 // The free step against the back-end stand-in: its default analysis has one serious flaw
 // and one without a seriousness.
 struct RicalcoConCoach : ::testing::Test {
-  standin::BackendStandin backend;
-  std::shared_ptr<testing::StandinDeviceApi> api = [this] {
-    auto fidato = std::make_shared<testing::StandinDeviceApi>(backend);
-    fidato->mainSession().setSslConfiguration(standin::trusting(backend));
-    return fidato;
-  }();
-  std::shared_ptr<const CoachScuolaAnalizza> coach =
-      std::make_shared<CoachScuolaAnalizza>([this] { return std::shared_ptr<CanvasApi>(api); });
+  testing::CoachSulBanco sulBanco;
+  standin::BackendStandin& backend = sulBanco.backend;
+  std::shared_ptr<const CoachScuolaAnalizza> coach = sulBanco.coach;
 
   static void disegnaEChiedi(PannelloRicalco& p) {
     p.bottone("libro:ricalco.dopo")->click();
