@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_macchinetta.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
@@ -302,6 +303,10 @@ TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, 
     contenuto_ = new TavolaDimensione(colore, this);
   } else if (tavola == T::gruppiAghi) {
     contenuto_ = new TavolaAghi(colore, this);
+  } else if (tavola == T::sezionePelle) {
+    contenuto_ = new TavolaPelle(colore, this);
+  } else if (tavola == T::trattoMacchinetta) {
+    contenuto_ = new TavolaTratto(colore, this);
   } else {
     // A screen whose plate is not written yet: its own frame, empty.
     contenuto_ = new CorniceTavola(chiaveSchermo(tavola), nullptr, this);
