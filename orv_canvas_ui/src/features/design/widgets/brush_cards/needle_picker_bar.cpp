@@ -13,6 +13,7 @@
 
 #include "orv_canvas_ui/src/theme/app_theme.h"
 #include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/with_opacity.h"
 #include "orv_design_core/src/brushes/needle_track_config.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
@@ -44,11 +45,6 @@ PickerColours pickerColours(const QWidget* w) {
   c.secondary.setAlphaF(0.72);
   c.muted = c.text;
   c.muted.setAlphaF(0.55);
-  return c;
-}
-
-QColor withAlpha(QColor c, double a) {
-  c.setAlphaF(a);
   return c;
 }
 

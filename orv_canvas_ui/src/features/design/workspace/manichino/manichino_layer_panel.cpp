@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/with_opacity.h"
 #include "orv_design_core/src/surface/image_blend_mode.h"
 
 namespace orv::ui {
@@ -26,11 +27,6 @@ constexpr int kSliderSteps = 1000;
 
 QString t(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
-}
-
-QColor alfa(QColor colore, double a) {
-  colore.setAlphaF(float(a));
-  return colore;
 }
 
 QString coloreCss(const QColor& c) {
@@ -164,13 +160,13 @@ void _TastoLivelli::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QColor bordo = shown_ ? accent_ : kBordo;
-  painter.setPen(QPen(alfa(bordo, 0.65), 1.2));
-  painter.setBrush(shown_ ? alfa(accent_, 0.14) : alfa(QColor(0xFA, 0xFB, 0xFC), 0.96));
+  painter.setPen(QPen(withAlpha(bordo, 0.65), 1.2));
+  painter.setBrush(shown_ ? withAlpha(accent_, 0.14) : withAlpha(QColor(0xFA, 0xFB, 0xFC), 0.96));
   painter.drawEllipse(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6));
   QFont f = painter.font();
   f.setPixelSize(20);
   painter.setFont(f);
-  painter.setPen(shown_ ? accent_ : alfa(kTestoScuro, 0.85));
+  painter.setPen(shown_ ? accent_ : withAlpha(kTestoScuro, 0.85));
   painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u2630"));
 }
 
@@ -241,7 +237,7 @@ _ManichinoLayerCard::_ManichinoLayerCard(ManichinoLayerCardInputs inputs, TimerS
     blend_->setCursor(Qt::PointingHandCursor);
     blend_->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 12px; padding: 4px 10px;"
                                          " font-size: 11px; color: %1; background: %2; }")
-                              .arg(coloreCss(accent), coloreCss(alfa(accent, 0.10))));
+                              .arg(coloreCss(accent), coloreCss(withAlpha(accent, 0.10))));
     connect(blend_, &QPushButton::clicked, this, [this] {
       haptics_.impact(HapticImpact::light);
       if (inputs_.onBlend)
@@ -251,7 +247,7 @@ _ManichinoLayerCard::_ManichinoLayerCard(ManichinoLayerCardInputs inputs, TimerS
     actions->addWidget(blend_);
     actions->addStretch(1);
     auto* duplicate = new _Tondo(
-        QStringLiteral("\u2750"), kNome, alfa(kNome, 0.06), t("design.layer_duplicate"),
+        QStringLiteral("\u2750"), kNome, withAlpha(kNome, 0.06), t("design.layer_duplicate"),
         [this] {
           if (inputs_.onDuplicate) inputs_.onDuplicate();
         },
@@ -260,7 +256,7 @@ _ManichinoLayerCard::_ManichinoLayerCard(ManichinoLayerCardInputs inputs, TimerS
     actions->addWidget(duplicate);
     if (inputs_.onDelete) {
       auto* remove = new _Tondo(
-          QStringLiteral("\u2715"), kRosso, alfa(kRosso, 0.08), t("design.layer_delete"),
+          QStringLiteral("\u2715"), kRosso, withAlpha(kRosso, 0.08), t("design.layer_delete"),
           [this] {
             if (inputs_.onDelete) inputs_.onDelete();
           },
@@ -293,7 +289,7 @@ void _ManichinoLayerCard::showTexts() {
   eye_->setAccessibleName(eyeLabel);
   eye_->setToolTip(eyeLabel);
   eye_->setLook(info.visible ? QStringLiteral("\u25C9") : QStringLiteral("\u25CC"),
-                info.visible ? kNome : alfa(kNome, 0.45));
+                info.visible ? kNome : withAlpha(kNome, 0.45));
   if (opacityValue_) opacityValue_->setText(manichinoOpacityText(info.opacity));
   if (slider_ && !slider_->isSliderDown()) {
     const QSignalBlocker quiet(slider_);
@@ -310,7 +306,7 @@ void _ManichinoLayerCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(alfa(QColor::fromRgba(inputs_.accent), 0.08 * tint_.value()));
+  painter.setBrush(withAlpha(QColor::fromRgba(inputs_.accent), 0.08 * tint_.value()));
   painter.drawRoundedRect(QRectF(rect()), 14, 14);
 }
 
@@ -355,7 +351,7 @@ ManichinoLayerPanel::ManichinoLayerPanel(std::uint32_t accent, QString title, Ma
   header->addWidget(heading, 1);
   const QColor colore = QColor::fromRgba(accent_);
   add_ = new _Tondo(
-      QStringLiteral("+"), colore, alfa(colore, 0.10), t("design.layer_add"),
+      QStringLiteral("+"), colore, withAlpha(colore, 0.10), t("design.layer_add"),
       [this] {
         haptics_.impact(HapticImpact::light);
         if (!sheets_) return;
@@ -439,7 +435,7 @@ void ManichinoLayerPanel::refresh(ManichinoZoneSheets* sheets, std::function<voi
 void ManichinoLayerPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(alfa(kBordo, 0.8), 1));
+  painter.setPen(QPen(withAlpha(kBordo, 0.8), 1));
   painter.setBrush(QColor(255, 255, 255, 245));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
 }

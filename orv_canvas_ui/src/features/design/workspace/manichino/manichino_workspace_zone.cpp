@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna_vista.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/with_opacity.h"
 
 namespace orv::ui {
 
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int kSpinner = 28;
 constexpr int kCorner = 14;
-
-QColor withAlpha(std::uint32_t argb, double alpha) {
-  QColor c = QColor::fromRgba(argb);
-  c.setAlphaF(float(alpha));
-  return c;
-}
 
 QString zoneKey(ManichinoMotherZone zone, bool hint) {
   const QString base = zone == ManichinoMotherZone::rig ? QStringLiteral("workspace.manichino_zone_rig")

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/panel_slide.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/with_opacity.h"
 
 namespace orv::ui {
 
@@ -19,12 +20,6 @@ namespace {
 
 const QColor kTesto(0x0D, 0x11, 0x17);
 constexpr double kSliderSteps = 1000;
-
-QColor alfa(const QColor& colore, double a) {
-  QColor c = colore;
-  c.setAlphaF(float(a));
-  return c;
-}
 
 // One 40 px button of the strip: a glyph, its tooltip, selected or enabled looks.
 class _StripButton : public QWidget {
@@ -53,13 +48,13 @@ class _StripButton : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     if (selected_) {
       painter.setPen(Qt::NoPen);
-      painter.setBrush(alfa(accent_, 0.10));
+      painter.setBrush(withAlpha(accent_, 0.10));
       painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
     }
     QFont f = painter.font();
     f.setPixelSize(20);
     painter.setFont(f);
-    painter.setPen(selected_ ? accent_ : alfa(kTesto, enabled_ ? 0.8 : 0.25));
+    painter.setPen(selected_ ? accent_ : withAlpha(kTesto, enabled_ ? 0.8 : 0.25));
     painter.drawText(rect(), Qt::AlignCenter, glyph_);
   }
   void mousePressEvent(QMouseEvent* event) override { pressed_ = event->button() == Qt::LeftButton; }
@@ -344,7 +339,7 @@ void ManichinoToolbar::buildPanel() {
   panel_->setObjectName(QStringLiteral("manichino-toolbar-pannello"));
   panel_->setStyleSheet(QStringLiteral("#manichino-toolbar-pannello { background: white; border-radius: 12px;"
                                        " border: 1px solid %1; }")
-                            .arg(alfa(QColor::fromRgba(inputs_.accent), 0.35).name(QColor::HexArgb)));
+                            .arg(withAlpha(QColor::fromRgba(inputs_.accent), 0.35).name(QColor::HexArgb)));
   auto* column = new QVBoxLayout(panel_);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(0);
