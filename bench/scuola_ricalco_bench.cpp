@@ -1,16 +1,21 @@
 // A tracing judged as the exercise judges every stroke end: 3,000 guide samples against
 // 5,000 ink samples at a tolerance of 13.6 px, beside the plain loop over every pair of
-// samples that gives the same two shares.
+// samples that gives the same two shares. And the sheet the coach is sent, 20 strokes of
+// 200 points drawn and encoded on a worker, beside encoding the same picture alone.
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 #include <cmath>
 
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_conti.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_esito.h"
 
@@ -80,6 +85,49 @@ void BM_ValutaRicalco(benchmark::State& state) {
   timing.report(state, "valuta_ricalco", "pair_loop");
 }
 BENCHMARK(BM_ValutaRicalco)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Twenty strokes of 200 points across the unit sheet.
+std::vector<orv::ui::TrattoFoglio> foglio() {
+  std::vector<orv::ui::TrattoFoglio> tratti;
+  for (int i = 0; i < 20; ++i) {
+    orv::ui::TrattoFoglio tratto;
+    for (int k = 0; k < 200; ++k)
+      tratto.emplace_back(0.05 + 0.9 * k / 199.0, 0.05 + 0.045 * i + 0.02 * std::sin(k * 0.1 + i));
+    tratti.push_back(std::move(tratto));
+  }
+  return tratti;
+}
+
+void BM_PngFoglio(benchmark::State& state) {
+  const std::vector<orv::ui::TrattoFoglio> tratti = foglio();
+  const QImage disegnato = QImage::fromData(orv::ui::pngFoglio(tratti, 768), "PNG");
+  orv::bench::SideBySide timing;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    const QByteArray png = QtConcurrent::run([&tratti] { return orv::ui::pngFoglio(tratti, 768); }).result();
+    const double subject = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    const QByteArray soloPng = QtConcurrent::run([&disegnato] {
+                                 QByteArray bytes;
+                                 QBuffer buffer(&bytes);
+                                 buffer.open(QIODevice::WriteOnly);
+                                 disegnato.save(&buffer, "PNG");
+                                 return bytes;
+                               }).result();
+    const double peer = secondsSince(start);
+    const QImage letto = QImage::fromData(png, "PNG");
+    if (!orv::bench::didWork(state,
+                             letto.size() == QSize(768, 768) && !soloPng.isEmpty() &&
+                                 letto.convertToFormat(disegnato.format()) == disegnato &&
+                                 letto.pixel(10, 10) == 0xFFFFFFFFu,
+                             "the sheet is not the 768 picture of the strokes"))
+      break;
+    timing.add(state, subject, peer);
+  }
+  state.counters["png_bytes"] = double(orv::ui::pngFoglio(tratti, 768).size());
+  timing.report(state, "png_foglio", "qimage_save_png");
+}
+BENCHMARK(BM_PngFoglio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

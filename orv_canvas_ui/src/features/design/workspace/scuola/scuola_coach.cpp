@@ -57,6 +57,8 @@ QByteArray pngFoglio(const std::vector<TrattoFoglio>& tratti, int lato) {
       canvas.drawPath(path, inchiostro);
     }
   }
+  // The sheet is opaque: without its alpha channel the PNG is smaller and quicker to write.
+  immagine = std::move(immagine).convertToFormat(QImage::Format_RGB32);
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
