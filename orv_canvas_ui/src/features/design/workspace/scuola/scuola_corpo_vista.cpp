@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSlider>
@@ -11,7 +12,10 @@
 #include <QTouchEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/corpo/maglia_glb.h"
@@ -304,10 +308,11 @@ class _FiguraDellaTavola : public QWidget {
   ListenerSubscription ascolto_;
 };
 
-// Holds one child at 4:3 of the width it gets.
-class _QuattroTerzi : public QWidget {
+// Holds one child at a fixed width-to-height ratio of the width it gets (4:3, 16:9).
+class _InProporzione : public QWidget {
  public:
-  _QuattroTerzi(QWidget* figlio, QWidget* parent) : QWidget(parent) {
+  _InProporzione(QWidget* figlio, int larghezza, int altezza, QWidget* parent)
+      : QWidget(parent), larghezza_(larghezza), altezza_(altezza) {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -317,8 +322,12 @@ class _QuattroTerzi : public QWidget {
     l->addWidget(figlio);
   }
   bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int w) const override { return w * 3 / 4; }
-  QSize sizeHint() const override { return {480, 360}; }
+  int heightForWidth(int w) const override { return w * altezza_ / larghezza_; }
+  QSize sizeHint() const override { return {480, 480 * altezza_ / larghezza_}; }
+
+ private:
+  int larghezza_;
+  int altezza_;
 };
 
 // The legend rows of the ageing plate, wrapped to the width (12 between, 6 between rows).
@@ -692,6 +701,149 @@ void PosaCorpoArea::_su(QPointF posizione) {
   _valuta(q->first, q->second, std::nullopt);
 }
 
+void StencilAvvoltoPainter::paint(Canvas& canvas, QSizeF misura) const {
+  const double w = misura.width(), h = misura.height();
+  if (!(w > 0) || !(h > 0)) return;
+  const double k = avvolgi_ ? avvolgi_->value() : 0.0;
+  const double cx = w / 2, b = 0.16 * h;
+  const QRectF braccio(QPointF(cx - b, 0.06 * h), QPointF(cx + b, 0.94 * h));
+  QPainterPath forma;
+  forma.addRoundedRect(braccio, 0.4 * b, 0.4 * b);
+  CanvasPaint riempi = CanvasPaint::fill(0xFF000000);
+  riempi.gradient = CanvasGradient{CanvasGradient::Kind::linear,
+                                   braccio.topLeft(),
+                                   braccio.topRight(),
+                                   0,
+                                   {{0, valore(0.22)}, {0.45, valore(0.04)}, {1, valore(0.16)}}};
+  canvas.drawPath(forma, riempi);
+  canvas.drawPath(forma, CanvasPaint::stroke(valore(0.45), 0.004 * h));
+  const auto piega = [k](double theta) {
+    return k >= 0.0001 ? QPointF(std::sin(k * theta) / k, (1 - std::cos(k * theta)) / k) : QPointF(theta, 0);
+  };
+  const auto punto = [&](double theta, double y) {
+    const QPointF B = piega(theta);
+    return QPointF(cx + B.x() * b, y - B.y() * b * 0.28);
+  };
+  const CanvasPaint davanti = CanvasPaint::stroke(valore(0.9), 0.007 * h, Qt::RoundCap);
+  const CanvasPaint dietro = CanvasPaint::stroke(argbWithAlpha(valore(0.9), 0.18), 0.005 * h, Qt::RoundCap);
+  const double pi = std::numbers::pi;
+  const auto theta = [pi](int j) { return j / 160.0 * 2 * pi - pi; };
+  const auto dente = [](int j) {
+    const double f = j / 160.0 * 12 - std::floor(j / 160.0 * 12);
+    return f < 0.5 ? 2 * f : 2 - 2 * f;
+  };
+  const std::array<std::function<double(int)>, 3> altezze = {
+      [h](int) { return 0.4 * h; }, [h](int) { return 0.6 * h; },
+      [h, &dente](int j) { return 0.6 * h - dente(j) * 0.2 * h; }};
+  for (const auto& y : altezze) {
+    for (int j = 0; j < 160; ++j) {
+      const bool retro = std::abs((theta(j) + theta(j + 1)) / 2) * k > pi / 2;
+      canvas.drawLine(punto(theta(j), y(j)), punto(theta(j + 1), y(j + 1)), retro ? dietro : davanti);
+    }
+  }
+  for (const double t : {-pi, pi}) {
+    const CanvasPaint cucitura = CanvasPaint::stroke(pi * k > pi / 2 ? argbWithAlpha(colore_, 0.35) : colore_,
+                                                     0.008 * h, Qt::RoundCap);
+    canvas.drawLine(punto(t, 0.4 * h), punto(t, 0.6 * h), cucitura);
+  }
+}
+
+namespace {
+
+// The flat drawing of the wrapped stencil plate.
+class _DisegnoAvvolto : public QWidget {
+ public:
+  _DisegnoAvvolto(std::shared_ptr<ValueNotifier<double>> avvolgi, std::uint32_t colore, QWidget* parent)
+      : QWidget(parent), painter_(std::move(avvolgi), colore) {
+    setObjectName(QStringLiteral("libro:tavola.stencil.disegno"));
+    QPointer<QWidget> io(this);
+    ascolto_ = ListenerSubscription(*painter_.avvolgi(), [io] {
+      if (io) io->update();
+    });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QImage immagine(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    immagine.fill(Qt::transparent);
+    {
+      QPainterCanvas canvas(immagine);
+      painter_.paint(canvas, QSizeF(size()));
+    }
+    QPainter(this).drawImage(0, 0, immagine);
+  }
+
+ private:
+  StencilAvvoltoPainter painter_;
+  ListenerSubscription ascolto_;
+};
+
+}  // namespace
+
+TavolaStencilAvvolto::TavolaStencilAvvolto(std::uint32_t colore, TimerService* timers, QWidget* parent)
+    : QWidget(parent),
+      avvolgi_(std::make_shared<ValueNotifier<double>>(0.6)),
+      avanzamento_(std::make_shared<ValueNotifier<std::optional<double>>>(0.6)) {
+  setObjectName(QStringLiteral("libro:tavola.stencil"));
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  auto* colonna = new QVBoxLayout(this);
+  colonna->setContentsMargins(1, 1, 1, 6);
+  colonna->setSpacing(0);
+  disegno_ = new _DisegnoAvvolto(avvolgi_, colore, this);
+  CorpoScuola3D::Ingressi in;
+  in.colore = colore;
+  in.alternativa = disegno_;
+  in.posa = posaDelloStencil;
+  in.tratti = [](const MagliaGlb& m) -> std::optional<CorpoScuola3D::Tratti> {
+    std::optional<PelleDellArto> pelle = _pelleDellAvambraccio(m);
+    if (!pelle) return std::nullopt;
+    return [pelle = std::move(*pelle)](double avvolgi) { return braccialeSulBraccio(pelle, avvolgi); };
+  };
+  in.avanzamento = avanzamento_;
+  in.primoPiano = [](const MagliaGlb& m) -> std::optional<PrimoPiano> {
+    const std::optional<PelleDellArto> pelle = _pelleDellAvambraccio(m);
+    if (!pelle) return std::nullopt;
+    return PrimoPiano{pelle->sullOsso(0.45).lista(), 0.32};
+  };
+  in.camera = {-0.35, -0.1, 1.0};
+  corpo3d_ = new CorpoScuola3D(std::move(in), timers, this);
+  colonna->addWidget(new _InProporzione(corpo3d_, 16, 9, this));
+  auto* fila = new QHBoxLayout;
+  fila->setContentsMargins(14, 6, 8, 0);
+  auto* etichetta = new QLabel(S::current()->t(QStringLiteral("scuola_libro.stencil_avvolgi")), this);
+  etichetta->setStyleSheet(
+      QStringLiteral("color: %1; font-size: 13px;").arg(QColor::fromRgba(colore).name()));
+  cursore_ = new QSlider(Qt::Horizontal, this);
+  cursore_->setObjectName(QStringLiteral("libro:tavola.stencil.avvolgi"));
+  cursore_->setRange(0, 1000);
+  cursore_->setValue(600);
+  cursore_->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: %1; }")
+                              .arg(QColor::fromRgba(colore).name()));
+  connect(cursore_, &QSlider::valueChanged, this, [this](int v) { avvolgi_->setValue(v / 1000.0); });
+  fila->addWidget(etichetta);
+  fila->addWidget(cursore_, 1);
+  colonna->addLayout(fila);
+  ascolto_ = ListenerSubscription(*avvolgi_, [this] { avanzamento_->setValue(avvolgi_->value()); });
+}
+
+TavolaStencilAvvolto::~TavolaStencilAvvolto() {
+  ascolto_.reset();
+}
+
+int TavolaStencilAvvolto::heightForWidth(int width) const {
+  return layout() ? layout()->totalHeightForWidth(width) : width * 9 / 16;
+}
+
+void TavolaStencilAvvolto::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor::fromRgba(0xFFD6E4F0), 1));
+  painter.setBrush(QColor::fromRgba(0xF8FAFCFF));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
 TavolaCorpo::TavolaCorpo(ModoCorpo modo, std::uint32_t colore, TimerService* timers, QWidget* parent)
     : QWidget(parent), modo_(modo), colore_(colore), scelta_(std::make_shared<OsservaZona>()) {
   setObjectName(QStringLiteral("libro:tavola.corpo.") + nomeModo(modo));
@@ -702,7 +854,7 @@ TavolaCorpo::TavolaCorpo(ModoCorpo modo, std::uint32_t colore, TimerService* tim
   colonna->setContentsMargins(1, 1, 1, 10);
   colonna->setSpacing(8);
   figura_ = new _FiguraDellaTavola(colore, modo, scelta_, this);
-  colonna->addWidget(new _QuattroTerzi(_conCorpo3D(figura_, timers), this));
+  colonna->addWidget(new _InProporzione(_conCorpo3D(figura_, timers), 4, 3, this));
   const std::shared_ptr<const S> testi = S::current();
   if (modo == ModoCorpo::invecchia) {
     auto* legenda = new _Legenda(this);

@@ -142,6 +142,55 @@ class PosaCorpoArea : public QWidget {
   ListenerSubscription ascolto_;
 };
 
+// The wrapped stencil plate's flat drawing: the forearm seen from the front and the bracelet
+// (two edges, a zigzag, two seam marks) bending round it with the wrap amount; the part that
+// goes behind the arm is drawn faint.
+class StencilAvvoltoPainter {
+ public:
+  StencilAvvoltoPainter(std::shared_ptr<ValueNotifier<double>> avvolgi, std::uint32_t colore)
+      : avvolgi_(std::move(avvolgi)), colore_(colore) {}
+  void paint(Canvas& canvas, QSizeF misura) const;
+  bool shouldRepaint(const StencilAvvoltoPainter& vecchio) const {
+    return vecchio.avvolgi_ != avvolgi_ || vecchio.colore_ != colore_;
+  }
+  const std::shared_ptr<ValueNotifier<double>>& avvolgi() const { return avvolgi_; }
+
+ private:
+  std::shared_ptr<ValueNotifier<double>> avvolgi_;
+  std::uint32_t colore_;
+};
+
+// The plate where a bracelet stencil wraps round the forearm of the 3D body: a 16:9 view of
+// the body close on the forearm (the flat drawing until the body is ready) and a slider from
+// flat (0) to wrapped (1), 0.6 when the plate opens.
+class TavolaStencilAvvolto : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TavolaStencilAvvolto(std::uint32_t colore, TimerService* timers = nullptr,
+                                QWidget* parent = nullptr);
+  ~TavolaStencilAvvolto() override;
+
+  ValueNotifier<double>& avvolgi() const { return *avvolgi_; }
+  QSlider* cursore() const { return cursore_; }
+  CorpoScuola3D* corpo3d() const { return corpo3d_; }
+  QWidget* disegno() const { return disegno_; }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::shared_ptr<ValueNotifier<double>> avvolgi_;
+  // Mirrors the amount for the body view, which reads an optional progress.
+  std::shared_ptr<ValueNotifier<std::optional<double>>> avanzamento_;
+  CorpoScuola3D* corpo3d_ = nullptr;
+  QWidget* disegno_ = nullptr;
+  QSlider* cursore_ = nullptr;
+  ListenerSubscription ascolto_;
+};
+
 // A body plate of the course in one mode. `prova` shows the flat figure alone.
 class TavolaCorpo : public QWidget {
   Q_OBJECT

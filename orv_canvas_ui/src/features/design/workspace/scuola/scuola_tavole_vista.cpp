@@ -299,6 +299,8 @@ TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, 
     contenuto_ = new TavolaProspettiva(colore, this);
   } else if (const std::optional<ModoCorpo> modo = modoDellaTavola(tavola)) {
     contenuto_ = new TavolaCorpo(*modo, colore, nullptr, this);
+  } else if (tavola == T::corpoStencil) {
+    contenuto_ = new TavolaStencilAvvolto(colore, nullptr, this);
   } else if (tavola == T::corpoDimensione) {
     contenuto_ = new TavolaDimensione(colore, this);
   } else if (tavola == T::gruppiAghi) {

@@ -10,6 +10,7 @@
 
 #include <QStackedLayout>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
@@ -349,6 +350,49 @@ TEST_F(PosaCorpoAreaTest, AFingerDragsPastEighteenPixelsAMousePastOneAndALockedA
   EXPECT_FALSE(chiusa->esito().value());
   EXPECT_FALSE(chiusa->risultato()) << "the explanation shows instead";
   EXPECT_EQ(FiguraDaDito(new QWidget).sizeHint(), QSize(0, 160));
+}
+
+TEST(StencilAvvoltoPainter, TheBandGoesFaintWhereItPassesBehindTheArmAndItsSeamsFadeThere) {
+  const auto avvolgi = std::make_shared<ValueNotifier<double>>(0.0);
+  const StencilAvvoltoPainter painter(avvolgi, kColore);
+  const auto conta = [&](double k) {
+    avvolgi->setValue(k);
+    RecordingCanvas canvas;
+    painter.paint(canvas, {320, 180});
+    std::map<std::uint32_t, int> linee;
+    for (const CanvasOp& op : canvas.commands())
+      if (op.kind == CanvasOp::Kind::drawLine) ++linee[op.paint.color];
+    return linee;
+  };
+  const std::uint32_t davanti = valore(0.9), dietro = argbWithAlpha(valore(0.9), 0.18);
+  const auto piatto = conta(0);
+  EXPECT_EQ(piatto.at(davanti), 3 * 160);
+  EXPECT_FALSE(piatto.contains(dietro));
+  EXPECT_EQ(piatto.at(kColore), 2) << "opaque seams";
+  // Wrapped: the middle half of each line lies in front, the outer quarters behind.
+  const auto avvolto = conta(1);
+  EXPECT_EQ(avvolto.at(davanti), 3 * 80);
+  EXPECT_EQ(avvolto.at(dietro), 3 * 80);
+  EXPECT_EQ(avvolto.at(argbWithAlpha(kColore, 0.35)), 2);
+  EXPECT_TRUE(painter.shouldRepaint(StencilAvvoltoPainter(avvolgi, 0xFF000000)));
+  EXPECT_FALSE(painter.shouldRepaint(StencilAvvoltoPainter(avvolgi, kColore)));
+}
+
+TEST_F(TavolaCorpoTest, TheWrappedStencilPlateFollowsItsSliderOnTheBodysForearm) {
+  TavolaStencilAvvolto tavola(kColore, &timers);
+  EXPECT_DOUBLE_EQ(tavola.avvolgi().value(), 0.6);
+  EXPECT_EQ(tavola.corpo3d()->vista().camera(), (CameraMaglia{-0.35, -0.1, 1}));
+  EXPECT_EQ(tavola.objectName(), QStringLiteral("libro:tavola.stencil"));
+  ASSERT_TRUE(attendi(*tavola.corpo3d()));
+  ASSERT_TRUE(tavola.corpo3d()->primoPiano());
+  EXPECT_DOUBLE_EQ(tavola.corpo3d()->primoPiano()->ampiezza, 0.32);
+  const auto tratti = [&] { return tavola.corpo3d()->painter().dati().tratti; };
+  ASSERT_TRUE(tratti());
+  ASSERT_EQ(tratti()->size(), 5u);
+  const std::vector<double> prima = (*tratti())[0].punti;
+  tavola.cursore()->setValue(tavola.cursore()->maximum());
+  EXPECT_DOUBLE_EQ(tavola.avvolgi().value(), 1);
+  EXPECT_NE((*tratti())[0].punti, prima) << "the band follows the amount";
 }
 
 }  // namespace
