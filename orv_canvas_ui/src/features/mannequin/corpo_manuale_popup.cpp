@@ -371,8 +371,10 @@ void CorpoManualePopup::avanti() {
 QCoro::Task<> CorpoManualePopup::prendi(SorgenteFoto sorgente) {
   const AliveToken vivo = vivo_.token();
   ProviderContainer& container = container_;
-  const std::optional<PickedFile> scelta =
-      co_await scegliFoto(container, sorgente, OpzioniFoto{.imageQuality = std::nullopt, .maxWidth = 2400});
+  // Named first: a temporary made inside a co_await expression is destroyed twice by g++ 12.
+  QCoro::Task<std::optional<PickedFile>> sceltaInCorso =
+      scegliFoto(container, sorgente, OpzioniFoto{.imageQuality = std::nullopt, .maxWidth = 2400});
+  const std::optional<PickedFile> scelta = co_await std::move(sceltaInCorso);
   if (!scelta || !vivo.isAlive()) co_return;
   QByteArray byte = byteDellaFoto(*scelta);
   auto decodifica = [byte] { return QImage::fromData(byte); };

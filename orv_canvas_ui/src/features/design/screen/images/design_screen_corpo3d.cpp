@@ -14,11 +14,13 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/widgets/corpo3d_pillola.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/mannequin/corpo3d_giro.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/features/mannequin/metro3d_stato.h"
 #include "orv_canvas_ui/src/features/mannequin/pittore_maglia.h"
+#include "orv_canvas_ui/src/features/mannequin/stendi_corpo3d.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/corpo/camera_maglia.h"
 #include "orv_design_core/src/model/corpo3d_regole_livello.h"
@@ -44,6 +46,11 @@ class PilloleCorpo3d : public QWidget {
         azione = [stato, vivo, metro] {
           if (vivo.isAlive())
             startUnawaited(u"DesignScreenCorpo3d: ", DesignScreenCorpo3d(*stato)._apriGiroCorpo3d(metro));
+        };
+      } else if (voce.key == QStringLiteral("corpo3d-stendi")) {
+        azione = [stato, vivo] {
+          if (vivo.isAlive())
+            startUnawaited(u"DesignScreenCorpo3d: ", DesignScreenCorpo3d(*stato)._stendiCorpo3d());
         };
       } else if (voce.key == QStringLiteral("corpo3d-blocca") ||
                  voce.key == QStringLiteral("corpo3d-sblocca")) {
@@ -258,6 +265,18 @@ QCoro::Task<> DesignScreenCorpo3d::_chiudiGiroCorpo3d(bool applica) {
       [stato, vivo, id, layerId, prima, immaginePrima, dovePrima, misuraPrima] {
         if (vivo.isAlive()) mettiStato(*stato, id, layerId, prima, immaginePrima, dovePrima, misuraPrima);
       });
+}
+
+QCoro::Task<> DesignScreenCorpo3d::_stendiCorpo3d() {
+  const ImageElementPtr foto = _corpo3dInUso();
+  ProviderContainer* container = s_._container();
+  if (!foto || !foto->corpo3d || !container || container->isDisposed()) co_return;
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  if (!bridge || !bridge->addImageAtSizeMmFromPngBytes) co_return;
+  // Named first: a temporary made inside a co_await expression is destroyed twice by g++ 12.
+  QCoro::Task<bool> stesura =
+      stendiCorpo3d(bridge->addImageAtSizeMmFromPngBytes, *foto->corpo3d, s_._screenWidget.data());
+  co_await std::move(stesura);
 }
 
 void DesignScreenCorpo3d::_bloccaVistaCorpo3d(bool blocca) {

@@ -85,6 +85,9 @@ class DesignScreenCorpo3d {
   QCoro::Task<> _apriGiroCorpo3d(bool metro = false);
   QCoro::Task<> _chiudiGiroCorpo3d(bool applica);
   void _bloccaVistaCorpo3d(bool blocca);
+  // Lays the active body's limb flat into a new layer through the bridge's slot for a PNG
+  // in mm; nothing without a body or a slot.
+  QCoro::Task<> _stendiCorpo3d();
   // The notice "the body cannot be opened"; answers false.
   bool _corpo3dNonSiApre();
   // A body mesh path from a project is read only inside the studio's scan and mesh folders

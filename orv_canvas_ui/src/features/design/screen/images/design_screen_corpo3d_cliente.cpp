@@ -25,15 +25,20 @@ QCoro::Task<> DesignScreenCorpo3d::_apriCorpoDelCliente() {
   if (!contesto) co_return;
   Haptics* haptics = &s._haptics();
   const AliveToken vivo = s._aliveToken();
-  const std::optional<QString> scelta =
-      co_await showCanvasDialog<QString>(contesto, [haptics](CanvasDialogClose<QString> chiudi) -> QWidget* {
-        return new CorpoDelClientePopup([chiudi](const QString& c) { chiudi(c); }, haptics);
-      });
+  // Named first: a closure made inside a co_await expression is destroyed twice by g++ 12.
+  const std::function<QWidget*(CanvasDialogClose<QString>)> popup =
+      [haptics](CanvasDialogClose<QString> chiudi) {
+        return static_cast<QWidget*>(
+            new CorpoDelClientePopup([chiudi](const QString& c) { chiudi(c); }, haptics));
+      };
+  QFuture<std::optional<QString>> risposta = showCanvasDialog<QString>(contesto, popup);
+  const std::optional<QString> scelta = co_await std::move(risposta);
   if (!scelta || !vivo.isAlive() || !s._mounted()) co_return;
   if (*scelta == QLatin1String(CorpoDelClientePopup::kScansiona)) {
     DesignScreenCorpo3d(s)._apriScansioneCorpo();
   } else if (*scelta == QLatin1String(CorpoDelClientePopup::kManuale)) {
-    co_await DesignScreenCorpo3d(s)._apriCorpoManuale();
+    QCoro::Task<> manuale = DesignScreenCorpo3d(s)._apriCorpoManuale();
+    co_await std::move(manuale);
   }
 }
 
@@ -52,14 +57,15 @@ QCoro::Task<> DesignScreenCorpo3d::_apriCorpoManuale() {
   const AliveToken vivo = s._aliveToken();
   CanvasDialogOptions opzioni;
   opzioni.barrierDismissible = false;
-  const std::optional<std::vector<FotoManuale>> foto = co_await showCanvasDialog<std::vector<FotoManuale>>(
-      contesto,
-      [container](CanvasDialogClose<std::vector<FotoManuale>> chiudi) -> QWidget* {
-        return new CorpoManualePopup(
+  const std::function<QWidget*(CanvasDialogClose<std::vector<FotoManuale>>)> popup =
+      [container](CanvasDialogClose<std::vector<FotoManuale>> chiudi) {
+        return static_cast<QWidget*>(new CorpoManualePopup(
             *container, [chiudi](std::vector<FotoManuale> f) { chiudi(std::move(f)); },
-            [chiudi] { chiudi(std::nullopt); });
-      },
-      opzioni);
+            [chiudi] { chiudi(std::nullopt); }));
+      };
+  QFuture<std::optional<std::vector<FotoManuale>>> risposta =
+      showCanvasDialog<std::vector<FotoManuale>>(contesto, popup, opzioni);
+  const std::optional<std::vector<FotoManuale>> foto = co_await std::move(risposta);
   if (!vivo.isAlive() || !s._mounted() || !foto || foto->empty()) co_return;
   std::vector<QImage> immagini;
   for (const FotoManuale& f : *foto) {

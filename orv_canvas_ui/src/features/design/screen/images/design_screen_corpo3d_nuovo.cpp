@@ -124,7 +124,8 @@ QCoro::Task<> DesignScreenCorpo3d::_apriCorpoNuovo(QString path, bool dalManichi
   if (record->nuovo || record->giro) co_return;
   auto vista = std::make_shared<MagliaInterna>(s._timers());
   const AliveToken vivo = s._aliveToken();
-  const bool caricata = co_await vista->carica(path);
+  QCoro::Task<bool> lettura = vista->carica(path);
+  const bool caricata = co_await std::move(lettura);
   if (!caricata || !vivo.isAlive() || !s._mounted() || record->nuovo || record->giro) {
     vista->dispose();
     if (vivo.isAlive() && !caricata) DesignScreenCorpo3d(s)._corpo3dNonSiApre();
@@ -148,15 +149,19 @@ QCoro::Task<> DesignScreenCorpo3d::_tagliaCorpoNuovo() {
   const std::shared_ptr<CorpoNuovo> nuovo = record->nuovo;
   if (!nuovo || !nuovo->zona || !nuovo->zona->geometria() || !nuovo->vista->maglia()) co_return;
   const AliveToken vivo = s._aliveToken();
-  const std::optional<QString> zona =
-      co_await tagliaEScriviLaZona(nuovo->vista->maglia(), *nuovo->zona->geometria(), nuovo->zona->da(),
-                                   nuovo->zona->a(), nuovo->sorgente);
+  // Each call is named first: a temporary made inside a co_await expression is destroyed
+  // twice by g++ 12.
+  QCoro::Task<std::optional<QString>> taglio =
+      tagliaEScriviLaZona(nuovo->vista->maglia(), *nuovo->zona->geometria(), nuovo->zona->da(),
+                          nuovo->zona->a(), nuovo->sorgente);
+  const std::optional<QString> zona = co_await std::move(taglio);
   if (!vivo.isAlive() || !s._mounted() || record->nuovo != nuovo) co_return;
   if (!zona) {
     DesignScreenCorpo3d(s)._corpo3dNonSiApre();
     co_return;
   }
-  const bool riletta = co_await nuovo->vista->carica(*zona, /*rileggi=*/true);
+  QCoro::Task<bool> rilettura = nuovo->vista->carica(*zona, /*rileggi=*/true);
+  const bool riletta = co_await std::move(rilettura);
   if (!vivo.isAlive() || !s._mounted() || record->nuovo != nuovo) co_return;
   if (!riletta) {
     DesignScreenCorpo3d(s)._corpo3dNonSiApre();
@@ -190,7 +195,8 @@ QCoro::Task<> DesignScreenCorpo3d::_mettiCorpoNuovo() {
                       .pxPerUnita = 0,
                       .bloccata = false};
   try {
-    co_await DesignScreenCorpo3d(s)._aggiungiCorpo3d(corpo);
+    QCoro::Task<bool> aggiunta = DesignScreenCorpo3d(s)._aggiungiCorpo3d(corpo);
+    co_await std::move(aggiunta);
   } catch (...) {
     nuovo->chiudi();
     throw;
@@ -221,7 +227,11 @@ QCoro::Task<bool> DesignScreenCorpo3d::_aggiungiCorpo3d(Corpo3d record) {
     std::shared_ptr<MagliaInterna> v;
     ~Chiudi() { v->dispose(); }
   } chiudi{vista};
-  const bool caricata = _fileDelCorpoConsentito(record.file) && co_await vista->carica(record.file);
+  bool caricata = _fileDelCorpoConsentito(record.file);
+  if (caricata) {
+    QCoro::Task<bool> lettura = vista->carica(record.file);
+    caricata = co_await std::move(lettura);
+  }
   if (!vivo.isAlive()) co_return false;
   if (!caricata) co_return DesignScreenCorpo3d(s)._corpo3dNonSiApre();
   const std::optional<FotoDelCorpo> resa = fotoDelCorpo(*vista, cameraDi(record));

@@ -3,9 +3,11 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPromise>
 #include <QPushButton>
 
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/mannequin/corpo3d_giro.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
@@ -274,6 +276,33 @@ TEST(DesignScreenCorpoNuovo, TheProjectsMannequinMeshComesInUnlessASheetShowsItO
     EXPECT_EQ(avviso->text(), "design.corpo3d_dal_manichino");
   }
   FileDellaMaglia::dimentica(maiuscolo);
+}
+
+TEST(DesignScreenCorpoNuovo, TheFlattenPillGoesThroughTheBridgesSlotAndDoesNothingWithoutOne) {
+  EditorConScansione e;
+  auto foto = std::make_shared<ImageElement>();
+  foto->corpo3d = std::make_shared<const Corpo3d>(Corpo3d{.file = kScansione, .cmPerUnita = 2});
+  e.a._docLayers()->items().front()->images.push_back(foto);
+  faiLivelloCorpo3d(*e.a._docLayers()->items().front());
+  e.a._docActiveLayerIdx(0);
+  waitTask(DesignScreenCorpo3d(*e.state)._stendiCorpo3d());
+  EXPECT_EQ(e.porta.testo(), "");  // an empty slot: nothing at all
+  std::vector<std::pair<double, double>> consegne;
+  e.container.read(designScreenBridgeProvider)->addImageAtSizeMmFromPngBytes =
+      [&](const QByteArray&, const std::optional<QString>&, double w, double h, bool steso,
+          const std::optional<ArtoConoCm>&) {
+        EXPECT_TRUE(steso);
+        consegne.emplace_back(w, h);
+        QPromise<bool> p;
+        p.start();
+        p.addResult(true);
+        p.finish();
+        return p.future();
+      };
+  waitTask(DesignScreenCorpo3d(*e.state)._stendiCorpo3d());
+  ASSERT_EQ(consegne.size(), 1u);
+  EXPECT_GT(consegne.front().second, 150);  // the 10-unit tube at 2 cm a unit, in mm
+  EXPECT_EQ(e.porta.testo(), "workspace.arto_steso_fatto");
 }
 
 }  // namespace
