@@ -27,12 +27,6 @@ constexpr std::uint32_t kRiga = 0xFFD6E4F0;
 // The plate paper, taken as written (its alpha 0xF8).
 constexpr std::uint32_t kCartaTavola = 0xF8FAFCFF;
 
-QPainterPath rettangoloTondo(const QRectF& riquadro, double raggio) {
-  QPainterPath path;
-  path.addRoundedRect(riquadro, raggio, raggio);
-  return path;
-}
-
 CanvasPaint contorno(std::uint32_t colore, double larghezza) {
   return CanvasPaint::stroke(colore, larghezza, Qt::FlatCap);
 }

@@ -150,6 +150,12 @@ CanvasPaint _linea(std::uint32_t colore, double larghezza) {
   return linea;
 }
 
+QPainterPath rettangoloTondo(const QRectF& riquadro, double raggio) {
+  QPainterPath path;
+  path.addRoundedRect(riquadro, raggio, raggio);
+  return path;
+}
+
 QPainterPath _poligono(const std::vector<QPointF>& punti) {
   QPainterPath path;
   if (punti.empty()) return path;

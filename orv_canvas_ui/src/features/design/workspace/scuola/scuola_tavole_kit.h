@@ -62,5 +62,7 @@ void scriviTavola(Canvas& canvas, const QString& testo, QPointF ancora, std::uin
 CanvasPaint _linea(std::uint32_t colore, double larghezza);
 // The closed path through the points in order (never given none).
 QPainterPath _poligono(const std::vector<QPointF>& punti);
+// A rectangle with corners of that radius.
+QPainterPath rettangoloTondo(const QRectF& riquadro, double raggio);
 
 }  // namespace orv::ui

@@ -68,12 +68,6 @@ class DisegnoTavola : public QWidget {
   std::function<void(QPointF, QSizeF)> tocca_;
 };
 
-QPainterPath rettangoloTondo(const QRectF& riquadro, double raggio) {
-  QPainterPath path;
-  path.addRoundedRect(riquadro, raggio, raggio);
-  return path;
-}
-
 CanvasPaint morbido(CanvasPaint paint, double sigma) {
   paint.maskBlurSigma = sigma;
   return paint;

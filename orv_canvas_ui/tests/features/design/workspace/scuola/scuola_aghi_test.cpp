@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/comandi_del_pittore.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/src/json/json.h"
 
@@ -30,12 +31,6 @@ struct Lingua {
   }
   ~Lingua() { S::makeCurrent(prima); }
 };
-
-std::vector<CanvasOp> ops(const AghiPainter& pittore, QSizeF size) {
-  RecordingCanvas canvas;
-  pittore.paint(canvas, size);
-  return canvas.commands();
-}
 
 std::shared_ptr<const std::vector<QString>> etichette() {
   auto tutte = std::make_shared<std::vector<QString>>();
@@ -117,7 +112,7 @@ TEST(AghiPainter, EachGroupingDrawsItsNeedlesAndTheSelectedOneItsSampleStroke) {
   const auto gruppo = std::make_shared<ValueNotifier<int>>(0);
   const AghiPainter pittore(gruppo, kBlu, etichette());
   // 1000 × 400: s 400, the band from x 120 to 880 at y 356.
-  const std::vector<CanvasOp> rl = ops(pittore, {1000, 400});
+  const std::vector<CanvasOp> rl = comandiDelPittore(pittore, {1000, 400});
   ASSERT_FALSE(rl.empty());
   EXPECT_EQ(rl.front().kind, CanvasOp::Kind::drawPath) << "the selected column's box comes first";
   EXPECT_EQ(rl.front().paint.color, argbWithAlpha(kBlu, 0.1));
@@ -129,7 +124,7 @@ TEST(AghiPainter, EachGroupingDrawsItsNeedlesAndTheSelectedOneItsSampleStroke) {
   EXPECT_EQ(linea.paint.strokeCap, Qt::RoundCap);
 
   gruppo->setValue(1);
-  const std::vector<CanvasOp> rs = ops(pittore, {1000, 400});
+  const std::vector<CanvasOp> rs = comandiDelPittore(pittore, {1000, 400});
   std::vector<double> punti;
   for (const CanvasOp& op : rs) {
     if (op.kind == CanvasOp::Kind::drawCircle && op.p0.y() == 356) punti.push_back(op.p0.x());
@@ -139,15 +134,15 @@ TEST(AghiPainter, EachGroupingDrawsItsNeedlesAndTheSelectedOneItsSampleStroke) {
   EXPECT_DOUBLE_EQ(punti.back(), 120 + 47 * 0.04 * 400);
 
   gruppo->setValue(2);
-  EXPECT_DOUBLE_EQ(ops(pittore, {1000, 400}).back().paint.maskBlurSigma, 0.016 * 400);
+  EXPECT_DOUBLE_EQ(comandiDelPittore(pittore, {1000, 400}).back().paint.maskBlurSigma, 0.016 * 400);
   gruppo->setValue(3);
-  const CanvasOp piatta = ops(pittore, {1000, 400}).back();
+  const CanvasOp piatta = comandiDelPittore(pittore, {1000, 400}).back();
   EXPECT_EQ(piatta.paint.strokeCap, Qt::FlatCap);
   EXPECT_DOUBLE_EQ(piatta.paint.strokeWidth, 0.09 * 400);
 
   gruppo->setValue(1);
-  EXPECT_TRUE(ops(pittore, {0, 400}).empty()) << "no width: nothing, and no endless dots";
-  EXPECT_TRUE(ops(pittore, {1000, 0}).empty());
+  EXPECT_TRUE(comandiDelPittore(pittore, {0, 400}).empty()) << "no width: nothing, and no endless dots";
+  EXPECT_TRUE(comandiDelPittore(pittore, {1000, 0}).empty());
 }
 
 TEST(AghiPainter, RepaintsOnlyForAnotherColourSelectionOrLabels) {

@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/comandi_del_pittore.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/src/json/json.h"
 
@@ -34,13 +35,6 @@ struct Lingua {
   }
   ~Lingua() { S::makeCurrent(prima); }
 };
-
-template <typename Pittore>
-std::vector<CanvasOp> ops(const Pittore& pittore, QSizeF size) {
-  RecordingCanvas canvas;
-  pittore.paint(canvas, size);
-  return canvas.commands();
-}
 
 std::vector<CanvasOp> cerchi(const std::vector<CanvasOp>& tutte) {
   std::vector<CanvasOp> scelte;
@@ -123,7 +117,7 @@ TEST(SezionePelle, TheNeedleHolderAndInkFollowTheDepthAndNothingIsPaintedWithout
     return QRectF();
   };
 
-  const std::vector<CanvasOp> giusto = ops(pittorePelle(0.47), {1600, 900});
+  const std::vector<CanvasOp> giusto = comandiDelPittore(pittorePelle(0.47), {1600, 900});
   EXPECT_NEAR(ago(giusto).p1.y(), 0.4972 * 900, 1e-9);
   EXPECT_DOUBLE_EQ(ago(giusto).paint.strokeWidth, 0.014 * 900);
   EXPECT_NEAR(porta(giusto).center().y(), 0.4972 * 900 - 252, 1e-9);
@@ -135,15 +129,15 @@ TEST(SezionePelle, TheNeedleHolderAndInkFollowTheDepthAndNothingIsPaintedWithout
   EXPECT_EQ(goccia[0].paint.color, kBlu);
   EXPECT_TRUE(usaColore(giusto, kBlu)) << "the right verdict is in the accent";
 
-  const std::vector<CanvasOp> fuori = ops(pittorePelle(0), {1600, 900});
+  const std::vector<CanvasOp> fuori = comandiDelPittore(pittorePelle(0), {1600, 900});
   EXPECT_DOUBLE_EQ(ago(fuori).p1.y(), 126);
   EXPECT_TRUE(cerchi(fuori).empty()) << "no ink outside the skin";
   EXPECT_FALSE(usaColore(fuori, kBlu)) << "the verdict in dark";
   EXPECT_TRUE(usaColore(fuori, kScuro));
   EXPECT_DOUBLE_EQ(porta(fuori).center().y(), 45) << "the holder never rises above 0.05 h";
-  EXPECT_DOUBLE_EQ(porta(ops(pittorePelle(0.25), {1600, 900})).center().y(), 45);
+  EXPECT_DOUBLE_EQ(porta(comandiDelPittore(pittorePelle(0.25), {1600, 900})).center().y(), 45);
 
-  const std::vector<CanvasOp> fondo = cerchi(ops(pittorePelle(1), {1600, 900}));
+  const std::vector<CanvasOp> fondo = cerchi(comandiDelPittore(pittorePelle(1), {1600, 900}));
   ASSERT_EQ(fondo.size(), 2u) << "a blot and then the dot";
   EXPECT_DOUBLE_EQ(fondo[0].p0.y(), 810 + 18);
   EXPECT_DOUBLE_EQ(fondo[0].radius, 81);
@@ -151,13 +145,13 @@ TEST(SezionePelle, TheNeedleHolderAndInkFollowTheDepthAndNothingIsPaintedWithout
   EXPECT_EQ(fondo[0].paint.color, argbWithAlpha(kBlu, 0.55));
   EXPECT_EQ(fondo[1].paint.color, kBlu);
 
-  const std::vector<CanvasOp> poco = cerchi(ops(pittorePelle(0.2), {1600, 900}));
+  const std::vector<CanvasOp> poco = cerchi(comandiDelPittore(pittorePelle(0.2), {1600, 900}));
   ASSERT_EQ(poco.size(), 5u) << "five faint dots in the epidermis";
   EXPECT_DOUBLE_EQ(poco.front().p0.x(), 960 - 54);
   EXPECT_EQ(poco.front().paint.color, argbWithAlpha(kBlu, 0.35));
 
-  EXPECT_TRUE(ops(pittorePelle(0.47), {0, 900}).empty());
-  EXPECT_TRUE(ops(pittorePelle(0.47), {1600, 0}).empty());
+  EXPECT_TRUE(comandiDelPittore(pittorePelle(0.47), {0, 900}).empty());
+  EXPECT_TRUE(comandiDelPittore(pittorePelle(0.47), {1600, 0}).empty());
 }
 
 TEST(SezionePelle, LayerNamesThatDoNotFitShrinkAllThreeToOneSize) {
@@ -169,9 +163,9 @@ TEST(SezionePelle, LayerNamesThatDoNotFitShrinkAllThreeToOneSize) {
         scelte.push_back(op.rect->height());
     return scelte;
   };
-  const std::vector<double> corte = altezze(ops(pittorePelle(0.47), {1600, 900}));
+  const std::vector<double> corte = altezze(comandiDelPittore(pittorePelle(0.47), {1600, 900}));
   ASSERT_EQ(corte.size(), 3u);
-  const std::vector<double> lunghe = altezze(ops(
+  const std::vector<double> lunghe = altezze(comandiDelPittore(
       pittorePelle(0.47, {"EPI", "DER", "IPODERMA, IL TESSUTO SOTTOCUTANEO CON IL GRASSO"}), {1600, 900}));
   ASSERT_EQ(lunghe.size(), 3u);
   EXPECT_LT(lunghe[2], corte[2]) << "the long name shrinks";
@@ -268,7 +262,7 @@ TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFad
     return scelte;
   };
   // 1600 × 900: s 900, t 99, the row from x 320 to 1504 at y 450.
-  const std::vector<CanvasOp> veloce = ops(pittore, {1600, 900});
+  const std::vector<CanvasOp> veloce = comandiDelPittore(pittore, {1600, 900});
   const std::vector<CanvasOp> lontani = colpi(veloce, 450);
   ASSERT_EQ(lontani.size(), 6u);
   EXPECT_DOUBLE_EQ(lontani[0].p0.x(), 320);
@@ -287,11 +281,11 @@ TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFad
   EXPECT_FALSE(usaColore(veloce, kBlu)) << "a wrong verdict is written in dark";
 
   punto->setValue(QPointF(0.37, 0.42));
-  EXPECT_TRUE(usaColore(ops(pittore, {1600, 900}), kBlu)) << "the right one in the accent";
+  EXPECT_TRUE(usaColore(comandiDelPittore(pittore, {1600, 900}), kBlu)) << "the right one in the accent";
 
   // Too slow on a small drawing: 0.038 × t is under one unit, so the hits are one apart.
   punto->setValue(QPointF(0, 0));
-  const std::vector<CanvasOp> lento = ops(pittore, {100, 50});
+  const std::vector<CanvasOp> lento = comandiDelPittore(pittore, {100, 50});
   const auto macchia = std::find_if(lento.begin(), lento.end(), [](const CanvasOp& op) {
     return op.kind == CanvasOp::Kind::drawLine && op.paint.maskBlurSigma > 0;
   });
@@ -309,8 +303,8 @@ TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFad
                 lento.begin())
       << "the smear goes under the dots";
 
-  EXPECT_TRUE(ops(pittore, {0, 900}).empty());
-  EXPECT_TRUE(ops(pittore, {1600, 0}).empty());
+  EXPECT_TRUE(comandiDelPittore(pittore, {0, 900}).empty());
+  EXPECT_TRUE(comandiDelPittore(pittore, {1600, 0}).empty());
   EXPECT_FALSE(TrattoPainter(punto, kBlu, testi).shouldRepaint(pittore));
   EXPECT_TRUE(TrattoPainter(punto, 0xFF000000, testi).shouldRepaint(pittore));
   EXPECT_TRUE(TrattoPainter(std::make_shared<ValueNotifier<QPointF>>(), kBlu, testi).shouldRepaint(pittore));
