@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_colori.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/with_opacity.h"
 #include "orv_design_core/src/surface/image_blend_mode.h"
@@ -23,14 +24,9 @@ const QColor kGrigio(0x6E, 0x6E, 0x73);
 const QColor kRosso(0xD9, 0x2D, 0x20);
 const QColor kTestoScuro(0x0D, 0x11, 0x17);
 const QColor kBordo(0xD6, 0xE4, 0xF0);
-constexpr int kSliderSteps = 1000;
 
-QString t(const char* key) {
+QString testoDi(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
-}
-
-QString coloreCss(const QColor& c) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
 }
 
 bool moltiplica(const QString& blend) {
@@ -43,7 +39,7 @@ QLabel* testo(const QString& text, int px, QFont::Weight weight, const QColor& c
   f.setPixelSize(px);
   f.setWeight(weight);
   label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(coloreCss(colore)));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(manichinoCss(colore)));
   label->setMinimumWidth(0);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return label;
@@ -53,10 +49,6 @@ QLabel* testo(const QString& text, int px, QFont::Weight weight, const QColor& c
 void testoSuUnaRiga(QLabel* label, const QString& text) {
   label->setToolTip(text);
   label->setText(text);
-}
-
-int sliderDa(double opacity) {
-  return static_cast<int>(std::lround(std::clamp(opacity, 0.05, 1.0) * kSliderSteps));
 }
 
 }  // namespace
@@ -83,7 +75,7 @@ std::vector<LayerInfo> manichinoLayerInfos(const ManichinoZoneSheets& sheets) {
 }
 
 QString manichinoLayerPanelTitle(const QString& zoneLabelKey) {
-  return t("design.layers") + QStringLiteral(" · ") + S::current()->t(zoneLabelKey);
+  return testoDi("design.layers") + QStringLiteral(" · ") + S::current()->t(zoneLabelKey);
 }
 
 QString manichinoOpacityText(double opacity) {
@@ -91,9 +83,9 @@ QString manichinoOpacityText(double opacity) {
 }
 
 QString manichinoLayerSubtitle(const LayerInfo& info) {
-  if (!info.visible) return t("design.layer_hidden");
-  const QString blend =
-      moltiplica(info.blendMode) ? t("design.layer_blend_multiply") : t("design.layer_blend_normal");
+  if (!info.visible) return testoDi("design.layer_hidden");
+  const QString blend = moltiplica(info.blendMode) ? testoDi("design.layer_blend_multiply")
+                                                   : testoDi("design.layer_blend_normal");
   return blend + QStringLiteral(" · ") + manichinoOpacityText(info.opacity);
 }
 
@@ -146,8 +138,8 @@ _TastoLivelli::_TastoLivelli(std::uint32_t accent, bool shown, std::function<voi
     : QWidget(parent), accent_(QColor::fromRgba(accent)), shown_(shown), onTap_(std::move(onTap)) {
   setObjectName(QStringLiteral("manichino-livelli-tasto"));
   setFixedSize(44, 44);
-  setToolTip(t("design.layers"));
-  setAccessibleName(t("design.layers"));
+  setToolTip(testoDi("design.layers"));
+  setAccessibleName(testoDi("design.layers"));
   setCursor(Qt::PointingHandCursor);
 }
 
@@ -215,7 +207,7 @@ _ManichinoLayerCard::_ManichinoLayerCard(ManichinoLayerCardInputs inputs, TimerS
   column->addLayout(lines);
   if (inputs_.info.isActive) {
     auto* opacityRow = new QHBoxLayout();
-    opacityRow->addWidget(testo(t("design.layer_opacity"), 11, QFont::Normal, kGrigio, this), 1);
+    opacityRow->addWidget(testo(testoDi("design.layer_opacity"), 11, QFont::Normal, kGrigio, this), 1);
     opacityValue_ = testo({}, 11, QFont::DemiBold, kGrigio, this);
     opacityValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     opacityValue_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -223,11 +215,11 @@ _ManichinoLayerCard::_ManichinoLayerCard(ManichinoLayerCardInputs inputs, TimerS
     column->addLayout(opacityRow);
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setObjectName(QStringLiteral("manichino-livello-opacita"));
-    slider_->setRange(sliderDa(0.05), kSliderSteps);
+    slider_->setRange(manichinoOpacityStep(0.05), kManichinoOpacitySteps);
     slider_->setStyleSheet(
-        QStringLiteral("QSlider::sub-page:horizontal { background: %1; }").arg(coloreCss(accent)));
+        QStringLiteral("QSlider::sub-page:horizontal { background: %1; }").arg(manichinoCss(accent)));
     connect(slider_, &QSlider::valueChanged, this, [this](int v) {
-      if (inputs_.onOpacity) inputs_.onOpacity(double(v) / kSliderSteps);
+      if (inputs_.onOpacity) inputs_.onOpacity(double(v) / kManichinoOpacitySteps);
     });
     column->addWidget(slider_);
     auto* actions = new QHBoxLayout();
@@ -237,7 +229,7 @@ _ManichinoLayerCard::_ManichinoLayerCard(ManichinoLayerCardInputs inputs, TimerS
     blend_->setCursor(Qt::PointingHandCursor);
     blend_->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 12px; padding: 4px 10px;"
                                          " font-size: 11px; color: %1; background: %2; }")
-                              .arg(coloreCss(accent), coloreCss(withAlpha(accent, 0.10))));
+                              .arg(manichinoCss(accent), manichinoCss(withAlpha(accent, 0.10))));
     connect(blend_, &QPushButton::clicked, this, [this] {
       haptics_.impact(HapticImpact::light);
       if (inputs_.onBlend)
@@ -247,7 +239,7 @@ _ManichinoLayerCard::_ManichinoLayerCard(ManichinoLayerCardInputs inputs, TimerS
     actions->addWidget(blend_);
     actions->addStretch(1);
     auto* duplicate = new _Tondo(
-        QStringLiteral("\u2750"), kNome, withAlpha(kNome, 0.06), t("design.layer_duplicate"),
+        QStringLiteral("\u2750"), kNome, withAlpha(kNome, 0.06), testoDi("design.layer_duplicate"),
         [this] {
           if (inputs_.onDuplicate) inputs_.onDuplicate();
         },
@@ -256,7 +248,7 @@ _ManichinoLayerCard::_ManichinoLayerCard(ManichinoLayerCardInputs inputs, TimerS
     actions->addWidget(duplicate);
     if (inputs_.onDelete) {
       auto* remove = new _Tondo(
-          QStringLiteral("\u2715"), kRosso, withAlpha(kRosso, 0.08), t("design.layer_delete"),
+          QStringLiteral("\u2715"), kRosso, withAlpha(kRosso, 0.08), testoDi("design.layer_delete"),
           [this] {
             if (inputs_.onDelete) inputs_.onDelete();
           },
@@ -285,7 +277,7 @@ void _ManichinoLayerCard::showTexts() {
   const LayerInfo& info = inputs_.info;
   testoSuUnaRiga(name_, manichinoLayerDisplayName(info.name));
   testoSuUnaRiga(subtitle_, manichinoLayerSubtitle(info));
-  const QString eyeLabel = info.visible ? t("design.layer_hide") : t("design.layer_show");
+  const QString eyeLabel = info.visible ? testoDi("design.layer_hide") : testoDi("design.layer_show");
   eye_->setAccessibleName(eyeLabel);
   eye_->setToolTip(eyeLabel);
   eye_->setLook(info.visible ? QStringLiteral("\u25C9") : QStringLiteral("\u25CC"),
@@ -293,11 +285,11 @@ void _ManichinoLayerCard::showTexts() {
   if (opacityValue_) opacityValue_->setText(manichinoOpacityText(info.opacity));
   if (slider_ && !slider_->isSliderDown()) {
     const QSignalBlocker quiet(slider_);
-    slider_->setValue(sliderDa(info.opacity));
+    slider_->setValue(manichinoOpacityStep(info.opacity));
   }
   if (blend_) {
-    blend_->setText(moltiplica(info.blendMode) ? t("design.layer_blend_multiply")
-                                               : t("design.layer_blend_normal"));
+    blend_->setText(moltiplica(info.blendMode) ? testoDi("design.layer_blend_multiply")
+                                               : testoDi("design.layer_blend_normal"));
   }
 }
 
@@ -346,12 +338,12 @@ ManichinoLayerPanel::ManichinoLayerPanel(std::uint32_t accent, QString title, Ma
   column->setSpacing(6);
   auto* header = new QHBoxLayout();
   header->setContentsMargins(6, 0, 0, 0);
-  QLabel* heading = testo(t("design.layers"), 17, QFont::Bold, kNome, this);
+  QLabel* heading = testo(testoDi("design.layers"), 17, QFont::Bold, kNome, this);
   heading->setObjectName(QStringLiteral("manichino-livelli-titolo"));
   header->addWidget(heading, 1);
   const QColor colore = QColor::fromRgba(accent_);
   add_ = new _Tondo(
-      QStringLiteral("+"), colore, withAlpha(colore, 0.10), t("design.layer_add"),
+      QStringLiteral("+"), colore, withAlpha(colore, 0.10), testoDi("design.layer_add"),
       [this] {
         haptics_.impact(HapticImpact::light);
         if (!sheets_) return;

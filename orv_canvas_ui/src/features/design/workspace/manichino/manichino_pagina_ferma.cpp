@@ -12,15 +12,15 @@
 namespace orv::ui {
 namespace {
 
-constexpr double kPillHeight = 32;
-constexpr double kPillPadding = 16;
+constexpr double kAltezzaPillola = 32;
+constexpr double kMarginePillola = 16;
 
-QString zoneLabel(ManichinoMotherZone zone) {
+QString etichettaZona(ManichinoMotherZone zone) {
   return S::current()->t(zone == ManichinoMotherZone::rig ? QStringLiteral("workspace.manichino_zone_rig")
                                                           : QStringLiteral("workspace.manichino_zone_mesh"));
 }
 
-QFont pillFont(const QFont& base) {
+QFont fontPillola(const QFont& base) {
   QFont f = base;
   f.setPixelSize(13);
   f.setWeight(QFont::DemiBold);
@@ -52,19 +52,19 @@ void ManichinoPaginaFerma::_Segmento::tap(ManichinoMotherZone zone) {
 }
 
 QRectF ManichinoPaginaFerma::_Segmento::pill(int index) const {
-  const QFontMetricsF metrics(pillFont(font()));
+  const QFontMetricsF metrics(fontPillola(font()));
   double x = 4;
   const std::vector<ManichinoMotherZone>& zones = manichinoPageZones();
   for (int i = 0; i < index; ++i)
-    x += metrics.horizontalAdvance(zoneLabel(zones[std::size_t(i)])) + 2 * kPillPadding;
-  const double w = metrics.horizontalAdvance(zoneLabel(zones[std::size_t(index)])) + 2 * kPillPadding;
-  return QRectF(x, (height() - kPillHeight) / 2, w, kPillHeight);
+    x += metrics.horizontalAdvance(etichettaZona(zones[std::size_t(i)])) + 2 * kMarginePillola;
+  const double w = metrics.horizontalAdvance(etichettaZona(zones[std::size_t(index)])) + 2 * kMarginePillola;
+  return QRectF(x, (height() - kAltezzaPillola) / 2, w, kAltezzaPillola);
 }
 
 QSize ManichinoPaginaFerma::_Segmento::sizeHint() const {
   const std::vector<ManichinoMotherZone>& zones = manichinoPageZones();
   const QRectF last = pill(int(zones.size()) - 1);
-  return QSize(int(std::ceil(last.right() + 4)), int(kPillHeight + 8));
+  return QSize(int(std::ceil(last.right() + 4)), int(kAltezzaPillola + 8));
 }
 
 void ManichinoPaginaFerma::_Segmento::paintEvent(QPaintEvent*) {
@@ -74,16 +74,16 @@ void ManichinoPaginaFerma::_Segmento::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(QColor(0xD6, 0xE4, 0xF0), 1));
   painter.setBrush(QColor(255, 255, 255, 245));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
-  painter.setFont(pillFont(font()));
+  painter.setFont(fontPillola(font()));
   const std::vector<ManichinoMotherZone>& zones = manichinoPageZones();
   for (int i = 0; i < int(zones.size()); ++i) {
     const QRectF box = pill(i);
     const bool on = zones[std::size_t(i)] == active_;
     painter.setPen(Qt::NoPen);
     painter.setBrush(on ? accent : QColor(Qt::transparent));
-    painter.drawRoundedRect(box, kPillHeight / 2, kPillHeight / 2);
+    painter.drawRoundedRect(box, kAltezzaPillola / 2, kAltezzaPillola / 2);
     painter.setPen(on ? QColor(Qt::white) : QColor(0x1C, 0x1C, 0x1E));
-    painter.drawText(box, Qt::AlignCenter, zoneLabel(zones[std::size_t(i)]));
+    painter.drawText(box, Qt::AlignCenter, etichettaZona(zones[std::size_t(i)]));
   }
 }
 

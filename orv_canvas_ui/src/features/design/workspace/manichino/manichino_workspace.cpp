@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/barra_sezione.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_comandi_in_basso.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_pagina_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
@@ -147,6 +148,8 @@ ManichinoCraftCanvas::ManichinoCraftCanvas(ManichinoServizi servizi, std::functi
   page_->installEventFilter(this);
   toolbar_ = new ManichinoToolbar({}, servizi_.timers, servizi_.haptics, this);
   toolbar_->installEventFilter(this);
+  comandi_ = new ManichinoComandiInBasso(this);
+  comandi_->installEventFilter(this);
   ricostruisci();
   // 6. The built-in body.
   startUnawaited(kArea, loadBundledRigMannequin());
@@ -725,6 +728,25 @@ void ManichinoCraftCanvas::ricostruisci() {
     layerPanel_->refresh(&activeSheets());
     layerPanel_->adjustSize();
   }
+  // The bottom controls: the decal bar acts on the design being placed on a body, or on
+  // the native decal; the screen is built again once a command has run.
+  MagliaInterna* inPosa = magliaInPosa();
+  const auto dopo = [this](QCoro::Task<> comando) {
+    startUnawaited(kArea, [](ManichinoCraftCanvas* self, AliveToken vivo, QCoro::Task<> c) -> QCoro::Task<> {
+      co_await std::move(c);
+      if (vivo.isAlive()) self->ricostruisci();
+    }(this, vivo_.token(), std::move(comando)));
+  };
+  comandi_->setInputs(ManichinoComandiInputs{
+      .accent = kManichinoAccent,
+      .placing = decal_->decalAttivo() || inPosa != nullptr,
+      .opacity = inPosa ? inPosa->posa().op : decal_->opacitaDecal(),
+      .busy = decal_->applicandoDecal(),
+      .onOpacity = [this](double v) { decal_->_setDecalOpacity(v); },
+      .onApply = [this, dopo] { dopo(decal_->_applyDecal()); },
+      .onCancel = [this, dopo] { dopo(decal_->_cancelDecal()); },
+      .onExtract = {},
+  });
   dispone();
 }
 
@@ -733,6 +755,7 @@ void ManichinoCraftCanvas::dispone() {
   page_->setGeometry(rect());
   toolbar_->move(0, kToolbarTop);
   toolbar_->raise();
+  if (comandi_) comandi_->place(size());
 }
 
 void ManichinoCraftCanvas::resizeEvent(QResizeEvent* event) {
@@ -753,8 +776,8 @@ bool ManichinoCraftCanvas::eventFilter(QObject* watched, QEvent* event) {
       type == QEvent::MouseButtonPress || type == QEvent::TouchBegin || type == QEvent::TabletPress;
   const bool up = type == QEvent::MouseButtonRelease || type == QEvent::TouchEnd ||
                   type == QEvent::TouchCancel || type == QEvent::TabletRelease;
-  const bool chrome =
-      watched == toolbar_ || (page_ && watched == static_cast<ManichinoPaginaFerma*>(page_)->layerColumn());
+  const bool chrome = watched == toolbar_ || watched == comandi_ ||
+                      (page_ && watched == static_cast<ManichinoPaginaFerma*>(page_)->layerColumn());
   if (chrome && (down || up)) {
     // The strip's pointers are chrome: the editor underneath ignores them.
     const std::shared_ptr<DesignScreenBridge> bridge = servizi_.container.read(designScreenBridgeProvider);

@@ -42,6 +42,7 @@ namespace orv::ui {
 struct DesignScreenBridge;
 class MagliaInterna;
 class ManichinoDecalFlow;
+class ManichinoComandiInBasso;
 class ManichinoLayerPanel;
 class ManichinoSessionController;
 class ManichinoSnapshotScheduler;
@@ -140,6 +141,8 @@ class ManichinoCraftCanvas : public QWidget {
   void onZoneLayersChanged();
   QCoro::Task<> syncLayersAndSnapshot();
   ManichinoLayerPanel* layerPanel() const { return layerPanel_; }
+  // The bottom controls: the decal bar while a picture is being placed.
+  ManichinoComandiInBasso* comandi() const { return comandi_; }
 
   // Switches the rig's body; with work on the rig, after the user confirmed. The layers stay.
   QCoro::Task<> cambiaCorpo(BodySex corpo);
@@ -222,6 +225,7 @@ class ManichinoCraftCanvas : public QWidget {
   QWidget* page_ = nullptr;
   ManichinoZoneCard* card_ = nullptr;
   ManichinoLayerPanel* layerPanel_ = nullptr;
+  ManichinoComandiInBasso* comandi_ = nullptr;
   ManichinoToolbar* toolbar_ = nullptr;
   int rebuilds_ = 0;
 };

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_comandi_in_basso.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_toolbar.h"
@@ -17,7 +19,9 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/tests/features/design/workspace/manichino/tocchi_di_prova.h"
+#include "orv_canvas_ui/tests/features/mannequin/maglie_di_prova.h"
 #include "orv_design_core/src/model/image_element.h"
+#include "orv_design_core/tests/corpo/corpi_di_prova.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/frame_scheduler.h"
@@ -172,6 +176,49 @@ TEST(ManichinoCraftCanvas, TheLayerPanelEditsTheActiveZoneAndTheSessionHoldsItAt
   EXPECT_EQ(s.canvas->meshSheets().layers().size(), 2u);
   EXPECT_EQ(s.canvas->rigSheets().layers().size(), 2u);
   EXPECT_EQ(s.session()->state().meshLayerMaps.size(), 2u);
+}
+
+// A picture being placed on the body brings the decal bar up: its slider sets the
+// placement's opacity, cancel drops it, apply wraps it onto the body; the bar goes with it.
+TEST(ManichinoCraftCanvas, TheDecalBarAppliesOrCancelsAPlacementOnTheBody) {
+  Section s;
+  s.open();
+  s.canvas->show();
+  MagliaInterna& body = s.canvas->rigBody();
+  ASSERT_TRUE(orv::testing::waitTask(body.caricaByte(
+      glbDiProva(bracioDavantiAlTorso(), pngDiProva(64, 32, 0xFFFFFFFF)), "memoria:/decal.glb")));
+  body.impostaCamera({0, 0, 1});
+  body.misuraRiquadro(QSizeF(200, 200));
+  ManichinoComandiInBasso* comandi = s.canvas->comandi();
+  ASSERT_NE(comandi, nullptr);
+  EXPECT_FALSE(comandi->isVisible()) << "nothing placed, no extract menu here";
+
+  ASSERT_TRUE(body.iniziaPosa(pngDiProva(10, 10, 0xFF000000)));
+  s.canvas->onZoneSheetsChanged();
+  ManichinoDecalBar* bar = comandi->decalBar();
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->opacitySlider()->value(), 900) << "the placement's own opacity";
+  EXPECT_EQ(comandi->geometry().bottom() + 1, s.canvas->height() - 24);
+  EXPECT_EQ(comandi->geometry().width(), 560);
+  bar->opacitySlider()->setValue(350);
+  EXPECT_DOUBLE_EQ(body.posa().op, 0.35);
+  QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(body.haDisegno());
+  EXPECT_FALSE(comandi->isVisible());
+
+  ASSERT_TRUE(body.iniziaPosa(pngDiProva(10, 10, 0xFF000000)));
+  s.canvas->onZoneSheetsChanged();
+  ASSERT_TRUE(bar->isVisible());
+  QTest::mouseClick(bar->applyButton(), Qt::LeftButton);
+  for (int i = 0; i < 20 && body.haDisegno(); ++i) {
+    s.timers.advance(50'000);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(body.haDisegno());
+  EXPECT_EQ(body.avvolti().size(), 1u);
+  for (int i = 0; i < 20 && comandi->isVisible(); ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(comandi->isVisible());
+  EXPECT_EQ(s.session()->state().rigAvvolgimenti.size(), 1u) << "the session keeps the wrap at once";
 }
 
 TEST(ManichinoCraftCanvas, TheBodyHooksFollowEachNewBridgeAndAForeignHookSurvivesTheTeardown) {
