@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_immagini_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
@@ -242,7 +243,10 @@ _Lettura::_Lettura(const ContenutoPagina& contenuto, std::uint32_t colore, std::
     colonna->addSpacing(12);
     paragrafi_.push_back(paragrafo);
   }
-  // The page's illustrations (immagini_) are shown once their carousel exists.
+  if (!immagini_.empty()) {
+    colonna->addWidget(new TavoleIllustrate(immagini_, colore, dentro));
+    colonna->addSpacing(12);
+  }
   colonna->addSpacing(6);
   tavola_ = new TavolaScuolaVista(contenuto.tavola, colore, dentro);
   colonna->addWidget(tavola_);

@@ -1,0 +1,356 @@
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_immagini_vista.h"
+
+#include <QEasingCurve>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/asset_store.h"
+
+namespace orv::ui {
+
+namespace {
+
+constexpr std::uint32_t kScuroPunto = 0xFF0D1117;
+constexpr double kRaggioTavole = 16;
+// Below the box, the row of dots.
+constexpr int kSpazioPuntiTavole = 8;
+constexpr int kAltezzaPuntoTavole = 6;
+// A press that moves less than this is a tap.
+constexpr double kToccoTavole = 8;
+
+// The part of the image that covers a box of that size, centred (cropped, not letterboxed).
+QRectF coperturaTavola(QSizeF immagine, QSizeF riquadro) {
+  if (immagine.isEmpty() || riquadro.isEmpty()) return {};
+  const double scala = std::max(riquadro.width() / immagine.width(), riquadro.height() / immagine.height());
+  const QSizeF preso(riquadro.width() / scala, riquadro.height() / scala);
+  return QRectF(QPointF((immagine.width() - preso.width()) / 2, (immagine.height() - preso.height()) / 2),
+                preso);
+}
+
+// One page of the box: its illustration covering it, clipped to the box's round corners.
+class PaginaTavola : public QWidget {
+ public:
+  PaginaTavola(const QString& nome, QWidget* parent) : QWidget(parent), immagine_(immagineScuola(nome)) {
+    setObjectName(QStringLiteral("libro:tavola_illustrata.") + nome);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (immagine_.isNull() || !parentWidget()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath bordo;
+    bordo.addRoundedRect(QRectF(parentWidget()->rect()).translated(-pos()), kRaggioTavole, kRaggioTavole);
+    painter.setClipPath(bordo);
+    painter.drawImage(QRectF(rect()), immagine_, coperturaTavola(QSizeF(immagine_.size()), QSizeF(size())));
+  }
+
+ private:
+  QImage immagine_;
+};
+
+}  // namespace
+
+QImage immagineScuola(const QString& nome) {
+  const std::optional<QByteArray> bytes = AssetStore::instance().load(percorsoImmagineScuola(nome));
+  if (!bytes) return {};
+  return QImage::fromData(*bytes);
+}
+
+// The 3 : 2 box with one page per name, moved by a swipe or by the dots.
+class _ScorriTavole : public QWidget {
+ public:
+  _ScorriTavole(const std::vector<QString>& nomi, std::function<void(int)> fermo,
+                std::function<void(int)> tocca, QWidget* parent)
+      : QWidget(parent), fermo_(std::move(fermo)), tocca_(std::move(tocca)) {
+    setObjectName(QStringLiteral("libro:tavole_illustrate.riquadro"));
+    for (const QString& nome : nomi) pagine_.push_back(new PaginaTavola(nome, this));
+    animazione_ = new QVariantAnimation(this);
+    animazione_->setDuration(280);
+    animazione_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animazione_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& valore) { metti(valore.toDouble()); });
+  }
+
+  double posizione() const { return posizione_; }
+
+  void vaiA(int pagina, bool anima) {
+    const double meta = std::clamp(pagina, 0, ultima());
+    animazione_->stop();
+    if (!anima || width() <= 0) {
+      metti(meta);
+    } else {
+      animazione_->setStartValue(posizione_);
+      animazione_->setEndValue(meta);
+      animazione_->start();
+    }
+    fermo_(static_cast<int>(meta));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bordo;
+    bordo.addRoundedRect(QRectF(rect()), kRaggioTavole, kRaggioTavole);
+    painter.fillPath(bordo, Qt::white);
+  }
+  void resizeEvent(QResizeEvent*) override { disponi(); }
+  void mousePressEvent(QMouseEvent* event) override {
+    animazione_->stop();
+    premuto_ = event->position();
+    posizionePremuta_ = posizione_;
+    trascinato_ = false;
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (!(event->buttons() & Qt::LeftButton) || width() <= 0) return;
+    const double dx = event->position().x() - premuto_.x();
+    if (std::abs(dx) >= kToccoTavole) trascinato_ = true;
+    if (trascinato_) metti(std::clamp(posizionePremuta_ - dx / width(), 0.0, double(ultima())));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    if (!trascinato_) {
+      const int pagina = static_cast<int>(std::lround(posizione_));
+      if (pagina >= 0 && pagina < int(pagine_.size())) tocca_(pagina);
+      return;
+    }
+    // A swipe of a sixth of the width turns one page that way; a shorter one falls back.
+    const double dx = event->position().x() - premuto_.x();
+    int meta = static_cast<int>(std::lround(posizionePremuta_));
+    if (dx <= -width() / 6.0) meta = static_cast<int>(std::floor(posizione_)) + 1;
+    if (dx >= width() / 6.0) meta = static_cast<int>(std::ceil(posizione_)) - 1;
+    vaiA(meta, true);
+  }
+
+ private:
+  int ultima() const { return std::max(0, int(pagine_.size()) - 1); }
+  void metti(double posizione) {
+    posizione_ = posizione;
+    disponi();
+  }
+  void disponi() {
+    for (std::size_t i = 0; i < pagine_.size(); ++i)
+      pagine_[i]->setGeometry(static_cast<int>(std::lround((double(i) - posizione_) * width())), 0, width(),
+                              height());
+  }
+
+  std::vector<PaginaTavola*> pagine_;
+  std::function<void(int)> fermo_;
+  std::function<void(int)> tocca_;
+  QVariantAnimation* animazione_ = nullptr;
+  double posizione_ = 0;
+  QPointF premuto_;
+  double posizionePremuta_ = 0;
+  bool trascinato_ = false;
+};
+
+namespace {
+
+// A dot of the row: 18 × 6 in the accent when its page is shown, else 6 × 6 in faint dark;
+// 3 of margin either side. A press takes the box to its page.
+class PuntoTavola : public QWidget {
+ public:
+  PuntoTavola(int indice, std::uint32_t colore, std::function<void(int)> vai, QWidget* parent)
+      : QWidget(parent), indice_(indice), colore_(colore), vai_(std::move(vai)) {
+    setObjectName(QStringLiteral("libro:tavole_illustrate.punto.") + QString::number(indice));
+    setCursor(Qt::PointingHandCursor);
+    segna(false);
+  }
+
+  void segna(bool acceso) {
+    acceso_ = acceso;
+    setFixedSize((acceso ? 18 : 6) + 6, kAltezzaPuntoTavole);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor colore = QColor::fromRgba(acceso_ ? colore_ : kScuroPunto);
+    if (!acceso_) colore.setAlphaF(0.25F);
+    painter.setBrush(colore);
+    painter.drawRoundedRect(QRectF(3, 0, width() - 6, height()), 3, 3);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    vai_(indice_);
+  }
+
+ private:
+  int indice_;
+  std::uint32_t colore_;
+  std::function<void(int)> vai_;
+  bool acceso_ = false;
+};
+
+}  // namespace
+
+TavoleIllustrate::TavoleIllustrate(std::vector<QString> immagini, std::uint32_t colore, QWidget* parent)
+    : QWidget(parent), immagini_(std::move(immagini)), colore_(colore) {
+  setObjectName(QStringLiteral("libro:tavole_illustrate"));
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  if (immagini_.empty()) {
+    setFixedSize(0, 0);
+    return;
+  }
+  scorri_ = new _ScorriTavole(
+      immagini_, [this](int pagina) { corrente_.setValue(pagina); },
+      [this](int pagina) { _apri(immagini_[std::size_t(pagina)]); }, this);
+  if (immagini_.size() >= 2) {
+    for (std::size_t i = 0; i < immagini_.size(); ++i)
+      punti_.push_back(new PuntoTavola(
+          int(i), colore_, [this](int pagina) { vaiA(pagina); }, this));
+    static_cast<PuntoTavola*>(punti_.front())->segna(true);
+  }
+  ascolto_ = ListenerSubscription(corrente_, [this] {
+    for (std::size_t i = 0; i < punti_.size(); ++i)
+      static_cast<PuntoTavola*>(punti_[i])->segna(int(i) == corrente_.value());
+    disponi();
+  });
+}
+
+TavoleIllustrate::~TavoleIllustrate() {
+  ascolto_.reset();
+}
+
+double TavoleIllustrate::posizione() const {
+  return scorri_ ? scorri_->posizione() : 0;
+}
+
+QWidget* TavoleIllustrate::riquadro() const {
+  return scorri_;
+}
+
+void TavoleIllustrate::vaiA(int pagina, bool anima) {
+  if (scorri_) scorri_->vaiA(pagina, anima);
+}
+
+int TavoleIllustrate::heightForWidth(int width) const {
+  if (immagini_.empty()) return 0;
+  const int alto = static_cast<int>(std::lround(width * 2.0 / 3.0));
+  return punti_.empty() ? alto : alto + kSpazioPuntiTavole + kAltezzaPuntoTavole;
+}
+
+QSize TavoleIllustrate::sizeHint() const {
+  return immagini_.empty() ? QSize(0, 0) : QSize(480, heightForWidth(480));
+}
+
+void TavoleIllustrate::resizeEvent(QResizeEvent*) {
+  disponi();
+}
+
+void TavoleIllustrate::disponi() {
+  if (!scorri_) return;
+  const int alto = static_cast<int>(std::lround(width() * 2.0 / 3.0));
+  scorri_->setGeometry(0, 0, width(), alto);
+  int larghezza = 0;
+  for (const QWidget* punto : punti_) larghezza += punto->width();
+  int x = (width() - larghezza) / 2;
+  for (QWidget* punto : punti_) {
+    punto->move(x, alto + kSpazioPuntiTavole);
+    x += punto->width();
+  }
+}
+
+void TavoleIllustrate::_apri(const QString& nome) {
+  QWidget* finestra = window();
+  auto* grande = new _TavolaGrande(nome, finestra);
+  grande->show();
+  grande->raise();
+  grande->setFocus();
+}
+
+_TavolaGrande::_TavolaGrande(const QString& nome, QWidget* finestra)
+    : QWidget(finestra), immagine_(immagineScuola(nome)) {
+  setObjectName(QStringLiteral("libro:tavola_grande.") + nome);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  chiudi_ = new QToolButton(this);
+  chiudi_->setObjectName(QStringLiteral("libro:chiudi_tavola"));
+  chiudi_->setToolTip(S::current()->t(QStringLiteral("common.close")));
+  chiudi_->setText(QStringLiteral("\u2715"));
+  chiudi_->setAutoRaise(true);
+  chiudi_->setFixedSize(40, 40);
+  chiudi_->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 20px; border: none; }"));
+  connect(chiudi_, &QToolButton::clicked, this, &QWidget::close);
+  if (finestra) {
+    setGeometry(finestra->rect());
+    finestra->installEventFilter(this);
+  }
+}
+
+bool _TavolaGrande::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (oggetto == parentWidget() && evento->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(oggetto, evento);
+}
+
+void _TavolaGrande::ingrandisci(double fattore, QPointF centro) {
+  const double prima = zoom_;
+  zoom_ = std::clamp(zoom_ * fattore, 1.0, 5.0);
+  // The point under the pointer stays where it is.
+  const QPointF mezzo = QPointF(width(), height()) / 2;
+  spostamento_ = (centro - mezzo) - (centro - mezzo - spostamento_) * (zoom_ / prima);
+  if (zoom_ == 1) spostamento_ = {};
+  update();
+}
+
+void _TavolaGrande::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  if (immagine_.isNull() || width() <= 0 || height() <= 0) return;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const double scala =
+      std::min(double(width()) / immagine_.width(), double(height()) / immagine_.height()) * zoom_;
+  const QSizeF taglia(immagine_.width() * scala, immagine_.height() * scala);
+  const QPointF centro = QPointF(width(), height()) / 2 + spostamento_;
+  painter.drawImage(QRectF(centro - QPointF(taglia.width(), taglia.height()) / 2, taglia), immagine_);
+}
+
+void _TavolaGrande::resizeEvent(QResizeEvent*) {
+  chiudi_->move(width() - chiudi_->width() - 8, 8);
+}
+
+void _TavolaGrande::mousePressEvent(QMouseEvent* event) {
+  premuto_ = event->position();
+  spostamentoPremuto_ = spostamento_;
+  trascinato_ = false;
+}
+
+void _TavolaGrande::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPointF d = event->position() - premuto_;
+  if (std::hypot(d.x(), d.y()) >= kToccoTavole) trascinato_ = true;
+  if (trascinato_ && zoom_ > 1) {
+    spostamento_ = spostamentoPremuto_ + d;
+    update();
+  }
+}
+
+void _TavolaGrande::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && !trascinato_) close();
+}
+
+void _TavolaGrande::wheelEvent(QWheelEvent* event) {
+  ingrandisci(std::pow(1.0015, event->angleDelta().y()), event->position());
+  event->accept();
+}
+
+}  // namespace orv::ui
