@@ -5,13 +5,18 @@
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_gruppi.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/selection_groups/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
+#include "orv_canvas_ui/src/features/mannequin/pittore_maglia.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_design_core/src/corpo/camera_maglia.h"
+#include "orv_design_core/src/corpo/geometria_metro.h"
 
 namespace orv::ui {
 namespace {
@@ -92,10 +97,38 @@ QCoro::Task<std::optional<std::vector<GiroMisurato>>>
 DesignScreenStencilSuMisura::_stencilSuMisuraGiriDalCorpo() {
   const ImageElementPtr design = DesignScreenSelezioneAlTocco(s_)._immagineDellaSelezione();
   if (!design || !pxPerCmDelFoglio(s_)) co_return std::nullopt;
-  if (!_corpoSottoIlDisegno(*design)) co_return std::nullopt;
-  // Measuring the limb needs the body's mesh and its tape, which this studio does not hold
-  // yet: the girths are typed by the artist.
-  co_return std::nullopt;
+  const ImageElementPtr corpo = _corpoSottoIlDisegno(*design);
+  if (!corpo) co_return std::nullopt;
+  const std::optional<double> pxPerCm = pxPerCmDelFoglio(s_);
+  const Corpo3d record = *corpo->corpo3d;
+  const QRectF posto = corpo->rect();
+  const QRectF disegno = design->rect();
+  // The body's mesh, read only inside the studio's own folders, and its tape geometry.
+  auto vista = std::make_shared<MagliaInterna>(s_._timers());
+  bool caricata = DesignScreenCorpo3d::_fileDelCorpoConsentito(record.file);
+  if (caricata) {
+    // Named first: a temporary made inside a co_await expression is destroyed twice by g++ 12.
+    QCoro::Task<bool> lettura = vista->carica(record.file);
+    caricata = co_await std::move(lettura);
+  }
+  const MagliaGlbPtr maglia = vista->maglia();
+  const CameraMaglia camera = cameraDi(record);
+  const std::optional<QRectF> ritaglio =
+      caricata && maglia ? riquadroDellaFoto(*vista, camera) : std::nullopt;
+  vista->dispose();
+  if (!ritaglio || ritaglio->isEmpty() || !maglia->positions || !maglia->indices) co_return std::nullopt;
+  QCoro::Task<GeometriaMetro> misura = geometriaMetroFuoriDalFilo(*maglia->positions, *maglia->indices);
+  const GeometriaMetro geometria = co_await std::move(misura);
+  // A mesh point on the sheet: projected into the body's 1600-px render, cut to its crop,
+  // scaled to the picture's place.
+  const QSizeF fattore(posto.width() / ritaglio->width(), posto.height() / ritaglio->height());
+  const auto sulFoglio = [&](const Vettore3& p) {
+    const std::optional<QPointF> q = proiettaPunto(camera, QSizeF(1600, 1600), *maglia, p[0], p[1], p[2]);
+    if (!q) return QPointF(std::nan(""), std::nan(""));
+    return QPointF(posto.left() + (q->x() - ritaglio->left()) * fattore.width(),
+                   posto.top() + (q->y() - ritaglio->top()) * fattore.height());
+  };
+  co_return giriDalCorpo(sulFoglio, disegno, geometria, record.cmPerUnita, *pxPerCm);
 }
 
 void DesignScreenStencilSuMisura::_stencilSuMisuraNelFoglio(const QImage& image, QSizeF cm) {

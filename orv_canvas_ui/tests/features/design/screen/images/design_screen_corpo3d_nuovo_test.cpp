@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_stencil_su_misura.h"
+#include "orv_canvas_ui/src/features/design/stencil/stencil_su_misura.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/mannequin/corpo3d_giro.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
@@ -303,6 +305,37 @@ TEST(DesignScreenCorpoNuovo, TheFlattenPillGoesThroughTheBridgesSlotAndDoesNothi
   ASSERT_EQ(consegne.size(), 1u);
   EXPECT_GT(consegne.front().second, 150);  // the 10-unit tube at 2 cm a unit, in mm
   EXPECT_EQ(e.porta.testo(), "workspace.arto_steso_fatto");
+}
+
+TEST(DesignScreenCorpoNuovo, TheStencilToolReadsThreeGirthsOffAMeasuredBodyUnderAnUprightDesign) {
+  EditorConScansione e;
+  ASSERT_TRUE(waitTask(DesignScreenCorpo3d(*e.state)._aggiungiCorpo3d(
+      Corpo3d{.file = kScansione, .imbardata = 0, .inclinazione = 0, .zoom = 1, .cmPerUnita = 2})));
+  const ImageElementPtr corpo = immagineCorpo3d(*(*e.a._docLayers())[0]);
+  ASSERT_TRUE(corpo);
+  auto disegno = std::make_shared<ImageElement>();
+  QImage pixel(10, 10, QImage::Format_ARGB32_Premultiplied);
+  pixel.fill(Qt::black);
+  disegno->image = pixel;
+  disegno->size = corpo->size * 0.4;
+  disegno->position = corpo->rect().center() - QPointF(disegno->size.width(), disegno->size.height()) / 2;
+  e.a._docLayers()->items().back()->images.push_back(disegno);
+  e.a._selectedImageId(disegno->id);
+  const auto giri = waitTask(DesignScreenStencilSuMisura(*e.state)._stencilSuMisuraGiriDalCorpo());
+  ASSERT_TRUE(giri);
+  ASSERT_EQ(giri->size(), 3u);
+  for (const GiroMisurato& g : *giri) {
+    // The tube is 2π × 1 to 2π × 1.3 units round, 2 cm a unit; tenths of a cm.
+    EXPECT_GT(g.giroCm, 12.5);
+    EXPECT_LT(g.giroCm, 16.4);
+    EXPECT_DOUBLE_EQ(g.giroCm * 10, std::round(g.giroCm * 10));
+  }
+  // Turned, or beside the body, it reads nothing.
+  disegno->rotation = 0.5;
+  EXPECT_FALSE(waitTask(DesignScreenStencilSuMisura(*e.state)._stencilSuMisuraGiriDalCorpo()));
+  disegno->rotation = 0;
+  disegno->position = corpo->rect().topRight() + QPointF(50, 0);
+  EXPECT_FALSE(waitTask(DesignScreenStencilSuMisura(*e.state)._stencilSuMisuraGiriDalCorpo()));
 }
 
 }  // namespace

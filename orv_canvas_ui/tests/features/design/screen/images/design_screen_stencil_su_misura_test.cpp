@@ -126,7 +126,7 @@ TEST(DesignScreenStencilSuMisura, TheBodyUnderTheDesignIsAMeasuredUprightBodyItO
     e.image->rotation = c.designRotation;
     const ImageElementPtr found = DesignScreenStencilSuMisura(e.state)._corpoSottoIlDisegno(*e.image);
     EXPECT_EQ(found == body, c.found);
-    // The limb itself is not measured here: the artist types the girths.
+    // These bodies name no mesh file: nothing is measured.
     EXPECT_FALSE(orv::testing::waitTask(DesignScreenStencilSuMisura(e.state)._stencilSuMisuraGiriDalCorpo()));
   }
 }
