@@ -10,28 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/widgets/brush_cards/astuccio_gruppo.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_brush_section.h"
 #include "orv_design_core/src/brushes/tattoo_needle_preset.h"
 
 namespace orv::ui {
-
-// One brush as a chooser shows it.
-struct DesignBrushTileData {
-  QString id;
-  QString label;
-  std::optional<QString> description;
-  // A glyph of the chrome's fonts, shown when no preview is drawn.
-  QString icon;
-  bool selected = false;
-  std::function<void()> onTap;
-  bool hasSettings = false;
-  std::optional<AstuccioGruppo> group;
-};
-
-struct DesignBrushSection {
-  QString title;
-  std::vector<DesignBrushTileData> tiles;
-};
 
 // Every tile keeps its id, label, description, icon and group; selection comes from the
 // test, a tap picks the tile's id, and no tile offers settings.

@@ -26,6 +26,7 @@
 #include "orv_canvas_ui/src/features/design/text/text_font_bridge_items.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
+#include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_brush_section.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/ai_job_bridge_item.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/editor_settings_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/ink_brush_puck_item.h"
@@ -164,7 +165,8 @@ struct DesignScreenBridge {
   CostruisciPannello buildEstimateChromePanel;
   CostruisciPannello buildComponiChromePanel;
   CostruisciPannello buildModificaChromePanel;
-  std::function<std::vector<QString>()> brushCatalogSections;
+  // The editor's brush catalogue, in section order.
+  std::function<std::vector<DesignBrushSection>()> brushCatalogSections;
   Comando openAiEditPanel;
   Comando apriAnalizzaForme;
   Comando editSelection;

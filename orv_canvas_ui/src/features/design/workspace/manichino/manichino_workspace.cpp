@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/barra_sezione.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_brush_popups.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_comandi_in_basso.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_pagina_ferma.h"
@@ -150,6 +151,7 @@ ManichinoCraftCanvas::ManichinoCraftCanvas(ManichinoServizi servizi, std::functi
   toolbar_->installEventFilter(this);
   comandi_ = new ManichinoComandiInBasso(this);
   comandi_->installEventFilter(this);
+  brushPopup_ = std::make_unique<ManichinoBrushPopupSlot>(servizi_.container);
   ricostruisci();
   // 6. The built-in body.
   startUnawaited(kArea, loadBundledRigMannequin());
@@ -182,6 +184,7 @@ ManichinoCraftCanvas::~ManichinoCraftCanvas() {
   startUnawaited(kArea, snapshotSession());
   traccia("ultimo_snapshot");
   vivo_.kill();
+  brushPopup_.reset();
   decal_.reset();
   traccia("timer_decal");
   // 5. The body views, after the card that shows them.
@@ -647,6 +650,21 @@ void ManichinoCraftCanvas::ricostruisci() {
       .onTool = [this](ManichinoTool tool) { chooseTool(tool); },
       .panelCollapsed = toolPanelCollapsed_,
       .rigActive = activeZone_ == ManichinoMotherZone::rig,
+      .onBrushMenu =
+          [this] {
+            brushPopup_->_openBrushCatalog(window(), &brushButton_, kManichinoAccent,
+                                           [this, vivo = vivo_.token()] {
+                                             if (vivo.isAlive()) ricostruisci();
+                                           });
+          },
+      .onEraserMenu =
+          [this] {
+            brushPopup_->_openEraserSizePopup(window(), &eraserButton_, kManichinoAccent, eraserSize_,
+                                              [this](double size) {
+                                                eraserSize_ = size;
+                                                ricostruisci();
+                                              });
+          },
       .lightAzimuth = lightAzimuth_,
       .lightElevation = lightElevation_,
       .onAzimuth = [this](double v) { setLight(v, std::nullopt); },
@@ -662,6 +680,8 @@ void ManichinoCraftCanvas::ricostruisci() {
       .canUndo = puoAnnullareSulCorpo(),
       .canRedo = puoRipristinareSulCorpo(),
   });
+  brushButton_.attach(toolbar_->button(QStringLiteral("brush")));
+  eraserButton_.attach(toolbar_->button(QStringLiteral("eraser")));
   // The page lists the rig zone alone: its card is the one shown, whichever zone is active.
   const ManichinoMotherZone zone = ManichinoMotherZone::rig;
   DrawTool drawTool = DrawTool::pan;

@@ -27,6 +27,7 @@
 #include "platform/src/base/alive_token.h"
 #include "platform/src/base/change_notifier.h"
 #include "platform/src/base/timer_service.h"
+#include "platform/src/base/widget_key.h"
 #include "platform/src/haptics.h"
 #include "platform/src/json/json_fwd.h"
 #include "platform/src/provider_container.h"
@@ -41,6 +42,7 @@ namespace orv::ui {
 
 struct DesignScreenBridge;
 class MagliaInterna;
+class ManichinoBrushPopupSlot;
 class ManichinoDecalFlow;
 class ManichinoComandiInBasso;
 class ManichinoLayerPanel;
@@ -97,6 +99,9 @@ class ManichinoCraftCanvas : public QWidget {
   ManichinoUvPaintController& meshUvPaint() const { return *meshUvPaint_; }
   // The pending picture on a body and the decal bar's commands.
   ManichinoDecalFlow& decal() const { return *decal_; }
+  // The slot of the brush and eraser popups the toolbar opens.
+  ManichinoBrushPopupSlot& brushPopup() const { return *brushPopup_; }
+  double eraserSize() const { return eraserSize_; }
   // Strokes of the zone go into its skin (else flat onto its layer).
   bool pennelloSulCorpo(ManichinoMotherZone zone) const;
   MagliaInterna& meshBody() const { return *meshBody_; }
@@ -220,6 +225,10 @@ class ManichinoCraftCanvas : public QWidget {
   std::unique_ptr<ManichinoUvPaintController> rigUvPaint_;
   std::unique_ptr<ManichinoUvPaintController> meshUvPaint_;
   std::unique_ptr<ManichinoDecalFlow> decal_;
+  // The toolbar's brush and eraser buttons, where their popups open.
+  WidgetKey brushButton_;
+  WidgetKey eraserButton_;
+  std::unique_ptr<ManichinoBrushPopupSlot> brushPopup_;
   ProviderSubscription bridgeWatch_;
   ProviderSubscription jobWatch_;
   QWidget* page_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_brush_catalog.h"
+
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
@@ -158,6 +160,10 @@ void DesignScreenBrushPuck::_syncBrushPuckBridgeFields(DesignScreenBridge& bridg
   };
   bridge.applyBrushById = [state, alive](const QString& id) {
     if (alive.isAlive()) DesignScreenBrushPuck(*state)._applyBrushById(id);
+  };
+  bridge.brushCatalogSections = [state, alive]() -> std::vector<DesignBrushSection> {
+    if (!alive.isAlive()) return {};
+    return DesignScreenBrushCatalog(*state)._brushCatalogSections(false);
   };
   bridge.brushLabelForId = [](const QString& id) -> std::optional<QString> { return _brushLabelForId(id); };
   bridge.onBrushSettingChanged = [state, alive](const StampBrush& brush) {
