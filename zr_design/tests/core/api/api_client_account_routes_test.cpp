@@ -10,6 +10,7 @@
 #include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
 #include "zr_design/src/core/api/api_client.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
@@ -26,6 +27,8 @@ class AccountRoutesTest : public ::testing::Test, public testing::StandinClient 
     testing::fixedAppVersion();
     server.addAccount("a@b.it", "pw", "studio-1", "dash-1");
     waitTask(client->init());
+    // The start's reachability probe is not awaited: let it arrive before the slate is wiped.
+    ASSERT_TRUE(orv::testing::waitUntil([&] { return !server.requestsTo("GET", "/canvas/v1/health").empty(); }));
     // These tests send made-up key bodies; only the route's wiring is checked here.
     server.setReply("POST", "/dash/auth/impronta/sfida", {200, R"({"ok": true, "sfida": "s"})"});
     server.clearRequests();
