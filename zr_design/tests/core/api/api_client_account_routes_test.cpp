@@ -28,7 +28,8 @@ class AccountRoutesTest : public ::testing::Test, public testing::StandinClient 
     server.addAccount("a@b.it", "pw", "studio-1", "dash-1");
     waitTask(client->init());
     // The start's reachability probe is not awaited: let it arrive before the slate is wiped.
-    ASSERT_TRUE(orv::testing::waitUntil([&] { return !server.requestsTo("GET", "/canvas/v1/health").empty(); }));
+    ASSERT_TRUE(
+        orv::testing::waitUntil([&] { return !server.requestsTo("GET", "/canvas/v1/health").empty(); }));
     // These tests send made-up key bodies; only the route's wiring is checked here.
     server.setReply("POST", "/dash/auth/impronta/sfida", {200, R"({"ok": true, "sfida": "s"})"});
     server.clearRequests();
