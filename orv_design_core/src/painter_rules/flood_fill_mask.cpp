@@ -9,6 +9,10 @@
 #define ORV_FLOOD_FILL_SSE2 1
 #endif
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "orv_design_core/src/painter_rules/flood_fill_runs.h"
 
 namespace orv {
@@ -117,6 +121,23 @@ class RowJoins {
   Joins test_;
 };
 
+// A cleared mask of count bytes. A layer's mask is megabytes of new memory, and zeroing it
+// costs the system one fault a page: where it can, it is asked for large pages before the
+// first write (only a hint; the bytes are the same either way).
+std::vector<std::uint8_t> clearedMask(std::size_t count) {
+  std::vector<std::uint8_t> mask;
+  mask.reserve(count);
+#ifdef __linux__
+  constexpr std::uintptr_t page = 4096;
+  const auto from = (reinterpret_cast<std::uintptr_t>(mask.data()) + page - 1) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(mask.data()) + count) & ~(page - 1);
+  if (count >= (std::size_t(4) << 20) && to > from)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+  mask.resize(count);
+  return mask;
+}
+
 bool validRequest(std::span<const std::uint8_t> rgba, int width, int height, int x, int y) {
   if (width <= 0 || height <= 0 || x < 0 || y < 0 || x >= width || y >= height) return false;
   return rgba.size() >= std::size_t(width) * std::size_t(height) * 4;
@@ -143,7 +164,7 @@ bool fillRegion(const std::uint8_t* const pixels, int width, int height, int x, 
 std::optional<std::vector<std::uint8_t>> floodFillMask(std::span<const std::uint8_t> rgba, int width,
                                                        int height, int x, int y) {
   if (!validRequest(rgba, width, height, x, y)) return std::nullopt;
-  std::vector<std::uint8_t> mask(std::size_t(width) * std::size_t(height), 0);
+  std::vector<std::uint8_t> mask = clearedMask(std::size_t(width) * std::size_t(height));
   if (!fillRegion(rgba.data(), width, height, x, y, mask.data(), nullptr)) return std::nullopt;
   return mask;
 }
@@ -152,8 +173,10 @@ const std::vector<std::uint8_t>* FloodFillMaskBuffer::fill(std::span<const std::
                                                            int height, int x, int y) {
   if (!validRequest(rgba, width, height, x, y)) return nullptr;
   const std::size_t count = std::size_t(width) * std::size_t(height);
-  if (mask_.size() != count || clearWhole_) {
-    mask_.assign(count, 0);
+  if (mask_.size() != count) {
+    mask_ = clearedMask(count);
+  } else if (clearWhole_) {
+    std::memset(mask_.data(), 0, count);
   } else {
     for (const Run& run : runs_) std::memset(mask_.data() + run.start, 0, run.length);
   }

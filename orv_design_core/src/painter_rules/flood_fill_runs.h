@@ -6,9 +6,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace orv {
+
+// The first column from column on, before end, whose mark is still zero; end when none.
+// Eight marks a step: a row already filled is passed over whole where a fill walks back.
+inline int firstUnmarked(const std::uint8_t* rowMarks, int column, int end) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  while (column + 8 <= end) {
+    std::uint64_t word;
+    std::memcpy(&word, rowMarks + column, sizeof word);
+    if ((word - ones) & ~word & highs) break;  // a zero byte among the eight
+    column += 8;
+  }
+  while (column < end && rowMarks[column]) ++column;
+  return column;
+}
 
 // Fills from the seed (x, y) of a width x height image. joins(row, column) says whether a
 // pixel joins; when joins also has leftEnd(row, column) and rightEnd(row, column), they give
@@ -54,7 +69,11 @@ bool fillRuns(int width, int height, int x, int y, const std::uint8_t* marks, co
     if (row < 0 || row >= height) continue;
     const std::uint8_t* const rowMarks = marks + std::size_t(row) * std::size_t(width);
     for (int column = from.left; column <= from.right; ++column) {
-      if (rowMarks[column] || !joins(row, column)) continue;
+      if (rowMarks[column]) {
+        column = firstUnmarked(rowMarks, column, from.right + 1) - 1;
+        continue;
+      }
+      if (!joins(row, column)) continue;
       const int left = leftEnd(row, column), right = rightEnd(row, column);
       if (!fill(row, left, right)) return false;
       spans.push_back({row, left, right, from.dy});
