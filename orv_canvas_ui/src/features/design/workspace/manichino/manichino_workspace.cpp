@@ -688,6 +688,10 @@ void ManichinoCraftCanvas::ricostruisci() {
   if (tool_ == ManichinoTool::brush) drawTool = DrawTool::pen;
   if (tool_ == ManichinoTool::eraser) drawTool = DrawTool::eraser;
   const bool editor = bridge && bridge->editorSettings.readTool;
+  // A design being placed on a body, or the native decal: the decal bar acts on it, and the
+  // selection layer stays off the zone meanwhile.
+  MagliaInterna* inPosa = magliaInPosa();
+  const bool placing = decal_->decalAttivo() || inPosa != nullptr;
   ManichinoZoneCardInputs inputs{
       .zone = zone,
       .accent = kManichinoAccent,
@@ -696,6 +700,7 @@ void ManichinoCraftCanvas::ricostruisci() {
       .onInteractModeChanged = {},
       .body = rigBody_.get(),
       .onActivate = [this, zone] { selectZone(zone); },
+      .selectMode = tool_ == ManichinoTool::select && !placing,
       .drawing = ManichinoZoneDrawInputs{
           .drawTool = drawTool,
           .sheets = &rigSheets_,
@@ -748,9 +753,7 @@ void ManichinoCraftCanvas::ricostruisci() {
     layerPanel_->refresh(&activeSheets());
     layerPanel_->adjustSize();
   }
-  // The bottom controls: the decal bar acts on the design being placed on a body, or on
-  // the native decal; the screen is built again once a command has run.
-  MagliaInterna* inPosa = magliaInPosa();
+  // The bottom controls: the screen is built again once a command has run.
   const auto dopo = [this](QCoro::Task<> comando) {
     startUnawaited(kArea, [](ManichinoCraftCanvas* self, AliveToken vivo, QCoro::Task<> c) -> QCoro::Task<> {
       co_await std::move(c);
@@ -759,7 +762,7 @@ void ManichinoCraftCanvas::ricostruisci() {
   };
   comandi_->setInputs(ManichinoComandiInputs{
       .accent = kManichinoAccent,
-      .placing = decal_->decalAttivo() || inPosa != nullptr,
+      .placing = placing,
       .opacity = inPosa ? inPosa->posa().op : decal_->opacitaDecal(),
       .busy = decal_->applicandoDecal(),
       .onOpacity = [this](double v) { decal_->_setDecalOpacity(v); },

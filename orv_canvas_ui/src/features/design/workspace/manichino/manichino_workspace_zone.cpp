@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_uv_paint.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_select_overlay.h"
 #include "orv_canvas_ui/src/features/mannequin/articola_sulla_vista.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna_vista.h"
@@ -192,7 +193,36 @@ void ManichinoZoneCard::rebuildBody() {
   draw.onPasso = [this](const PassoADueDita& step) { turnBody(step); };
   disegno_->setInputs(std::move(draw));
   disegno_->raise();
+  rebuildSelection();
   layoutBody();
+}
+
+void ManichinoZoneCard::rebuildSelection() {
+  ManichinoZoneSheets* sheets = inputs_.drawing.sheets;
+  // The layer keeps its gesture across rebuilds; it goes with the select tool, or when the
+  // zone's sheets are others. A rebuild may come from its own change: it leaves after that.
+  if (selezione_ && (!inputs_.selectMode || &selezione_->sheets() != sheets)) {
+    selezione_->hide();
+    selezione_->deleteLater();
+    selezione_ = nullptr;
+  }
+  if (!inputs_.selectMode || !sheets) return;
+  if (!selezione_) {
+    selezione_ = new ManichinoZoneSelectOverlay(
+        inputs_.accent, *sheets,
+        [this] {
+          if (inputs_.drawing.onZoneSheetsChanged) inputs_.drawing.onZoneSheetsChanged();
+        },
+        [this] {
+          if (inputs_.onActivate) inputs_.onActivate();
+        },
+        body_);
+    selezione_->setObjectName(QStringLiteral("manichino-zona-selezione"));
+    selezione_->show();
+  }
+  selezione_->setPageScale(inputs_.drawing.pageScale);
+  selezione_->raise();
+  selezione_->update();
 }
 
 void ManichinoZoneCard::layoutBody() {
@@ -206,6 +236,7 @@ void ManichinoZoneCard::layoutBody() {
   if (vista_) vista_->setGeometry(inside);
   if (giunti_) giunti_->setGeometry(inside);
   disegno_->setGeometry(inside);
+  if (selezione_) selezione_->setGeometry(inside);
 }
 
 void ManichinoZoneCard::resizeEvent(QResizeEvent* event) {

@@ -2,7 +2,8 @@
 
 // A mother zone's card: a white card whose header holds the zone's title, hint and active
 // pill, and whose body shows the zone's body view (a spinner until the body is ready), the
-// joint handles in pose mode and the zone's draw overlay on top. It owns no document
+// joint handles in pose mode, the zone's draw overlay and, with the select tool, the
+// zone's selection layer on top. It owns no document
 // data: the workspace hands it the zone's body, sheets, tool and callbacks on every
 // rebuild, and the card reports every change back through them.
 
@@ -27,6 +28,7 @@ namespace orv::ui {
 
 class ArticolaSullaVista;
 class MagliaInterna;
+class ManichinoZoneSelectOverlay;
 class MagliaInternaVista;
 
 struct ManichinoZoneCardInputs {
@@ -37,6 +39,11 @@ struct ManichinoZoneCardInputs {
   std::function<void()> onInteractModeChanged{};
   MagliaInterna* body = nullptr;
   std::function<void()> onActivate{};
+  // Show the selection layer (`ManichinoZoneSelectOverlay`) over the zone: it picks, moves,
+  // scales, turns and deletes the images of `drawing.sheets` at `drawing.pageScale`, reports
+  // every change through `drawing.onZoneSheetsChanged` and a gesture's start through
+  // `onActivate`.
+  bool selectMode = false;
   // What the draw overlay gets; its step handler is the card's own.
   ManichinoZoneDrawInputs drawing{};
 };
@@ -78,6 +85,7 @@ class ManichinoZoneCard : public QWidget {
   MagliaInternaVista* view() const { return vista_; }
   ArticolaSullaVista* joints() const { return giunti_; }
   ManichinoZoneDrawing* drawing() const { return disegno_; }
+  ManichinoZoneSelectOverlay* selection() const { return selezione_; }
   bool showsSpinner() const { return vista_ == nullptr; }
   ManichinoZoneActivePill* pill() const { return pill_; }
 
@@ -91,6 +99,7 @@ class ManichinoZoneCard : public QWidget {
 
  private:
   void rebuildBody();
+  void rebuildSelection();
   void layoutBody();
 
   ManichinoZoneCardInputs inputs_;
@@ -101,6 +110,7 @@ class ManichinoZoneCard : public QWidget {
   MagliaInternaVista* vista_ = nullptr;
   ArticolaSullaVista* giunti_ = nullptr;
   ManichinoZoneDrawing* disegno_ = nullptr;
+  ManichinoZoneSelectOverlay* selezione_ = nullptr;
   QTimer spinner_;
   int turn_ = 0;
   MagliaInterna* ascoltato_ = nullptr;

@@ -17,14 +17,23 @@ class TastoElimina : public QWidget {
   TastoElimina(quint32 accento, std::function<void()> tocco, QWidget* parent)
       : QWidget(parent), accento_(accento), tocco_(std::move(tocco)) {
     setObjectName(QStringLiteral("manichino-selezione-elimina"));
-    setFixedSize(ManichinoZoneSelectOverlay::kTasto, ManichinoZoneSelectOverlay::kTasto);
     setCursor(Qt::PointingHandCursor);
+    setScala(1);
+  }
+
+  // The button is 28 page units wide, drawn at the page's scale.
+  void setScala(double scala) {
+    scala_ = scala;
+    const int lato = std::max(1, int(std::lround(ManichinoZoneSelectOverlay::kTasto * scala)));
+    setFixedSize(lato, lato);
+    update();
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(scala_, scala_);
     const QColor colore = QColor::fromRgba(accento_);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 40));
@@ -48,6 +57,7 @@ class TastoElimina : public QWidget {
  private:
   quint32 accento_;
   std::function<void()> tocco_;
+  double scala_ = 1;
 };
 
 }  // namespace
@@ -64,6 +74,15 @@ ManichinoZoneSelectOverlay::ManichinoZoneSelectOverlay(quint32 accento, Manichin
   tasto_ = new TastoElimina(
       accento, [this] { _deleteSelected(); }, this);
   aggiornaTasto();
+}
+
+void ManichinoZoneSelectOverlay::setPageScale(double scale) {
+  const double scala = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+  if (scala == scala_) return;
+  scala_ = scala;
+  static_cast<TastoElimina*>(tasto_)->setScala(scala_);
+  aggiornaTasto();
+  update();
 }
 
 bool ManichinoZoneSelectOverlay::_hitNear(const ImageElement& image, QPointF punto) {
@@ -148,7 +167,7 @@ void ManichinoZoneSelectOverlay::aggiornaTasto() {
   const ImageElementPtr scelto = sheets_.selectedImage();
   tasto_->setVisible(scelto != nullptr);
   if (!scelto) return;
-  tasto_->move(angoloDelTasto(*scelto).toPoint());
+  tasto_->move((angoloDelTasto(*scelto) * scala_).toPoint());
   tasto_->raise();
 }
 
@@ -157,6 +176,7 @@ void ManichinoZoneSelectOverlay::paintEvent(QPaintEvent*) {
   if (!scelto) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(scala_, scala_);
   const QRectF r = scelto->rect();
   p.translate(r.center());
   p.rotate(scelto->rotation * 180 / M_PI);
@@ -177,13 +197,13 @@ void ManichinoZoneSelectOverlay::paintEvent(QPaintEvent*) {
 
 void ManichinoZoneSelectOverlay::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  ultimo_ = e->position();
+  ultimo_ = sullaPagina(e->position());
   _onScaleStart(ultimo_);
 }
 
 void ManichinoZoneSelectOverlay::mouseMoveEvent(QMouseEvent* e) {
   if (!(e->buttons() & Qt::LeftButton)) return;
-  const QPointF qui = e->position();
+  const QPointF qui = sullaPagina(e->position());
   _onScaleUpdate(qui - ultimo_, 1, 0);
   ultimo_ = qui;
 }
@@ -200,7 +220,7 @@ bool ManichinoZoneSelectOverlay::event(QEvent* e) {
   auto* tocco = static_cast<QTouchEvent*>(e);
   std::vector<QPointF> punti;
   for (const QEventPoint& p : tocco->points())
-    if (p.state() != QEventPoint::Released) punti.push_back(p.position());
+    if (p.state() != QEventPoint::Released) punti.push_back(sullaPagina(p.position()));
   if (tipo == QEvent::TouchEnd || tipo == QEvent::TouchCancel || punti.empty()) {
     if (dita_ > 0) _onScaleEnd();
     dita_ = 0;

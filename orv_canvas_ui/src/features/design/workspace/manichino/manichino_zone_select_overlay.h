@@ -4,7 +4,9 @@
 // the topmost image under it (or keeps dragging the selected one when it lands within 28 px
 // of it), one finger moves it, two scale and turn it about its own centre; the selection
 // shows its bounds with corner marks and a small delete button beside it. Works in the
-// zone's page units; the selection itself lives in the zone's sheets.
+// zone's page units, whatever scale the page is shown at: pointers are read, and the
+// bounds and the button drawn, through the page scale. The selection itself lives in the
+// zone's sheets.
 
 #include <QPointF>
 #include <QSizeF>
@@ -29,7 +31,13 @@ class ManichinoZoneSelectOverlay : public QWidget {
   ManichinoZoneSelectOverlay(quint32 accento, ManichinoZoneSheets& sheets, std::function<void()> onChanged,
                              std::function<void()> onGestureStart, QWidget* parent = nullptr);
 
-  // The gesture: the focal point at the start; then its movement since the last update,
+  // Widget pixels per page unit; one that is not finite and positive counts as 1.
+  void setPageScale(double scale);
+  double pageScale() const { return scala_; }
+  // A point of this widget in page units.
+  QPointF sullaPagina(QPointF punto) const { return punto / scala_; }
+
+  // The gesture, in page units: the focal point at the start; then its movement since the last update,
   // the scale and the rotation (radians) since the start.
   void _onScaleStart(QPointF fuoco);
   void _onScaleUpdate(QPointF movimento, double scala, double rotazione);
@@ -40,6 +48,7 @@ class ManichinoZoneSelectOverlay : public QWidget {
   // Where the delete button's top-left corner goes for an image (its rotation aside).
   static QPointF angoloDelTasto(const ImageElement& image);
   QWidget* deleteButton() const { return tasto_; }
+  ManichinoZoneSheets& sheets() const { return sheets_; }
   bool dragging() const { return dragging_; }
 
  protected:
@@ -63,6 +72,7 @@ class ManichinoZoneSelectOverlay : public QWidget {
   bool dragging_ = false;
   QPointF pan_;
   QWidget* tasto_ = nullptr;
+  double scala_ = 1;
   // The pointer's last place during a mouse or touch drag; the touch span and angle at the
   // start of a two-finger gesture.
   QPointF ultimo_;

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_comandi_in_basso.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_select_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_toolbar.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
@@ -393,6 +394,59 @@ TEST(ManichinoToolbar, ASecondTapOnTheCurrentBrushOpensItsPopupAndDisabledUndoTa
   EXPECT_EQ(bar.button(QStringLiteral("articulate")), nullptr);
   bar.toggleSections();
   EXPECT_EQ(bar.expandTopOffset(), 369);
+}
+
+// The select tool lays the selection layer over the zone: a drag on the shown page moves
+// the image in page units and the session keeps it; another tool or a placement on the
+// body takes the layer away, not the selection.
+TEST(ManichinoCraftCanvas, TheSelectToolMovesAnImageOnThePageAtItsScaleUntilABodyPlacementStarts) {
+  Section s;
+  s.open();
+  s.canvas->show();
+  QImage photo(1600, 900, QImage::Format_ARGB32);
+  photo.fill(Qt::red);
+  s.canvas->addImageToActiveZone(photo);
+  ASSERT_EQ(s.canvas->tool(), ManichinoTool::select);
+  ManichinoZoneCard* card = s.canvas->zoneCard();
+  ManichinoZoneSelectOverlay* layer = card->selection();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->geometry(), card->cardBody()->rect());
+  const double scale = card->inputs().drawing.pageScale;
+  ASSERT_GT(scale, 0.1);
+  ASSERT_LT(scale, 0.99) << "the page is shown smaller than its units";
+  EXPECT_EQ(layer->pageScale(), scale);
+  const ImageElementPtr image = s.canvas->rigSheets().selectedImage();
+  ASSERT_TRUE(image);
+  const QPointF centre = image->rect().center();
+  const QPoint down = (centre * scale).toPoint();
+  QTest::mousePress(layer, Qt::LeftButton, {}, down);
+  QTest::mouseMove(layer, down + QPoint(40, 20));
+  QTest::mouseRelease(layer, Qt::LeftButton, {}, down + QPoint(40, 20));
+  EXPECT_NEAR(image->rect().center().x(), centre.x() + 40 / scale, 1e-9);
+  EXPECT_NEAR(image->rect().center().y(), centre.y() + 20 / scale, 1e-9);
+  EXPECT_EQ(card->selection(), layer) << "the rebuilds of the drag keep the same layer";
+  s.timers.advance(500'000);
+  QCoreApplication::processEvents();
+  const ManichinoSessionState saved = s.session()->state();
+  ASSERT_EQ(saved.rigLayerMaps.size(), 1u);
+  const std::vector<DesignLayerPtr> layers =
+      OrvCanvasProjectCodec::decodeLayers(Json::array({*saved.rigLayerMaps[0]}));
+  ASSERT_EQ(layers.size(), 1u);
+  ASSERT_EQ(layers[0]->images.size(), 1u);
+  EXPECT_NEAR(layers[0]->images[0]->position.x(), image->position.x(), 1e-6);
+
+  s.canvas->chooseTool(ManichinoTool::brush);
+  EXPECT_EQ(card->selection(), nullptr);
+  EXPECT_EQ(s.canvas->rigSheets().selectedImageId(), image->id) << "the selection stays in the sheets";
+  s.canvas->chooseTool(ManichinoTool::select);
+  ASSERT_NE(card->selection(), nullptr);
+
+  MagliaInterna& body = s.canvas->rigBody();
+  ASSERT_TRUE(orv::testing::waitTask(body.caricaByte(
+      glbDiProva(bracioDavantiAlTorso(), pngDiProva(64, 32, 0xFFFFFFFF)), "memoria:/decal.glb")));
+  ASSERT_TRUE(body.iniziaPosa(pngDiProva(10, 10, 0xFF000000)));
+  s.canvas->onZoneSheetsChanged();
+  EXPECT_EQ(card->selection(), nullptr) << "no selection layer while a design is placed on the body";
 }
 
 }  // namespace

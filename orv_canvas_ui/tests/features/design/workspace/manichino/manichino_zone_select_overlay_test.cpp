@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cmath>
 #include <numbers>
 
 namespace orv::ui {
@@ -108,6 +109,41 @@ TEST_F(ZoneSelectOverlay, TheMouseDragsTheImageItGrabs) {
   QTest::mouseRelease(&overlay, Qt::LeftButton, {}, QPoint(340, 320));
   EXPECT_EQ(i->rect().center(), QPointF(340, 320));
   EXPECT_EQ(i->size, QSizeF(100, 100));
+}
+
+// The page is shown at a scale: the layer reads pointers, places its button and draws the
+// bounds through it, while the images keep their page units.
+TEST_F(ZoneSelectOverlay, OnAPageShownAtHalfSizeTheFingerMovesTheImageInPageUnits) {
+  const ImageElementPtr i = sheets.addImageElement(elementoImmagine({300, 300}, {200, 100}));
+  overlay.setPageScale(0.5);
+  overlay.show();
+  QTest::mousePress(&overlay, Qt::LeftButton, {}, QPoint(150, 150));
+  EXPECT_EQ(sheets.selectedImageId(), i->id) << "(150, 150) on screen is (300, 300) on the page";
+  QTest::mouseMove(&overlay, QPoint(170, 160));
+  QTest::mouseRelease(&overlay, Qt::LeftButton, {}, QPoint(170, 160));
+  EXPECT_EQ(i->rect().center(), QPointF(340, 320));
+  // The button's corner (398, 214) on the page, 28 page units wide.
+  ASSERT_FALSE(overlay.deleteButton()->isHidden());
+  EXPECT_EQ(overlay.deleteButton()->pos(), QPoint(199, 107));
+  EXPECT_EQ(overlay.deleteButton()->size(), QSize(14, 14));
+  // The bounds: the corner discs of (240, 270)–(440, 370) at half size, nothing where the
+  // page units would put them unscaled.
+  QImage immagine(800, 600, QImage::Format_ARGB32_Premultiplied);
+  immagine.fill(Qt::transparent);
+  overlay.render(&immagine, QPoint(), QRegion(), QWidget::RenderFlags());
+  EXPECT_GT(qAlpha(immagine.pixel(120, 135)), 0);
+  EXPECT_GT(qAlpha(immagine.pixel(220, 185)), 0);
+  EXPECT_EQ(qAlpha(immagine.pixel(440, 370)), 0);
+  // Two fingers a page apart keep their ratio whatever the scale.
+  overlay._onScaleStart({340, 320});
+  overlay._onScaleUpdate({0, 0}, 2, 0);
+  EXPECT_EQ(i->size, QSizeF(400, 200));
+  overlay._onScaleEnd();
+  // A scale that is not a number or not positive counts as 1.
+  for (double bad : {0.0, -2.0, std::nan("")}) {
+    overlay.setPageScale(bad);
+    EXPECT_EQ(overlay.pageScale(), 1.0) << bad;
+  }
 }
 
 }  // namespace
