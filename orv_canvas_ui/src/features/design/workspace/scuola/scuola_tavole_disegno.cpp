@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_corpo.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_forme.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr double kPiDisegno = std::numbers::pi;
 constexpr std::uint32_t kScuroDisegno = 0xFF0D1117;
 constexpr std::uint32_t kGrigioDisegno = 0xFF5A6678;
-
-QPainterPath spezzataTavola(const std::vector<QPointF>& punti) {
-  QPainterPath path;
-  if (punti.empty()) return path;
-  path.moveTo(punti.front());
-  for (size_t i = 1; i < punti.size(); ++i) path.lineTo(punti[i]);
-  return path;
-}
 
 // An arc as a polyline, angles turning clockwise on the y-down canvas.
 QPainterPath arcoTavola(QPointF centro, double raggio, double da, double ampiezza) {
@@ -119,11 +112,6 @@ void _FormeBasePainter::paint(Canvas& canvas, QSizeF size) const {
   punti(triangolo);
 }
 
-bool _FormeBasePainter::ridipingi(const PittoreTavola& vecchio) const {
-  const auto* prima = dynamic_cast<const _FormeBasePainter*>(&vecchio);
-  return !prima || prima->colore_ != colore_;
-}
-
 ProspettivaPainter::ProspettivaPainter(std::shared_ptr<const FugaProspettiva> fuga, std::uint32_t colore,
                                        QString testoOrizzonte, QString testoFuga)
     : fuga_(std::move(fuga)),
@@ -189,11 +177,6 @@ void DuePuntiPainter::paint(Canvas& canvas, QSizeF size) const {
   }
 }
 
-bool DuePuntiPainter::ridipingi(const PittoreTavola& vecchio) const {
-  const auto* prima = dynamic_cast<const DuePuntiPainter*>(&vecchio);
-  return !prima || prima->colore_ != colore_;
-}
-
 TavolaProspettiva::TavolaProspettiva(std::uint32_t colore, QWidget* parent)
     : QWidget(parent), fuga_(std::make_shared<FugaProspettiva>(QPointF(0.5, 0.42))) {
   setObjectName(QStringLiteral("libro:tavola_prospettiva"));
@@ -246,6 +229,20 @@ std::unique_ptr<PittoreTavola> pittoreTavola(TavolaScuola tavola, std::uint32_t 
       return std::make_unique<_FormeBasePainter>(colore);
     case TavolaScuola::duePunti:
       return std::make_unique<DuePuntiPainter>(colore);
+    case TavolaScuola::oggettiInForme:
+      return std::make_unique<OggettiInFormePainter>(colore);
+    case TavolaScuola::solidi:
+      return std::make_unique<SolidiPainter>(colore, std::move(etichette));
+    case TavolaScuola::valori:
+      return std::make_unique<ValoriPainter>(colore);
+    case TavolaScuola::volto:
+      return std::make_unique<VoltoPainter>(colore);
+    case TavolaScuola::maniPiedi:
+      return std::make_unique<ManiPiediPainter>(colore);
+    case TavolaScuola::movimento:
+      return std::make_unique<MovimentoPainter>(colore);
+    case TavolaScuola::daReference:
+      return std::make_unique<DaReferencePainter>(colore, std::move(etichette));
     default:
       break;
   }

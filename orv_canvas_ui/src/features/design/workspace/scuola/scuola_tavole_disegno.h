@@ -30,14 +30,10 @@ class _LineaSicuraPainter : public PittoreTavola {
   QString testoNo_;
 };
 
-class _FormeBasePainter : public PittoreTavola {
+class _FormeBasePainter : public PittoreColore {
  public:
-  explicit _FormeBasePainter(std::uint32_t colore) : colore_(colore) {}
+  using PittoreColore::PittoreColore;
   void paint(Canvas& canvas, QSizeF size) const override;
-  bool ridipingi(const PittoreTavola& vecchio) const override;
-
- private:
-  std::uint32_t colore_;
 };
 
 using FugaProspettiva = ValueNotifier<QPointF>;
@@ -58,14 +54,10 @@ class ProspettivaPainter : public PittoreTavola {
   QString testoFuga_;
 };
 
-class DuePuntiPainter : public PittoreTavola {
+class DuePuntiPainter : public PittoreColore {
  public:
-  explicit DuePuntiPainter(std::uint32_t colore) : colore_(colore) {}
+  using PittoreColore::PittoreColore;
   void paint(Canvas& canvas, QSizeF size) const override;
-  bool ridipingi(const PittoreTavola& vecchio) const override;
-
- private:
-  std::uint32_t colore_;
 };
 
 // The one-point plate: a press or a drag anywhere on it moves the vanishing point, which

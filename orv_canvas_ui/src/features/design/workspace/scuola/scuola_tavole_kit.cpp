@@ -156,6 +156,48 @@ QPainterPath rettangoloTondo(const QRectF& riquadro, double raggio) {
   return path;
 }
 
+QRectF ovaleIn(QPointF centro, double larghezza, double altezza) {
+  return {centro.x() - larghezza / 2, centro.y() - altezza / 2, larghezza, altezza};
+}
+
+QPainterPath arcoOvale(const QRectF& ovale, double da, double ampiezza) {
+  // The path's angles are degrees turning counter-clockwise on screen.
+  constexpr double kGradi = 57.29577951308232;
+  QPainterPath path;
+  path.arcMoveTo(ovale, -da * kGradi);
+  path.arcTo(ovale, -da * kGradi, -ampiezza * kGradi);
+  return path;
+}
+
+void ovaleGirato(Canvas& canvas, QPointF centro, double larghezza, double altezza, double giro,
+                 const CanvasPaint& paint) {
+  canvas.save();
+  canvas.translate(centro.x(), centro.y());
+  canvas.rotate(giro);
+  canvas.drawOval(ovaleIn({0, 0}, larghezza, altezza), paint);
+  canvas.restore();
+}
+
+QPainterPath spezzataTavola(const std::vector<QPointF>& punti) {
+  QPainterPath path;
+  if (punti.empty()) return path;
+  path.moveTo(punti.front());
+  for (std::size_t i = 1; i < punti.size(); ++i) path.lineTo(punti[i]);
+  return path;
+}
+
+CanvasPaint conGradiente(CanvasGradient::Kind tipo, QPointF p0, QPointF p1, double raggio,
+                         std::vector<std::pair<double, std::uint32_t>> fermate) {
+  CanvasPaint paint = CanvasPaint::fill(0xFF000000);
+  paint.gradient = CanvasGradient{tipo, p0, p1, raggio, std::move(fermate)};
+  return paint;
+}
+
+CanvasPaint sfumato(CanvasPaint paint, double sigma) {
+  paint.maskBlurSigma = sigma;
+  return paint;
+}
+
 QPainterPath _poligono(const std::vector<QPointF>& punti) {
   QPainterPath path;
   if (punti.empty()) return path;

@@ -64,5 +64,20 @@ CanvasPaint _linea(std::uint32_t colore, double larghezza);
 QPainterPath _poligono(const std::vector<QPointF>& punti);
 // A rectangle with corners of that radius.
 QPainterPath rettangoloTondo(const QRectF& riquadro, double raggio);
+// The oval of that width and height centred on the point.
+QRectF ovaleIn(QPointF centro, double larghezza, double altezza);
+// An open arc of the oval inscribed in the rectangle, from the angle `da` sweeping
+// `ampiezza`, in radians turning clockwise on the y-down canvas.
+QPainterPath arcoOvale(const QRectF& ovale, double da, double ampiezza);
+// An oval turned about its centre by `giro` radians, clockwise on screen.
+void ovaleGirato(Canvas& canvas, QPointF centro, double larghezza, double altezza, double giro,
+                 const CanvasPaint& paint);
+// The open path through the points in order.
+QPainterPath spezzataTavola(const std::vector<QPointF>& punti);
+// A fill by a linear gradient from p0 to p1, or a radial one about p0 of that radius.
+CanvasPaint conGradiente(CanvasGradient::Kind tipo, QPointF p0, QPointF p1, double raggio,
+                         std::vector<std::pair<double, std::uint32_t>> fermate);
+// The paint with a normal blur of that sigma over what it draws.
+CanvasPaint sfumato(CanvasPaint paint, double sigma);
 
 }  // namespace orv::ui

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_corpo.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_tocco.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
@@ -24,54 +25,6 @@ namespace {
 constexpr std::uint32_t kScuro = 0xFF0D1117;
 constexpr std::uint32_t kGrigio = 0xFF5A6678;
 constexpr std::uint32_t kRiga = 0xFFD6E4F0;
-constexpr double kSediciNoni = 1.7777777777777777;
-
-int altezzaSediciNoni(int larghezza) {
-  return static_cast<int>(std::lround(larghezza / kSediciNoni));
-}
-
-// A drawing that paints through its painter and hands every press, and every move with a
-// button down, to the plate.
-class DisegnoTavola : public QWidget {
- public:
-  DisegnoTavola(const QString& chiave, std::function<void(Canvas&, QSizeF)> dipingi,
-                std::function<void(QPointF, QSizeF)> tocca, QWidget* parent)
-      : QWidget(parent), dipingi_(std::move(dipingi)), tocca_(std::move(tocca)) {
-    setObjectName(chiave);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-  }
-
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return altezzaSediciNoni(width); }
-  QSize sizeHint() const override { return {640, 360}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (width() <= 0 || height() <= 0) return;
-    const QImage immagine = dipintoPer(*this, [&](Canvas& canvas) { dipingi_(canvas, QSizeF(size())); });
-    QPainter(this).drawImage(QPointF(0, 0), immagine);
-  }
-  void mousePressEvent(QMouseEvent* event) override { tocca(event); }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (event->buttons() != Qt::NoButton) tocca(event);
-  }
-
- private:
-  void tocca(QMouseEvent* event) {
-    event->accept();
-    tocca_(event->position(), QSizeF(size()));
-  }
-
-  std::function<void(Canvas&, QSizeF)> dipingi_;
-  std::function<void(QPointF, QSizeF)> tocca_;
-};
-
-CanvasPaint morbido(CanvasPaint paint, double sigma) {
-  paint.maskBlurSigma = sigma;
-  return paint;
-}
 
 // The skin's bands from the top, as shares of the height.
 constexpr double kPelleInizio = 0.22;
@@ -195,7 +148,7 @@ void PellePainter::paint(Canvas& canvas, QSizeF size) const {
       break;
     case ZonaPelle::ipoderma:
       canvas.drawCircle(QPointF(ago, punta + 0.02 * s), 0.09 * s,
-                        morbido(CanvasPaint::fill(argbWithAlpha(colore_, 0.55)), 0.04 * s));
+                        sfumato(CanvasPaint::fill(argbWithAlpha(colore_, 0.55)), 0.04 * s));
       goccia();
       break;
   }
@@ -241,7 +194,7 @@ TavolaPelle::~TavolaPelle() {
 }
 
 int TavolaPelle::heightForWidth(int width) const {
-  return altezzaSediciNoni(width);
+  return DisegnoTavola::altezzaPer(width);
 }
 
 QSize TavolaPelle::sizeHint() const {
@@ -333,7 +286,7 @@ void TrattoPainter::paint(Canvas& canvas, QSizeF size) const {
   if (lento)
     canvas.drawLine(
         da, QPointF(fine, da.y()),
-        morbido(CanvasPaint::stroke(argbWithAlpha(colore_, 0.35), 1.25 * t, Qt::RoundCap), 0.375 * t));
+        sfumato(CanvasPaint::stroke(argbWithAlpha(colore_, 0.35), 1.25 * t, Qt::RoundCap), 0.375 * t));
   const CanvasPaint colpo = CanvasPaint::fill(argbWithAlpha(kScuro, lento ? 0.35 : 0.95));
   for (int k = 0;; ++k) {
     const double x = da.x() + k * passo;

@@ -5,10 +5,12 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <cmath>
+#include <typeinfo>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_forme.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_macchinetta.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -201,6 +203,17 @@ std::vector<QString> etichetteTavola(TavolaScuola tavola) {
   }
 }
 
+bool PittoreColore::ridipingi(const PittoreTavola& vecchio) const {
+  const auto* prima = dynamic_cast<const PittoreColore*>(&vecchio);
+  return !prima || typeid(*prima) != typeid(*this) || prima->colore_ != colore_;
+}
+
+bool PittoreEtichette::ridipingi(const PittoreTavola& vecchio) const {
+  const auto* prima = dynamic_cast<const PittoreEtichette*>(&vecchio);
+  return !prima || typeid(*prima) != typeid(*this) || prima->colore_ != colore_ ||
+         prima->etichette_ != etichette_;
+}
+
 TavolaInAttesaPainter::TavolaInAttesaPainter(TavolaScuola tavola, std::uint32_t colore,
                                              std::vector<QString> etichette)
     : tavola_(tavola), colore_(colore), etichette_(std::move(etichette)) {}
@@ -297,6 +310,8 @@ TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, 
                                    pittoreTavola(tavola, colore, std::move(etichette)), this);
   } else if (tavola == T::prospettiva) {
     contenuto_ = new TavolaProspettiva(colore, this);
+  } else if (tavola == T::luce) {
+    contenuto_ = new TavolaLuce(colore, this);
   } else if (const std::optional<ModoCorpo> modo = modoDellaTavola(tavola)) {
     contenuto_ = new TavolaCorpo(*modo, colore, nullptr, this);
   } else if (tavola == T::corpoStencil) {

@@ -92,6 +92,29 @@ class PittoreTavola {
   virtual bool ridipingi(const PittoreTavola& vecchio) const = 0;
 };
 
+// A painter drawn from the accent colour alone: it paints again only for another colour or
+// another kind of plate.
+class PittoreColore : public PittoreTavola {
+ public:
+  explicit PittoreColore(std::uint32_t colore) : colore_(colore) {}
+  bool ridipingi(const PittoreTavola& vecchio) const override;
+
+ protected:
+  std::uint32_t colore_;
+};
+
+// A painter drawn from the accent colour and a list of labels, compared by their texts.
+class PittoreEtichette : public PittoreTavola {
+ public:
+  PittoreEtichette(std::uint32_t colore, std::vector<QString> etichette)
+      : colore_(colore), etichette_(std::move(etichette)) {}
+  bool ridipingi(const PittoreTavola& vecchio) const override;
+
+ protected:
+  std::uint32_t colore_;
+  std::vector<QString> etichette_;
+};
+
 // A plate whose drawing is not written yet: it holds its inputs and draws nothing.
 class TavolaInAttesaPainter : public PittoreTavola {
  public:

@@ -16,4 +16,12 @@ std::vector<CanvasOp> comandiDelPittore(const Pittore& pittore, QSizeF size) {
   return canvas.commands();
 }
 
+// The commands of one kind, in order.
+inline std::vector<CanvasOp> comandiDiTipo(const std::vector<CanvasOp>& tutti, CanvasOp::Kind tipo) {
+  std::vector<CanvasOp> scelti;
+  for (const CanvasOp& op : tutti)
+    if (op.kind == tipo) scelti.push_back(op);
+  return scelti;
+}
+
 }  // namespace orv::ui

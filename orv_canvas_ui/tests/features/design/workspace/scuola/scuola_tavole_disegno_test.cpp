@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_forme.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +156,10 @@ TEST(TavoleDisegno, ThePlateHostShowsTheWrittenPainters) {
       dynamic_cast<_FormeBasePainter*>(pittoreTavola(TavolaScuola::formeBase, kAccentoDisegno, {}).get()));
   EXPECT_TRUE(
       dynamic_cast<DuePuntiPainter*>(pittoreTavola(TavolaScuola::duePunti, kAccentoDisegno, {}).get()));
+  EXPECT_TRUE(dynamic_cast<VoltoPainter*>(pittoreTavola(TavolaScuola::volto, kAccentoDisegno, {}).get()));
+  EXPECT_TRUE(dynamic_cast<SolidiPainter*>(pittoreTavola(TavolaScuola::solidi, kAccentoDisegno, {}).get()));
   EXPECT_TRUE(
-      dynamic_cast<TavolaInAttesaPainter*>(pittoreTavola(TavolaScuola::volto, kAccentoDisegno, {}).get()));
+      dynamic_cast<DaReferencePainter*>(pittoreTavola(TavolaScuola::daReference, kAccentoDisegno, {}).get()));
   const TavolaScuolaVista vista(TavolaScuola::prospettiva, kAccentoDisegno);
   EXPECT_TRUE(dynamic_cast<TavolaProspettiva*>(vista.contenuto()));
 }

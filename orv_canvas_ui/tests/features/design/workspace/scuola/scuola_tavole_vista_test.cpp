@@ -42,8 +42,7 @@ TEST(TavolaScuola, FortySevenIdsInTheirOrderEachShownByItsPainterOrItsOwnScreen)
       ASSERT_TRUE(cornice);
       EXPECT_EQ(cornice->objectName(), QStringLiteral("libro:tavola.") + nomeTavola(tavola));
       const auto* attesa = dynamic_cast<const TavolaInAttesaPainter*>(cornice->pittore());
-      const bool scritta = tavola == TavolaScuola::lineaSicura || tavola == TavolaScuola::formeBase ||
-                           tavola == TavolaScuola::duePunti;
+      const bool scritta = static_cast<int>(tavola) <= static_cast<int>(TavolaScuola::daReference);
       ASSERT_EQ(attesa == nullptr, scritta) << nomeTavola(tavola).toStdString();
       if (!scritta) {
         EXPECT_EQ(attesa->tavola(), tavola) << "the technique plates each get their own id";
