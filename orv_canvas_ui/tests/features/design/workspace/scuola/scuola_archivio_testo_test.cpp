@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno_dati.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/scritture_in_attesa.h"
 #include "platform/src/files/atomic_file.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/files/path_text.h"
@@ -45,13 +46,6 @@ struct Documents {
     return names;
   }
 };
-
-void waitAll(const std::vector<QFuture<void>>& writes) {
-  for (QFuture<void> write : writes) {
-    while (!write.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  QCoreApplication::processEvents();
-}
 
 TEST(ArchivioTestoFile, EverySaveWritesTheWholeTextInTurnAndTheLastOneStaysWithoutABackup) {
   Documents docs;

@@ -11,6 +11,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_libro_dati.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/scritture_in_attesa.h"
 #include "platform/src/files/atomic_file.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/files/path_text.h"
@@ -85,13 +86,6 @@ struct Banco {
   }
   void put(const QByteArray& bytes) { ASSERT_TRUE(writeFileAtomic(file(), bytes, {.keepBackup = false})); }
 };
-
-void waitAll(const std::vector<QFuture<void>>& writes) {
-  for (QFuture<void> write : writes) {
-    while (!write.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  QCoreApplication::processEvents();
-}
 
 void settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
