@@ -768,7 +768,7 @@ void ManichinoCraftCanvas::ricostruisci() {
       .onOpacity = [this](double v) { decal_->_setDecalOpacity(v); },
       .onApply = [this, dopo] { dopo(decal_->_applyDecal()); },
       .onCancel = [this, dopo] { dopo(decal_->_cancelDecal()); },
-      .onExtract = {},
+      .onExtract = [this] { startUnawaited(kArea, _openExtract()); },
   });
   dispone();
 }

@@ -9,8 +9,11 @@
 // debounced snapshots into it, and one last snapshot as it goes.
 
 #include <qcoro/qcorotask.h>
+#include <QByteArray>
 #include <QImage>
 #include <QPointF>
+#include <QSizeF>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -149,6 +152,15 @@ class ManichinoCraftCanvas : public QWidget {
   // The bottom controls: the decal bar while a picture is being placed.
   ManichinoComandiInBasso* comandi() const { return comandi_; }
 
+  // The extract button: a menu of the ways off the body, then the chosen one.
+  QCoro::Task<> _openExtract();
+  // The active zone's UV layout into the editor, 300 mm wide.
+  QCoro::Task<> _extractUvLayout();
+  // A measured piece of the mesh zone's photo (else a picked one) into the editor.
+  QCoro::Task<> _openPhotoExtract();
+  // Whether the menu offers the UV layout: the active zone's body view is ready.
+  bool sviluppoUvOfferto() const;
+
   // Switches the rig's body; with work on the rig, after the user confirmed. The layers stay.
   QCoro::Task<> cambiaCorpo(BodySex corpo);
   bool rigHaContenuto() const;
@@ -186,6 +198,9 @@ class ManichinoCraftCanvas : public QWidget {
   QCoro::Task<> loadBundledRigMannequin();
   QCoro::Task<> posaSullaMaglia(MagliaInterna* body);
   QCoro::Task<bool> confermaCambioCorpo();
+  // Hands a picture to the editor at its size: true once added, then the notice and the
+  // section closes; otherwise an error notice and the section stays open.
+  QCoro::Task<bool> consegnaAllEditor(QByteArray png, QSizeF mm, QString nome);
   ManichinoZoneSheets& activeSheets();
   MagliaInterna& activeBody() const;
 

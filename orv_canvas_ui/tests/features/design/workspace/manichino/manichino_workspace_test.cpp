@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_comandi_in_basso.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_extract_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_zone.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_select_overlay.h"
@@ -19,6 +20,9 @@
 #include "orv_canvas_ui/src/features/mannequin/manichino_snapshot_scheduler.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/workspace/manichino/tocchi_di_prova.h"
 #include "orv_canvas_ui/tests/features/mannequin/maglie_di_prova.h"
 #include "orv_design_core/src/model/image_element.h"
@@ -43,6 +47,7 @@ struct Section {
   ProviderContainer container{
       std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
   std::vector<QString> steps;
+  int closes = 0;
   std::unique_ptr<ManichinoCraftCanvas> canvas;
   // With the engine host on, the skin painters open on a recording host.
   bool engine = false;
@@ -71,7 +76,7 @@ struct Section {
                            ++questions;
                            co_return confirm;
                          }},
-        [] {}, [](WorkspaceMegaSection) {});
+        [this] { ++closes; }, [](WorkspaceMegaSection) {});
     canvas->resize(1000, 800);
   }
   std::shared_ptr<ManichinoSessionController> session() {
@@ -192,7 +197,9 @@ TEST(ManichinoCraftCanvas, TheDecalBarAppliesOrCancelsAPlacementOnTheBody) {
   body.misuraRiquadro(QSizeF(200, 200));
   ManichinoComandiInBasso* comandi = s.canvas->comandi();
   ASSERT_NE(comandi, nullptr);
-  EXPECT_FALSE(comandi->isVisible()) << "nothing placed, no extract menu here";
+  EXPECT_TRUE(comandi->isVisible()) << "nothing placed: the extract button";
+  EXPECT_TRUE(comandi->extractButton()->isVisible());
+  EXPECT_FALSE(comandi->decalBar()->isVisible());
 
   ASSERT_TRUE(body.iniziaPosa(pngDiProva(10, 10, 0xFF000000)));
   s.canvas->onZoneSheetsChanged();
@@ -205,7 +212,8 @@ TEST(ManichinoCraftCanvas, TheDecalBarAppliesOrCancelsAPlacementOnTheBody) {
   EXPECT_DOUBLE_EQ(body.posa().op, 0.35);
   QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
   EXPECT_FALSE(body.haDisegno());
-  EXPECT_FALSE(comandi->isVisible());
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(comandi->extractButton()->isVisible());
 
   ASSERT_TRUE(body.iniziaPosa(pngDiProva(10, 10, 0xFF000000)));
   s.canvas->onZoneSheetsChanged();
@@ -217,8 +225,8 @@ TEST(ManichinoCraftCanvas, TheDecalBarAppliesOrCancelsAPlacementOnTheBody) {
   }
   EXPECT_FALSE(body.haDisegno());
   EXPECT_EQ(body.avvolti().size(), 1u);
-  for (int i = 0; i < 20 && comandi->isVisible(); ++i) QCoreApplication::processEvents();
-  EXPECT_FALSE(comandi->isVisible());
+  for (int i = 0; i < 20 && bar->isVisible(); ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(s.session()->state().rigAvvolgimenti.size(), 1u) << "the session keeps the wrap at once";
 }
 
@@ -447,6 +455,160 @@ TEST(ManichinoCraftCanvas, TheSelectToolMovesAnImageOnThePageAtItsScaleUntilABod
   ASSERT_TRUE(body.iniziaPosa(pngDiProva(10, 10, 0xFF000000)));
   s.canvas->onZoneSheetsChanged();
   EXPECT_EQ(card->selection(), nullptr) << "no selection layer while a design is placed on the body";
+}
+
+// The section inside a notice host, with the editor's add-image slot recorded.
+struct ExtractSection {
+  PortaAvvisi porta;
+  Section s;
+  struct Added {
+    QByteArray png;
+    QString name;
+    double widthMm = 0;
+    double heightMm = 0;
+  };
+  std::vector<Added> added;
+  bool answer = true;
+  int stencils = 0;
+
+  ExtractSection() {
+    porta.resize(1000, 800);
+    s.open();
+    porta.setChild(s.canvas.get());
+    porta.show();
+    s.bridge()->addImageAtSizeMmFromPngBytes =
+        [this](const QByteArray& png, const std::optional<QString>& name, double w, double h, bool,
+               const std::optional<ArtoConoCm>&) -> QFuture<bool> {
+      added.push_back({png, name.value_or(QString()), w, h});
+      return QtFuture::makeReadyFuture(answer);
+    };
+    s.bridge()->openStencilToolOnBody = [this] { ++stencils; };
+  }
+  ~ExtractSection() { s.canvas.reset(); }
+  void pump(const std::function<bool()>& done = [] { return false; }) {
+    for (int i = 0; i < 40 && !done(); ++i) {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      s.timers.advance(10'000);
+      s.frames.flushMicrotasks();
+    }
+  }
+  QWidget* menu() { return porta.findChild<QWidget*>(QStringLiteral("estrai-popup")); }
+  void openMenu() {
+    QTest::mouseClick(s.canvas->comandi()->extractButton(), Qt::LeftButton);
+    pump([this] { return menu() != nullptr; });
+  }
+  void choose(const char* key) {
+    QWidget* entry = menu() ? menu()->findChild<QWidget*>(QString::fromLatin1(key)) : nullptr;
+    ASSERT_NE(entry, nullptr) << key;
+    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+    pump([this] { return menu() == nullptr; });
+  }
+  QString notice() const { return porta.testo(); }
+  bool noticeIsError() const { return porta.errore(); }
+};
+
+QString text(const char* key) {
+  return S::current()->t(QString::fromLatin1(key));
+}
+
+TEST(ManichinoExtractFlow, TheMenuOffersTheUvLayoutOnlyOnAReadyBodyAndTheLayoutReachesTheEditorAt300mm) {
+  ExtractSection x;
+  MagliaInterna& body = x.s.canvas->rigBody();
+  x.pump();
+  if (!body.pronta()) {
+    x.openMenu();
+    ASSERT_NE(x.menu(), nullptr);
+    EXPECT_NE(x.menu()->findChild<QWidget*>(QStringLiteral("estrai-stencil")), nullptr);
+    EXPECT_NE(x.menu()->findChild<QWidget*>(QStringLiteral("estrai-foto")), nullptr);
+    EXPECT_EQ(x.menu()->findChild<QWidget*>(QStringLiteral("estrai-uv")), nullptr) << "no ready body";
+    QTest::keyClick(x.menu(), Qt::Key_Escape);
+    if (CanvasDialogBarrier* barrier = topCanvasDialogBarrier(&x.porta)) barrier->dismiss();
+    x.pump([&] { return x.menu() == nullptr; });
+  }
+  ASSERT_TRUE(orv::testing::waitTask(body.caricaByte(
+      glbDiProva(bracioDavantiAlTorso(), pngDiProva(64, 32, 0xFFFFFFFF)), "memoria:/estrai.glb")));
+  ASSERT_TRUE(body.pronta());
+
+  x.openMenu();
+  ASSERT_NE(x.menu(), nullptr);
+  EXPECT_LE(x.menu()->width(), 360);
+  x.choose("estrai-uv");
+  x.pump([&] { return !x.added.empty(); });
+  ASSERT_EQ(x.added.size(), 1u);
+  EXPECT_EQ(x.added[0].name, QStringLiteral("UV rig"));
+  EXPECT_DOUBLE_EQ(x.added[0].widthMm, 300);
+  EXPECT_DOUBLE_EQ(x.added[0].heightMm, 150) << "a 64 × 32 skin";
+  EXPECT_EQ(QImage::fromData(x.added[0].png).size(), QSize(64, 32));
+  x.pump();
+  EXPECT_EQ(x.notice(), text("design.added_to_canvas"));
+  EXPECT_EQ(x.s.closes, 1) << "the section closes";
+  EXPECT_EQ(x.porta.findChild<QWidget*>(QStringLiteral("estrai-attesa")), nullptr) << "the wait is over";
+
+  // The editor did not take it, or there is no editor: an error and the section stays.
+  for (const bool slot : {true, false}) {
+    x.answer = false;
+    if (!slot) x.s.bridge()->addImageAtSizeMmFromPngBytes = nullptr;
+    x.openMenu();
+    x.choose("estrai-uv");
+    x.pump();
+    EXPECT_EQ(x.notice(), text("workspace.estrai_non_aggiunto")) << slot;
+    EXPECT_TRUE(x.noticeIsError());
+    EXPECT_EQ(x.s.closes, 1) << "still open";
+  }
+  EXPECT_EQ(x.added.size(), 2u) << "the slot was asked once more, then there was none";
+}
+
+TEST(ManichinoExtractFlow, TheStencilEntryClosesTheSectionAndOpensTheStencilOnTheBody) {
+  ExtractSection x;
+  x.openMenu();
+  x.choose("estrai-stencil");
+  x.pump();
+  EXPECT_EQ(x.s.closes, 1);
+  EXPECT_EQ(x.stencils, 1);
+  EXPECT_TRUE(x.added.empty());
+}
+
+TEST(ManichinoExtractFlow, APhotoPieceMeasuredOnTheMeshPhotoReachesTheEditorAtItsSize) {
+  ManichinoSessionState session;
+  QImage photo(2000, 1500, QImage::Format_RGB32);
+  photo.fill(0xFF336699);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  photo.save(&buffer, "PNG");
+  session.meshPhotoBase64 = QString::fromLatin1(png.toBase64());
+  ExtractSection x;
+  x.s.canvas.reset();
+  x.s.session()->setState(session);
+  x.s.open();
+  x.porta.setChild(x.s.canvas.get());
+  ASSERT_NE(x.s.canvas->meshPhoto(), nullptr);
+  x.openMenu();
+  x.choose("estrai-foto");
+  auto* overlay = x.porta.findChild<ManichinoExtractOverlay*>(QStringLiteral("estrai-foto-popup"));
+  ASSERT_NE(overlay, nullptr);
+  overlay->campoCm()->setText(QStringLiteral("10"));
+  QTest::mouseClick(overlay->tastoMetti(), Qt::LeftButton);
+  x.pump([&] { return !x.added.empty(); });
+  ASSERT_EQ(x.added.size(), 1u);
+  EXPECT_EQ(x.added[0].name, text("workspace.extract_layer_name"));
+  EXPECT_DOUBLE_EQ(x.added[0].widthMm, 100);
+  EXPECT_DOUBLE_EQ(x.added[0].heightMm, 75);
+  EXPECT_EQ(QImage::fromData(x.added[0].png).size(), QSize(800, 600));
+  x.pump();
+  EXPECT_EQ(x.s.closes, 1);
+
+  // Cancel: nothing is added and the section stays.
+  x.openMenu();
+  x.choose("estrai-foto");
+  overlay = x.porta.findChild<ManichinoExtractOverlay*>(QStringLiteral("estrai-foto-popup"));
+  ASSERT_NE(overlay, nullptr);
+  QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("estrai-foto-annulla")), Qt::LeftButton);
+  x.pump();
+  EXPECT_EQ(x.porta.findChild<ManichinoExtractOverlay*>(QStringLiteral("estrai-foto-popup")), nullptr);
+  EXPECT_EQ(x.added.size(), 1u);
+  EXPECT_EQ(x.s.closes, 1);
 }
 
 }  // namespace
