@@ -411,56 +411,66 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
   file.bytes(resources);
 
   // Boxes and packed channels are pure functions of one layer each: made on workers.
-  const std::vector<RiquadroLivello> boxes = QtConcurrent::blockingMapped<std::vector<RiquadroLivello>>(
-      livelli, [&](const LivelloFile& layer) { return riquadroVisibile(layer.rgba, w, h); });
+  const std::vector<RiquadroLivello> boxes = riquadriVisibili(livelli, w, h);
   std::vector<SorgenteCorse> sources;
   for (size_t i = 0; i < livelli.size(); ++i) sources.push_back({livelli[i].rgba, w, boxes[i]});
   std::vector<int> channelBytes;
   for (const auto& channel : kChannels) channelBytes.push_back(channel.second);
-  const std::vector<std::vector<QByteArray>> channelData = corseDeiRiquadri(sources, channelBytes);
+  const CorseInBande channelData(sources, channelBytes);
+  ScrittoreBE records;
+  records.i16(int(livelli.size()));
   qsizetype packedBytes = 0;
-  for (const auto& layerData : channelData) {
-    for (const QByteArray& data : layerData) packedBytes += data.size();
-  }
-  ScrittoreBE info;
-  // The records' fixed fields and names take well under 600 bytes a layer.
-  info.riserva(2 + qsizetype(livelli.size()) * 600 + packedBytes + 1);
-  info.i16(int(livelli.size()));
   for (size_t i = 0; i < livelli.size(); ++i) {
     const LivelloFile& layer = livelli[i];
     const RiquadroLivello& box = boxes[i];
-    info.u32(std::uint32_t(box.top));
-    info.u32(std::uint32_t(box.left));
-    info.u32(std::uint32_t(box.bottom));
-    info.u32(std::uint32_t(box.right));
-    info.u16(4);
+    records.u32(std::uint32_t(box.top));
+    records.u32(std::uint32_t(box.left));
+    records.u32(std::uint32_t(box.bottom));
+    records.u32(std::uint32_t(box.right));
+    records.u16(4);
     for (size_t c = 0; c < kChannels.size(); ++c) {
-      info.i16(kChannels[c].first);
-      info.u32(std::uint32_t(channelData[i][c].size()));
+      const qsizetype size = channelData.sezione(i, c);
+      records.i16(kChannels[c].first);
+      records.u32(std::uint32_t(size));
+      packedBytes += size;
     }
-    info.ascii("8BIM");
-    info.bytes(chiaveDiFusione(layer.fusione));
-    info.u8(opacityByte(layer.opacita));
-    info.u8(0);
-    info.u8(layer.visibile ? 0 : 2);
-    info.u8(0);
+    records.ascii("8BIM");
+    records.bytes(chiaveDiFusione(layer.fusione));
+    records.u8(opacityByte(layer.opacita));
+    records.u8(0);
+    records.u8(layer.visibile ? 0 : 2);
+    records.u8(0);
     const QByteArray extra = layerExtraData(layer.nome);
-    info.u32(std::uint32_t(extra.size()));
-    info.bytes(extra);
+    records.u32(std::uint32_t(extra.size()));
+    records.bytes(extra);
   }
-  for (const auto& layerData : channelData) {
-    for (const QByteArray& data : layerData) info.bytes(data);
-  }
-  if (info.size() % 2 != 0) info.u8(0);
+  // The layer information: the records, every layer's channel data, padded to an even length.
+  const qsizetype info = records.size() + packedBytes;
+  const qsizetype infoPadded = info + info % 2;
+  file.u32(std::uint32_t(4 + infoPadded + 4));
+  file.u32(std::uint32_t(infoPadded));
+  file.bytes(records.toBytes());
 
-  const QByteArray image = corseImmagine(componiSulBianco(w, h, livelli, boxes), w, h);
-  file.riserva(12 + info.size() + image.size());
-  file.u32(std::uint32_t(4 + info.size() + 4));
-  file.u32(std::uint32_t(info.size()));
-  file.bytes(info.toBytes());
-  file.u32(0);  // global layer mask information
-  file.bytes(image);
-  return file.toBytes();
+  const CorseInBande image = CorseInBande::delCompostoSulBianco(w, h, livelli, boxes);
+  // The file is laid out once: the small front part written, then every packed band copied
+  // straight to its place by the workers.
+  static constexpr char kTail[5] = {0, 0, 0, 0, 0};  // the pad byte, then no global mask information
+  std::vector<PezzoDaCopiare> pieces;
+  qsizetype at = file.size();
+  for (size_t i = 0; i < livelli.size(); ++i) {
+    for (size_t c = 0; c < kChannels.size(); ++c) {
+      channelData.pezzi(i, c, at, pieces);
+      at += channelData.sezione(i, c);
+    }
+  }
+  const qsizetype tail = 4 + info % 2;
+  pieces.push_back({kTail + (5 - tail), tail, at});
+  at += tail;
+  image.pezziImmagine(at, pieces);
+  QByteArray out(at + image.immagine(), Qt::Uninitialized);
+  std::memcpy(out.data(), file.toBytes().constData(), size_t(file.size()));
+  copiaPezzi(out.data(), pieces);
+  return out;
 }
 
 std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes, std::int64_t budgetBytes) {

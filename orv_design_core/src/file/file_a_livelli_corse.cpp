@@ -79,15 +79,9 @@ int packRow(const unsigned char* row, int length, char* const out) {
   return int(o - out);
 }
 
-// One band's packed rows of each channel: the 2-byte lengths and the rows.
-struct PackedBand {
-  std::vector<QByteArray> lengths;
-  std::vector<QByteArray> rows;
-};
-
 // Rows [fromRow, toRow) of the box packed channel by channel, each row into a scratch row
 // of its worst case, the output growing only by what the rows really took.
-PackedBand packBand(const char* pixels, int w, const RiquadroLivello& box, const std::vector<int>& channels,
+BandaCorse packBand(const char* pixels, int w, const RiquadroLivello& box, const std::vector<int>& channels,
                     int fromRow, int toRow);
 
 // The bytes at the given offsets (0..3) of each pixel of a row into one line each: the
@@ -152,22 +146,23 @@ int overRowAtFullOpacity(unsigned char* d, const unsigned char* s, int n) {
 }
 #endif
 
-// Rows [fromRow, toRow) of the layer's box, onto the opaque composite.
+// Rows [fromRow, toRow) of the layer's box, onto the opaque composite's rows from fromRow
+// (dst is the first of them).
 void composeLayer(unsigned char* dst, const unsigned char* src, int w, const RiquadroLivello& box,
                   double opacity, int fromRow, int toRow) {
   for (int y = std::max(box.top, fromRow); y < std::min(box.bottom, toRow); ++y) {
     const qint64 rowStart = qint64(w) * y;
+    unsigned char* const dstRow = dst + qint64(w) * (y - fromRow) * 4;
     int from = box.left;
 #ifdef ORV_LIVELLI_SSE2
     if (opacity >= 1.0)
-      from +=
-          overRowAtFullOpacity(dst + (rowStart + from) * 4, src + (rowStart + from) * 4, box.right - from);
+      from += overRowAtFullOpacity(dstRow + qint64(from) * 4, src + (rowStart + from) * 4, box.right - from);
 #endif
     for (int x = from; x < box.right; ++x) {
       const unsigned char* s = src + (rowStart + x) * 4;
       const unsigned a = s[3];
       if (a == 0) continue;
-      unsigned char* d = dst + (rowStart + x) * 4;
+      unsigned char* d = dstRow + qint64(x) * 4;
       if (opacity >= 1.0) {
         for (int c = 0; c < 3; ++c) d[c] = overAtFullOpacity(s[c], d[c], a);
         continue;
@@ -208,14 +203,49 @@ bool anyVisible(const unsigned char* p, int n) {
   return x < n && p[qint64(x) * 4 + 3] != 0;
 }
 
-PackedBand packBand(const char* pixels, int w, const RiquadroLivello& box, const std::vector<int>& channels,
+#ifdef ORV_LIVELLI_SSE2
+// One bit a byte of the four pixels from p, set where the pixel's alpha is 0.
+inline unsigned clearOf4(const unsigned char* p) {
+  const __m128i alpha =
+      _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32(int(0xFF000000u)));
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())));
+}
+#endif
+
+// The first pixel of [from, to) with alpha above 0; to when none.
+int firstVisible(const unsigned char* row, int from, int to) {
+  int x = from;
+#ifdef ORV_LIVELLI_SSE2
+  for (; x + 4 <= to; x += 4) {
+    const unsigned clear = clearOf4(row + qint64(x) * 4);
+    if (clear != 0xFFFFu) return x + std::countr_zero(~clear & 0xFFFFu) / 4;
+  }
+#endif
+  while (x < to && row[qint64(x) * 4 + 3] == 0) ++x;
+  return x;
+}
+
+// The last pixel of [from, to) with alpha above 0; from - 1 when none.
+int lastVisible(const unsigned char* row, int from, int to) {
+  int x = to;
+#ifdef ORV_LIVELLI_SSE2
+  for (; x - 4 >= from; x -= 4) {
+    const unsigned clear = clearOf4(row + qint64(x - 4) * 4);
+    if (clear != 0xFFFFu) return x - 4 + (31 - std::countl_zero(~clear & 0xFFFFu)) / 4;
+  }
+#endif
+  while (x > from && row[qint64(x - 1) * 4 + 3] == 0) --x;
+  return x - 1;
+}
+
+BandaCorse packBand(const char* pixels, int w, const RiquadroLivello& box, const std::vector<int>& channels,
                     int fromRow, int toRow) {
   const int width = box.larghezza(), rows = toRow - fromRow;
-  PackedBand band;
-  band.lengths.assign(channels.size(), QByteArray(qsizetype(rows) * 2, '\0'));
-  band.rows.resize(channels.size());
+  BandaCorse band;
+  band.lunghezze.assign(channels.size(), QByteArray(qsizetype(rows) * 2, '\0'));
+  band.righe.resize(channels.size());
   // Rows of real pictures pack to about their width or less: room for that up front.
-  for (QByteArray& packed : band.rows) packed.reserve(qsizetype(rows) * width);
+  for (QByteArray& packed : band.righe) packed.reserve(qsizetype(rows) * width);
   std::vector<std::vector<unsigned char>> lines(channels.size(), std::vector<unsigned char>(size_t(width)));
   std::vector<unsigned char*> starts;
   for (auto& line : lines) starts.push_back(line.data());
@@ -225,9 +255,9 @@ PackedBand packBand(const char* pixels, int w, const RiquadroLivello& box, const
                    starts.data());
     for (size_t c = 0; c < channels.size(); ++c) {
       const int n = packRow(lines[c].data(), width, packed.data());
-      band.lengths[c][2 * r] = char(n >> 8);
-      band.lengths[c][2 * r + 1] = char(n & 0xff);
-      band.rows[c].append(packed.data(), n);
+      band.lunghezze[c][2 * r] = char(n >> 8);
+      band.lunghezze[c][2 * r + 1] = char(n & 0xff);
+      band.righe[c].append(packed.data(), n);
     }
   }
   return band;
@@ -249,42 +279,99 @@ QByteArray corseRiga(const char* row, int length) {
   return out;
 }
 
-std::vector<std::vector<QByteArray>> corseDeiRiquadri(const std::vector<SorgenteCorse>& sorgenti,
-                                                      const std::vector<int>& canali) {
+void copiaPezzi(char* out, const std::vector<PezzoDaCopiare>& pezzi) {
+  QtConcurrent::blockingMap(pezzi, [out](const PezzoDaCopiare& p) {
+    if (p.quanti > 0) std::memcpy(out + p.a, p.da, size_t(p.quanti));
+  });
+}
+
+namespace {
+constexpr char kPacked[2] = {0, 1};   // compression 1: run-length rows
+constexpr char kNothing[2] = {0, 0};  // an empty box: compression 0 and no bytes
+}  // namespace
+
+CorseInBande::CorseInBande(const std::vector<SorgenteCorse>& sorgenti, const std::vector<int>& canali)
+    : channels_(canali.size()) {
   struct Piece {
     size_t source;
     std::pair<int, int> rows;
   };
   std::vector<Piece> pieces;
   for (size_t i = 0; i < sorgenti.size(); ++i) {
+    ofSource_.emplace_back(pieces.size(), pieces.size());
     if (sorgenti[i].riquadro.vuoto()) continue;
     for (const std::pair<int, int>& band : rowBands(sorgenti[i].riquadro.altezza()))
       pieces.push_back({i, band});
+    ofSource_.back().second = pieces.size();
   }
-  const std::vector<PackedBand> bands =
-      QtConcurrent::blockingMapped<std::vector<PackedBand>>(pieces, [&](const Piece& piece) {
-        const SorgenteCorse& source = sorgenti[piece.source];
-        return packBand(source.rgba.constData(), source.larghezza, source.riquadro, canali, piece.rows.first,
-                        piece.rows.second);
-      });
-  // Each channel: compression 1, its row lengths band by band, then its rows.
+  bands_ = QtConcurrent::blockingMapped<std::vector<BandaCorse>>(pieces, [&](const Piece& piece) {
+    const SorgenteCorse& source = sorgenti[piece.source];
+    return packBand(source.rgba.constData(), source.larghezza, source.riquadro, canali, piece.rows.first,
+                    piece.rows.second);
+  });
+}
+
+qsizetype CorseInBande::sezione(size_t sorgente, size_t canale) const {
+  qsizetype total = 2;
+  for (size_t b = ofSource_[sorgente].first; b < ofSource_[sorgente].second; ++b)
+    total += bands_[b].lunghezze[canale].size() + bands_[b].righe[canale].size();
+  return total;
+}
+
+void CorseInBande::pezzi(size_t sorgente, size_t canale, qsizetype a,
+                         std::vector<PezzoDaCopiare>& out) const {
+  const auto [first, end] = ofSource_[sorgente];
+  out.push_back({first == end ? kNothing : kPacked, 2, a});
+  a += 2;
+  for (size_t b = first; b < end; ++b) {
+    const QByteArray& lengths = bands_[b].lunghezze[canale];
+    out.push_back({lengths.constData(), lengths.size(), a});
+    a += lengths.size();
+  }
+  for (size_t b = first; b < end; ++b) {
+    const QByteArray& rows = bands_[b].righe[canale];
+    out.push_back({rows.constData(), rows.size(), a});
+    a += rows.size();
+  }
+}
+
+qsizetype CorseInBande::immagine() const {
+  qsizetype total = 2;
+  for (size_t c = 0; c < channels_; ++c) total += sezione(0, c) - 2;
+  return total;
+}
+
+void CorseInBande::pezziImmagine(qsizetype a, std::vector<PezzoDaCopiare>& out) const {
+  out.push_back({kPacked, 2, a});
+  a += 2;
+  const auto [first, end] = ofSource_.front();
+  for (size_t c = 0; c < channels_; ++c) {
+    for (size_t b = first; b < end; ++b) {
+      const QByteArray& lengths = bands_[b].lunghezze[c];
+      out.push_back({lengths.constData(), lengths.size(), a});
+      a += lengths.size();
+    }
+  }
+  for (size_t c = 0; c < channels_; ++c) {
+    for (size_t b = first; b < end; ++b) {
+      const QByteArray& rows = bands_[b].righe[c];
+      out.push_back({rows.constData(), rows.size(), a});
+      a += rows.size();
+    }
+  }
+}
+
+std::vector<std::vector<QByteArray>> corseDeiRiquadri(const std::vector<SorgenteCorse>& sorgenti,
+                                                      const std::vector<int>& canali) {
+  const CorseInBande packed(sorgenti, canali);
   std::vector<std::vector<QByteArray>> out(sorgenti.size(), std::vector<QByteArray>(canali.size()));
-  for (size_t c = 0; c < canali.size(); ++c) {
-    size_t at = 0;
-    for (size_t i = 0; i < sorgenti.size(); ++i) {
-      QByteArray& section = out[i][c];
-      if (sorgenti[i].riquadro.vuoto()) {
-        section = QByteArray(2, '\0');
-        continue;
-      }
-      const size_t first = at;
-      while (at < pieces.size() && pieces[at].source == i) ++at;
-      qsizetype total = 2;
-      for (size_t b = first; b < at; ++b) total += bands[b].lengths[c].size() + bands[b].rows[c].size();
-      section.reserve(total);
-      section.append(QByteArray("\0\1", 2));
-      for (size_t b = first; b < at; ++b) section.append(bands[b].lengths[c]);
-      for (size_t b = first; b < at; ++b) section.append(bands[b].rows[c]);
+  std::vector<PezzoDaCopiare> pieces;
+  for (size_t i = 0; i < sorgenti.size(); ++i) {
+    for (size_t c = 0; c < canali.size(); ++c) {
+      out[i][c] = QByteArray(packed.sezione(i, c), Qt::Uninitialized);
+      pieces.clear();
+      packed.pezzi(i, c, 0, pieces);
+      for (const PezzoDaCopiare& p : pieces) std::memcpy(out[i][c].data() + p.a, p.da, size_t(p.quanti));
     }
   }
   return out;
@@ -294,36 +381,73 @@ QByteArray corseCanale(const QByteArray& rgba, int w, const RiquadroLivello& box
   return corseDeiRiquadri({{rgba, w, box}}, {canale}).front().front();
 }
 
-RiquadroLivello riquadroVisibile(const QByteArray& rgba, int w, int h) {
-  int top = h, left = w, bottom = 0, right = 0;
-  const auto* px = reinterpret_cast<const unsigned char*>(rgba.constData());
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* row = px + qint64(w) * y * 4;
-    if (!anyVisible(row, w)) continue;
-    // The ends are looked for from each side; the middle of the row is not read again.
-    int first = 0, last = w - 1;
-    while (row[qint64(first) * 4 + 3] == 0) ++first;
-    while (row[qint64(last) * 4 + 3] == 0) --last;
-    top = std::min(top, y);
-    bottom = y + 1;
-    left = std::min(left, first);
-    right = std::max(right, last + 1);
+namespace {
+
+// The box of the visible pixels of rows [fromRow, toRow).
+RiquadroLivello boxOfRows(const unsigned char* px, int w, int fromRow, int toRow) {
+  const auto row = [&](int y) { return px + qint64(w) * y * 4; };
+  int top = fromRow;
+  while (top < toRow && !anyVisible(row(top), w)) ++top;
+  if (top == toRow) return {};
+  int bottom = toRow;
+  while (!anyVisible(row(bottom - 1), w)) --bottom;
+  int left = firstVisible(row(top), 0, w), right = lastVisible(row(top), left, w) + 1;
+  // Between the first and last rows only what lies outside the box so far is read.
+  for (int y = top + 1; y < bottom; ++y) {
+    left = firstVisible(row(y), 0, left);
+    right = std::max(right, lastVisible(row(y), right, w) + 1);
   }
-  if (bottom == 0) return {};
   return {top, left, bottom, right};
 }
 
-QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
-                            const std::vector<RiquadroLivello>& riquadri) {
-  const qint64 pixels = qint64(w) * h;
-  QByteArray out(pixels * 4, Qt::Uninitialized);
-  auto* dst = reinterpret_cast<unsigned char*>(out.data());
-  struct Visible {
-    const unsigned char* rgba;
-    RiquadroLivello box;
-    double opacity;
+RiquadroLivello unionOf(const RiquadroLivello& a, const RiquadroLivello& b) {
+  if (a.vuoto()) return b;
+  if (b.vuoto()) return a;
+  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+          std::max(a.right, b.right)};
+}
+
+}  // namespace
+
+RiquadroLivello riquadroVisibile(const QByteArray& rgba, int w, int h) {
+  return boxOfRows(reinterpret_cast<const unsigned char*>(rgba.constData()), w, 0, h);
+}
+
+std::vector<RiquadroLivello> riquadriVisibili(const std::vector<LivelloFile>& livelli, int w, int h) {
+  struct Piece {
+    size_t layer;
+    std::pair<int, int> rows;
   };
-  std::vector<Visible> visible;
+  // Bands of every layer on the workers, so a few layers still keep every core reading.
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < livelli.size(); ++i) {
+    for (int from = 0; from < h; from += 4 * kBandRows)
+      pieces.push_back({i, {from, std::min(h, from + 4 * kBandRows)}});
+  }
+  const std::vector<RiquadroLivello> parts =
+      QtConcurrent::blockingMapped<std::vector<RiquadroLivello>>(pieces, [&](const Piece& piece) {
+        return boxOfRows(reinterpret_cast<const unsigned char*>(livelli[piece.layer].rgba.constData()), w,
+                         piece.rows.first, piece.rows.second);
+      });
+  std::vector<RiquadroLivello> boxes(livelli.size());
+  for (size_t p = 0; p < pieces.size(); ++p)
+    boxes[pieces[p].layer] = unionOf(boxes[pieces[p].layer], parts[p]);
+  return boxes;
+}
+
+namespace {
+
+// A layer the composite shows: its pixels, its box and its opacity within 0 to 1.
+struct VisibleLayer {
+  const unsigned char* rgba;
+  RiquadroLivello box;
+  double opacity;
+};
+
+std::vector<VisibleLayer> visibleLayers(int w, int h, const std::vector<LivelloFile>& livelli,
+                                        const std::vector<RiquadroLivello>& riquadri) {
+  const qint64 pixels = qint64(w) * h;
+  std::vector<VisibleLayer> visible;
   for (size_t i = 0; i < livelli.size(); ++i) {
     const LivelloFile& layer = livelli[i];
     if (!layer.visibile || layer.rgba.size() < pixels * 4) continue;
@@ -334,29 +458,58 @@ QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livell
     if (box.vuoto()) continue;
     visible.push_back({reinterpret_cast<const unsigned char*>(layer.rgba.constData()), box, opacity});
   }
-  // Bands of rows on workers, each its layers in order: every pixel sees the same steps.
+  return visible;
+}
+
+// The composite's rows [band.first, band.second) into rows, which holds just them: white,
+// then each layer in order, so every pixel sees the same steps whatever the bands.
+void composeBand(unsigned char* rows, int w, const std::vector<VisibleLayer>& visible,
+                 const std::pair<int, int>& band) {
+  std::memset(rows, 255, size_t(qint64(w) * (band.second - band.first) * 4));
+  for (const VisibleLayer& layer : visible)
+    composeLayer(rows, layer.rgba, w, layer.box, layer.opacity, band.first, band.second);
+}
+
+}  // namespace
+
+QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
+                            const std::vector<RiquadroLivello>& riquadri) {
+  QByteArray out(qint64(w) * h * 4, Qt::Uninitialized);
+  auto* dst = reinterpret_cast<unsigned char*>(out.data());
+  const std::vector<VisibleLayer> visible = visibleLayers(w, h, livelli, riquadri);
   QtConcurrent::blockingMap(rowBands(h), [&](const std::pair<int, int>& band) {
-    std::memset(dst + qint64(w) * band.first * 4, 255, size_t(qint64(w) * (band.second - band.first) * 4));
-    for (const Visible& layer : visible)
-      composeLayer(dst, layer.rgba, w, layer.box, layer.opacity, band.first, band.second);
+    composeBand(dst + qint64(w) * band.first * 4, w, visible, band);
   });
+  return out;
+}
+
+CorseInBande CorseInBande::delCompostoSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
+                                                const std::vector<RiquadroLivello>& riquadri) {
+  const std::vector<VisibleLayer> visible = visibleLayers(w, h, livelli, riquadri);
+  CorseInBande out;
+  out.channels_ = 3;
+  out.bands_ = QtConcurrent::blockingMapped<std::vector<BandaCorse>>(
+      rowBands(h), [&](const std::pair<int, int>& band) {
+        // Each band is composed into a worker's own rows and packed while they are at hand.
+        thread_local std::vector<unsigned char> rows;
+        const int count = band.second - band.first;
+        rows.resize(size_t(qint64(w) * count * 4));
+        composeBand(rows.data(), w, visible, band);
+        return packBand(reinterpret_cast<const char*>(rows.data()), w, RiquadroLivello{0, 0, count, w},
+                        {0, 1, 2}, 0, count);
+      });
+  out.ofSource_ = {{0, out.bands_.size()}};
   return out;
 }
 
 QByteArray corseImmagine(const QByteArray& rgba, int w, int h) {
   // Rows of no pixels pack to nothing: each has a length of 0.
   if (w < 1 || h < 1) return QByteArray("\0\1", 2) + QByteArray(qsizetype(std::max(h, 0)) * 6, '\0');
-  // The three planes' sections behind one header: all row lengths, then all packed rows.
-  const std::vector<QByteArray> planes =
-      corseDeiRiquadri({{rgba, w, RiquadroLivello{0, 0, h, w}}}, {0, 1, 2}).front();
-  QByteArray out;
-  qsizetype total = 2;
-  for (const QByteArray& p : planes) total += p.size() - 2;
-  out.reserve(total);
-  out.append(QByteArray("\0\1", 2));
-  const qsizetype rowsBytes = qsizetype(h) * 2;
-  for (const QByteArray& p : planes) out.append(p.constData() + 2, rowsBytes);
-  for (const QByteArray& p : planes) out.append(p.constData() + 2 + rowsBytes, p.size() - 2 - rowsBytes);
+  const CorseInBande planes({{rgba, w, RiquadroLivello{0, 0, h, w}}}, {0, 1, 2});
+  QByteArray out(planes.immagine(), Qt::Uninitialized);
+  std::vector<PezzoDaCopiare> pieces;
+  planes.pezziImmagine(0, pieces);
+  copiaPezzi(out.data(), pieces);
   return out;
 }
 

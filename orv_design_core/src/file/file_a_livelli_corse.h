@@ -25,6 +25,8 @@ struct RiquadroLivello {
 
 // The box of a layer's pixels with alpha above 0 (empty for none).
 RiquadroLivello riquadroVisibile(const QByteArray& rgba, int w, int h);
+// riquadroVisibile of each layer (canvas-sized), in bands of rows on workers.
+std::vector<RiquadroLivello> riquadriVisibili(const std::vector<LivelloFile>& livelli, int w, int h);
 
 // The visible layers over opaque white, as RGBA with alpha 255; opacity is taken
 // within 0 to 1 and the blend mode plays no part. riquadri, when given, are the layers'
@@ -46,8 +48,52 @@ struct SorgenteCorse {
   int larghezza;
   RiquadroLivello riquadro;
 };
-// corseCanale of every source for each of `canali`, in bands of rows on workers, each row
-// read once for all the channels: [source][channel].
+// One band of rows packed, channel by channel: the rows' 2-byte lengths and the rows.
+struct BandaCorse {
+  std::vector<QByteArray> lunghezze;
+  std::vector<QByteArray> righe;
+};
+
+// Bytes a writer copies into the file it lays out: `quanti` bytes from `da` to offset `a`.
+struct PezzoDaCopiare {
+  const char* da;
+  qsizetype quanti;
+  qsizetype a;
+};
+
+// Copies every piece into out, on workers: a large file's bytes are moved once, by many cores.
+void copiaPezzi(char* out, const std::vector<PezzoDaCopiare>& pezzi);
+
+// The channels of every source packed in bands of rows on workers, each row read once for
+// all the channels, and kept where the workers left them: a writer copies each band once,
+// straight into its place in the file.
+class CorseInBande {
+ public:
+  CorseInBande(const std::vector<SorgenteCorse>& sorgenti, const std::vector<int>& canali);
+  // The red, green and blue of componiSulBianco's composite, composed and packed band by
+  // band on workers without the whole composite ever being held.
+  static CorseInBande delCompostoSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
+                                           const std::vector<RiquadroLivello>& riquadri);
+
+  // The bytes of one channel's data (compression code included), as corseCanale makes it.
+  qsizetype sezione(size_t sorgente, size_t canale) const;
+  // The pieces of that data laid from offset a.
+  void pezzi(size_t sorgente, size_t canale, qsizetype a, std::vector<PezzoDaCopiare>& out) const;
+  // For a single source: one compression code, every channel's row lengths, then every
+  // channel's rows, as a composite's image data is laid; its bytes, and its pieces from a.
+  qsizetype immagine() const;
+  void pezziImmagine(qsizetype a, std::vector<PezzoDaCopiare>& out) const;
+
+ private:
+  CorseInBande() = default;
+
+  std::vector<BandaCorse> bands_;
+  // Each source's bands: [first, second) of bands_.
+  std::vector<std::pair<size_t, size_t>> ofSource_;
+  size_t channels_ = 0;
+};
+
+// corseCanale of every source for each of `canali`: [source][channel].
 std::vector<std::vector<QByteArray>> corseDeiRiquadri(const std::vector<SorgenteCorse>& sorgenti,
                                                       const std::vector<int>& canali);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -350,6 +351,50 @@ TEST(FileALivelliCorse, TheVisibleBoxFindsPixelsAtEveryColumn) {
     }
   }
   EXPECT_TRUE(riquadroVisibile(QByteArray(kW * kH * 4, '\0'), kW, kH).vuoto());
+}
+
+// Scattered pixels anywhere, later rows reaching further left or right than the first
+// and colour left in clear pixels: the box is the plain bounds of the pixels with alpha.
+TEST(FileALivelliCorse, TheVisibleBoxIsThePlainBoundsOfScatteredPixels) {
+  constexpr int kW = 37, kH = 6;
+  QRandomGenerator random(5);
+  for (int trial = 0; trial < 300; ++trial) {
+    QByteArray rgba(kW * kH * 4, '\0');
+    for (int i = 0; i < 6; ++i) rgba[int(random.bounded(kW * kH)) * 4] = char(200);
+    int top = kH, left = kW, bottom = 0, right = 0;
+    const int pixels = int(random.bounded(1, 5));
+    for (int i = 0; i < pixels; ++i) {
+      const int x = int(random.bounded(kW)), y = int(random.bounded(kH));
+      rgba[(y * kW + x) * 4 + 3] = char(random.bounded(1, 256));
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+    const RiquadroLivello box = riquadroVisibile(rgba, kW, kH);
+    EXPECT_EQ((std::array{box.top, box.left, box.bottom, box.right}), (std::array{top, left, bottom, right}))
+        << trial;
+  }
+}
+
+// Tall layers are looked at in bands of rows: their boxes join across the bands.
+TEST(FileALivelliCorse, TheBoxesOfTallLayersJoinTheirBands) {
+  constexpr int kW = 9, kH = 700;
+  const auto layerWith = [&](std::initializer_list<std::pair<int, int>> pixels) {
+    LivelloFile layer;
+    layer.rgba = QByteArray(kW * kH * 4, '\0');
+    for (const auto& [x, y] : pixels) layer.rgba[(y * kW + x) * 4 + 3] = char(255);
+    return layer;
+  };
+  const std::vector<LivelloFile> layers = {layerWith({{4, 10}, {1, 300}, {7, 650}}), layerWith({}),
+                                           layerWith({{8, 699}}), layerWith({{0, 255}, {2, 256}})};
+  const std::vector<RiquadroLivello> boxes = riquadriVisibili(layers, kW, kH);
+  ASSERT_EQ(boxes.size(), layers.size());
+  const auto edges = [](const RiquadroLivello& b) { return std::array{b.top, b.left, b.bottom, b.right}; };
+  EXPECT_EQ(edges(boxes[0]), (std::array{10, 1, 651, 8}));
+  EXPECT_TRUE(boxes[1].vuoto());
+  EXPECT_EQ(edges(boxes[2]), (std::array{699, 8, 700, 9}));
+  EXPECT_EQ(edges(boxes[3]), (std::array{255, 0, 257, 3}));
 }
 
 TEST(FileALivelliCorse, PackedRowsUnpackToTheSameBytes) {
