@@ -16,6 +16,7 @@
 #include "orv_design_core/src/corpo/luce_maglia.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/async.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
@@ -440,10 +441,23 @@ QCoro::Task<> CorpoScuola3D::_carica() {
   const std::shared_ptr<MagliaInterna> vista = vista_;
   const std::shared_ptr<bool> smontato = smontato_;
   QPointer<CorpoScuola3D> io(this);
-  bool riuscito = false;
+  bool letto = false;
+  // Nothing of a failed load goes further than this: the plate keeps its flat figure.
   try {
-    const bool caricato = co_await vista->caricaDalBundle();
-    if (!*smontato && io && caricato && vista->maglia()) {
+    letto = in_.caricaCorpo ? co_await in_.caricaCorpo(*vista) : co_await vista->caricaDalBundle();
+  } catch (...) {
+    logCaught(u"[scuola] ", QStringLiteral("corpo 3D non caricato"));
+    letto = false;
+  }
+  if (*smontato || !io) {
+    // The plate went while the body was loading: the view goes now, once.
+    vista->dispose();
+    co_return;
+  }
+  caricando_ = false;
+  bool riuscito = false;
+  if (letto && vista->maglia()) {
+    try {
       const MagliaGlb& maglia = *vista->maglia();
       auto zone = std::make_shared<const std::vector<std::int8_t>>(zoneDelCorpo(maglia));
       linee_ = std::make_shared<const std::vector<LineaSulCorpo>>(in_.linee ? in_.linee(maglia, *zone)
@@ -456,17 +470,10 @@ QCoro::Task<> CorpoScuola3D::_carica() {
       zone_->setValue(std::move(zone));
       pila_->setCurrentWidget(corpo_);
       riuscito = true;
+    } catch (...) {
+      logCaught(u"[scuola] ", QStringLiteral("zone del corpo 3D non pronte"));
     }
-  } catch (...) {
-    if (*smontato) vista->dispose();
-    if (io) io->caricando_ = false;
-    throw;
   }
-  if (*smontato) {
-    vista->dispose();
-    co_return;
-  }
-  caricando_ = false;
   emit caricato(riuscito);
 }
 

@@ -181,6 +181,8 @@ class CorpoScuola3D : public QWidget {
     std::shared_ptr<ValueNotifier<std::optional<double>>> avanzamento;
     std::function<std::optional<PrimoPiano>(const MagliaGlb&)> primoPiano;
     CameraMaglia camera;
+    // Loads the body into the view; the built-in body of the bundle unless given.
+    std::function<QCoro::Task<bool>(MagliaInterna&)> caricaCorpo;
   };
 
   // Starts loading the built-in body at once; without `timers` the application's own.

@@ -205,11 +205,11 @@ TintaZona tintaInvecchia(Invecchia kind, std::uint32_t colore) {
   return {colore, 0};
 }
 
-std::uint32_t tintaSullaPelle(TintaZona tinta) {
-  const double w = std::clamp(tinta.second, 0.0, 1.0);
+std::uint32_t comeSullaPelle(std::uint32_t colore, double forza) {
+  const double w = std::clamp(forza, 0.0, 1.0);
   std::uint32_t argb = 0xFF000000u;
   for (const int spostamento : {16, 8, 0}) {
-    const double c = ((tinta.first >> spostamento) & 0xFF) / 255.0;
+    const double c = ((colore >> spostamento) & 0xFF) / 255.0;
     const double pelle = (kPelle >> spostamento) & 0xFF;
     argb |= std::uint32_t(std::clamp<long>(std::lround(pelle * (c * w + (1 - w))), 0, 255)) << spostamento;
   }
@@ -372,7 +372,9 @@ class _Legenda : public QWidget {
 class _Campione : public QWidget {
  public:
   _Campione(Invecchia kind, std::uint32_t colore, const QString& etichetta, QWidget* parent)
-      : QWidget(parent), colore_(tintaSullaPelle(tintaInvecchia(kind, colore))) {
+      : QWidget(parent) {
+    const TintaZona tinta = tintaInvecchia(kind, colore);
+    colore_ = comeSullaPelle(tinta.first, tinta.second);
     const QString nome = chiaveInvecchia(kind).mid(QStringLiteral("scuola_libro.corpo_inv_").size());
     setObjectName(QStringLiteral("libro:tavola.corpo.famiglia.") + nome);
     auto* fila = new QHBoxLayout(this);
@@ -388,13 +390,13 @@ class _Campione : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(0xFFD6E4F0), 0.8));
+    p.setPen(QPen(QColor::fromRgba(0xFFD6E4F0), 1));
     p.setBrush(QColor::fromRgba(colore_));
-    p.drawRoundedRect(QRectF(0.5, (height() - 14) / 2.0, 14, 14), 3, 3);
+    p.drawRoundedRect(QRectF(0.5, (height() - 14) / 2.0 + 0.5, 13, 13), 3, 3);
   }
 
  private:
-  std::uint32_t colore_;
+  std::uint32_t colore_ = 0;
 };
 
 }  // namespace
@@ -407,6 +409,52 @@ FiguraDaDito::FiguraDaDito(QWidget* figlio, QWidget* parent) : QWidget(parent) {
   l->addWidget(figlio);
 }
 
+void FiguraDaDito::setAltezza(int altezza) {
+  if (altezza == altezza_) return;
+  altezza_ = altezza;
+  ++layoutChiesti_;
+  updateGeometry();
+}
+
+namespace {
+
+// Holds every message at the same place, only the shown one visible, as tall as the
+// tallest of them at the width it is given.
+class _PilaDeiMessaggi : public QWidget {
+ public:
+  _PilaDeiMessaggi(QWidget* mostrato, const std::vector<QWidget*>& riserva) {
+    figli_.push_back(mostrato);
+    figli_.insert(figli_.end(), riserva.begin(), riserva.end());
+    for (QWidget* w : figli_) {
+      w->setParent(this);
+      w->setVisible(w == mostrato);
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int larghezza) const override {
+    int h = 0;
+    for (const QWidget* w : figli_) {
+      int hw = std::max({w->sizeHint().height(), w->minimumSizeHint().height(), w->minimumHeight()});
+      if (w->hasHeightForWidth()) hw = std::max(hw, w->heightForWidth(larghezza));
+      h = std::max(h, hw);
+    }
+    return h;
+  }
+  QSize sizeHint() const override { return {0, heightForWidth(std::max(width(), 1))}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    for (QWidget* w : figli_) w->setGeometry(0, 0, width(), heightForWidth(width()));
+  }
+
+ private:
+  std::vector<QWidget*> figli_;
+};
+
+}  // namespace
+
 SottoFigura::SottoFigura(QWidget* mostrato, const std::vector<QWidget*>& riserva, QWidget* parent)
     : QWidget(parent), mostrato_(mostrato) {
   auto* l = new QVBoxLayout(this);
@@ -415,15 +463,25 @@ SottoFigura::SottoFigura(QWidget* mostrato, const std::vector<QWidget*>& riserva
   scorri->setFrameShape(QFrame::NoFrame);
   scorri->setWidgetResizable(true);
   scorri->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scorri->setMinimumHeight(96);
-  auto* pila = new QStackedWidget;
-  pila->addWidget(mostrato);
-  // The stack is as large as the largest of its pages, showing only the first.
-  for (QWidget* w : riserva) pila->addWidget(w);
-  pila->setCurrentWidget(mostrato);
-  scorri->setWidget(pila);
-  scorri->setMinimumHeight(std::max(96, pila->sizeHint().height()));
+  scorri->setMinimumHeight(kMinima);
+  pila_ = new _PilaDeiMessaggi(mostrato, riserva);
+  scorri->setWidget(pila_);
   l->addWidget(scorri);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize SottoFigura::sizeHint() const {
+  const int w = width() > 0 ? width() : 300;
+  return {0, std::max(kMinima, pila_->heightForWidth(w))};
+}
+
+void SottoFigura::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The tallest message depends on the width: a new width asks for a new height.
+  if (width() != larghezza_) {
+    larghezza_ = width();
+    updateGeometry();
+  }
 }
 
 bool _trascinaDaDito(QPointF da, QPointF a, bool mouse) {

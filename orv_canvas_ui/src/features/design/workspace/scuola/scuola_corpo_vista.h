@@ -34,8 +34,9 @@ TintaDellaLezione tintaManica(std::uint32_t colore);
 TintaDellaLezione tintaPieghe(std::uint32_t colore);
 TintaZona tintaLato(ZonaCorpo zona, std::uint32_t colore);
 TintaZona tintaInvecchia(Invecchia kind, std::uint32_t colore);
-// How a tint looks on skin: the skin tone multiplied channel by channel by c·w + (1 − w).
-std::uint32_t tintaSullaPelle(TintaZona tinta);
+// How colour c at strength w looks on skin: the skin tone 0xFFE3B79D multiplied channel by
+// channel by c·w + (1 − w); strength 0 is the skin itself.
+std::uint32_t comeSullaPelle(std::uint32_t colore, double forza);
 
 // The forearm skin of the sleeve arm in the sleeve stencil pose, or none.
 std::optional<PelleDellArto> _pelleDellAvambraccio(const MagliaGlb& maglia);
@@ -57,15 +58,24 @@ class SguardiInCache {
   int calcolati_ = 0;
 };
 
-// Holds one child and lays it out as the child, but asks for a height of `altezza` (always
-// 160) and no width, whatever the child asks: the figure takes the free height it is given.
+// Holds one child and lays it out as the child, but asks for a height of `altezza` (160
+// unless set) and no width, whatever the child asks: the figure takes the free height it is
+// given.
 class FiguraDaDito : public QWidget {
   Q_OBJECT
  public:
   explicit FiguraDaDito(QWidget* figlio, QWidget* parent = nullptr);
-  QSize sizeHint() const override { return {0, kAltezza}; }
-  QSize minimumSizeHint() const override { return {0, kAltezza}; }
+  QSize sizeHint() const override { return {0, altezza_}; }
+  QSize minimumSizeHint() const override { return {0, altezza_}; }
+  int altezza() const { return altezza_; }
+  // Another height asks for a new layout; the same one does nothing.
+  void setAltezza(int altezza);
+  int layoutChiesti() const { return layoutChiesti_; }
   static constexpr int kAltezza = 160;
+
+ private:
+  int altezza_ = kAltezza;
+  int layoutChiesti_ = 0;
 };
 
 // The area under the flat figure: shows `mostrato` but keeps the height of the largest of it
@@ -75,9 +85,18 @@ class SottoFigura : public QWidget {
  public:
   SottoFigura(QWidget* mostrato, const std::vector<QWidget*>& riserva, QWidget* parent = nullptr);
   QWidget* mostrato() const { return mostrato_; }
+  // The tallest message at this width, never under 96; it may be squeezed down to 96.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return {0, kMinima}; }
+  static constexpr int kMinima = 96;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* mostrato_;
+  QWidget* pila_ = nullptr;
+  int larghezza_ = -1;
 };
 
 // Whether a pointer that went down at `da` and is now at `a` has started a drag: more than

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPromise>
 #include <QStackedLayout>
 #include <QTest>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+
+#include <qcoro/qcorofuture.h>
 
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
@@ -381,6 +385,59 @@ TEST_F(CorpoScuola3DTest, InACloseUpATapAtTheCentrePicksTheZoneUnderItsPoint) {
   const ZonaCorpo z = scelta->value()->second;
   EXPECT_TRUE(z == ZonaCorpo::avambraccioEsterno || z == ZonaCorpo::avambraccioInterno)
       << nomeZona(z).toStdString();
+}
+
+// A body view that answers when the test says so: the load waits for `apri`, then loads
+// the built-in body, or fails with an error when told to.
+struct CaricoTardivo {
+  CaricoTardivo() { promessa->start(); }
+  std::function<QCoro::Task<bool>(MagliaInterna&)> carica() {
+    return [f = promessa->future()](MagliaInterna& vista) -> QCoro::Task<bool> {
+      const bool bene = co_await f;
+      if (!bene) throw std::runtime_error("corpo illeggibile");
+      co_return co_await vista.caricaDalBundle();
+    };
+  }
+  void apri(bool bene) {
+    promessa->addResult(bene);
+    promessa->finish();
+  }
+  std::shared_ptr<QPromise<bool>> promessa = std::make_shared<QPromise<bool>>();
+};
+
+TEST_F(CorpoScuola3DTest, APlateClosedWhileItsBodyLoadsReleasesTheViewWhenTheLoadEnds) {
+  CaricoTardivo tardivo;
+  CorpoScuola3D::Ingressi in = ingressi();
+  in.caricaCorpo = tardivo.carica();
+  auto* corpo = new CorpoScuola3D(std::move(in), &timers);
+  const AliveToken vista = corpo->vista().vivo();
+  delete corpo;
+  QTest::qWait(20);
+  EXPECT_TRUE(vista.isAlive()) << "the load still runs with the view";
+  tardivo.apri(true);
+  for (int i = 0; i < 500 && vista.isAlive(); ++i) QTest::qWait(10);
+  EXPECT_FALSE(vista.isAlive()) << "released once the load ended";
+}
+
+TEST_F(CorpoScuola3DTest, ALoadThatFailsWithAnErrorKeepsTheFlatFigureAndEndsTheLoading) {
+  CaricoTardivo tardivo;
+  CorpoScuola3D::Ingressi in = ingressi();
+  in.caricaCorpo = tardivo.carica();
+  auto corpo = std::make_unique<CorpoScuola3D>(std::move(in), &timers);
+  std::vector<bool> esiti;
+  QObject::connect(corpo.get(), &CorpoScuola3D::caricato,
+                   [&esiti](bool riuscito) { esiti.push_back(riuscito); });
+  EXPECT_TRUE(corpo->caricando());
+  tardivo.apri(false);
+  ASSERT_TRUE(attendi(*corpo));
+  EXPECT_EQ(esiti, (std::vector<bool>{false}));
+  EXPECT_FALSE(corpo->zone());
+  EXPECT_EQ(static_cast<QStackedLayout*>(corpo->layout())->currentWidget(), corpo->alternativa());
+  // Closed after its load, the plate releases the view at once.
+  const AliveToken vista = corpo->vista().vivo();
+  EXPECT_TRUE(vista.isAlive());
+  corpo.reset();
+  EXPECT_FALSE(vista.isAlive());
 }
 
 }  // namespace

@@ -157,9 +157,11 @@ TEST(TavolaCorpo, TheLessonTintsAndHowTheyLookOnSkin) {
   EXPECT_EQ(tintaManica(kColore)(Z::avambraccioInterno), (TintaZona{kColore, 0.65}));
   EXPECT_EQ(tintaManica(kColore)(Z::mano), (TintaZona{kColore, 0}));
   EXPECT_EQ(tintaInvecchia(Invecchia::consuma, kColore), (TintaZona{0xFFD63A2F, 0.8}));
-  EXPECT_EQ(tintaSullaPelle({0xFF0000FF, 0}), 0xFFE3B79Du);
+  EXPECT_EQ(comeSullaPelle(0xFF0000FF, 0), 0xFFE3B79Du);
+  EXPECT_EQ(comeSullaPelle(0xFFD63A2F, 0), 0xFFE3B79Du);
+  EXPECT_EQ(comeSullaPelle(0xFFFFFFFF, 1), 0xFFE3B79Du) << "white at full strength is the skin too";
   // Half toward blue: red and green halved, blue kept.
-  EXPECT_EQ(tintaSullaPelle({0xFF0000FF, 0.5}), 0xFF725C9Du);
+  EXPECT_EQ(comeSullaPelle(0xFF0000FF, 0.5), 0xFF725C9Du);
 }
 
 TEST(TavolaCorpo, SightLinesSkipAnEyeBehindTheBodyOrOnItsTipAndAreComputedOncePerMesh) {
@@ -350,6 +352,44 @@ TEST_F(PosaCorpoAreaTest, AFingerDragsPastEighteenPixelsAMousePastOneAndALockedA
   EXPECT_FALSE(chiusa->esito().value());
   EXPECT_FALSE(chiusa->risultato()) << "the explanation shows instead";
   EXPECT_EQ(FiguraDaDito(new QWidget).sizeHint(), QSize(0, 160));
+}
+
+TEST(SottoFigura, TheAreaKeepsTheHeightOfItsLargestMessageAndNeverLessThanNinetySix) {
+  const auto alto = [](int h) {
+    auto* w = new QWidget;
+    w->setFixedHeight(h);
+    return w;
+  };
+  const auto altezza = [](SottoFigura& area) {
+    area.resize(300, 400);
+    return area.sizeHint().height();
+  };
+  // The message shown is small, one that may come is 140 high: the room is 140.
+  QWidget* piccolo = alto(20);
+  SottoFigura grande(piccolo, {alto(140), alto(60)});
+  EXPECT_GE(altezza(grande), 140);
+  EXPECT_EQ(grande.mostrato(), piccolo);
+  EXPECT_TRUE(piccolo->isVisibleTo(&grande));
+  SottoFigura basso(alto(20), {alto(30)});
+  EXPECT_EQ(altezza(basso), 96);
+  EXPECT_EQ(grande.minimumSizeHint().height(), 96) << "a short room scrolls";
+  // A wrapped text of the reserve is measured at the area's width.
+  auto* lungo = new QLabel(QString(QStringLiteral("parola ")).repeated(80));
+  lungo->setWordWrap(true);
+  SottoFigura testo(alto(20), {lungo});
+  testo.resize(200, 400);
+  const int stretto = testo.sizeHint().height();
+  testo.resize(600, 400);
+  EXPECT_GT(stretto, testo.sizeHint().height());
+  EXPECT_GT(stretto, 96);
+
+  FiguraDaDito figura(new QWidget);
+  EXPECT_EQ(figura.minimumSizeHint(), QSize(0, 160));
+  figura.setAltezza(160);
+  EXPECT_EQ(figura.layoutChiesti(), 0) << "the same height asks for nothing";
+  figura.setAltezza(200);
+  EXPECT_EQ(figura.layoutChiesti(), 1);
+  EXPECT_EQ(figura.sizeHint(), QSize(0, 200));
 }
 
 TEST(StencilAvvoltoPainter, TheBandGoesFaintWhereItPassesBehindTheArmAndItsSeamsFadeThere) {

@@ -245,6 +245,60 @@ TEST(CorpoZone3d, LimbPointsFallInTheirZoneByPlaceAlongAndAroundTheBone) {
   EXPECT_EQ(int(zone[casi.size() + 1]), int(Z::piede));
 }
 
+TEST(CorpoZone3d, TheLimitsAlongASegmentAreStrictAndTheTorsoSlicesStayWithinTheirRange) {
+  // A segment of length 1 straight down from the origin, front +z, outward +x: t is exactly
+  // the depth below the origin.
+  const auto segmento = [](const char* nome) {
+    _Segmento s;
+    s.nome = QString::fromLatin1(nome);
+    s.origine = {0, 0, 0};
+    s.direzione = {0, -1, 0};
+    s.lunghezza = 1;
+    s.avanti = {0, 0, 1};
+    s.fuori = {1, 0, 0};
+    return s;
+  };
+  struct Caso {
+    const char* nome;
+    _Vettore p;
+    Z zona;
+  };
+  const std::vector<Caso> casi = {
+      {"shoulder", {0.04, -0.2199, 0}, Z::spalla},
+      {"shoulder", {0.04, -0.22, 0}, Z::braccioEsterno},
+      {"shoulder", {0, -0.5, -0.04}, Z::tricipite},
+      {"shoulder", {0.04, -0.5, 0}, Z::braccioEsterno},
+      {"shoulder", {-0.04, -0.5, 0}, Z::braccioInterno},
+      // Front exactly −0.6 × |out| still counts as the side.
+      {"shoulder", {0.5, -0.5, -0.3}, Z::braccioEsterno},
+      {"shoulder", {0.5, -0.5, -0.3001}, Z::tricipite},
+      {"elbow", {0, -0.15, 0.03}, Z::avambraccioInterno},
+      {"elbow", {0, -0.88, -0.03}, Z::avambraccioEsterno},
+      {"elbow", {0, -0.8801, 0.03}, Z::polso},
+      {"wrist", {0, -0.12, 0}, Z::mano},
+      {"hip", {0, -0.28, -0.05}, Z::retroCoscia},
+      {"hip", {0, -0.88, 0.05}, Z::coscia},
+      {"knee", {0, -0.12, 0.05}, Z::stinco},
+      {"knee", {0, -0.9, -0.05}, Z::polpaccio},
+  };
+  for (const Caso& caso : casi) {
+    EXPECT_EQ(int(segmento(caso.nome).zona(caso.p)), int(caso.zona))
+        << caso.nome << " y " << caso.p.y << " x " << caso.p.x << " z " << caso.p.z;
+  }
+  // The lowest and highest torso heights fall in the first and the last slice, and beyond
+  // them the slices are clamped.
+  const int petto = indiceDi("chest");
+  const MagliaGlbPtr torso = nuvola({{{0, 0.8, 0}, {{petto, 1}}}, {{0, 1.52, 0}, {{petto, 1}}}});
+  const std::optional<_Scheletro> scheletro = _Scheletro::di(*torso);
+  ASSERT_TRUE(scheletro);
+  const std::optional<_Busto> busto = _Busto::di(*torso, scheletro->perNome);
+  ASSERT_TRUE(busto);
+  EXPECT_EQ(busto->fetta(0.8), 0);
+  EXPECT_EQ(busto->fetta(1.52), _Busto::kFette - 1);
+  EXPECT_EQ(busto->fetta(0.5), 0);
+  EXPECT_EQ(busto->fetta(2.0), _Busto::kFette - 1);
+}
+
 TEST(CorpoZone3d, TrunkPointsFallInTheirZoneBySliceSideAndWidth) {
   const int petto = indiceDi("chest");
   const int schiena = indiceDi("spine");
