@@ -229,8 +229,10 @@ ManichinoExtractOverlay::ManichinoExtractOverlay(const QImage& foto, std::functi
   scroll->viewport()->setAutoFillBackground(false);
   outer->addWidget(scroll);
   auto* body = new QWidget;
-  body->setAutoFillBackground(false);
   scroll->setWidget(body);
+  // The card below shows through (a scroll area fills its content by default).
+  body->setAutoFillBackground(false);
+  body_ = body;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(20, 18, 20, 16);
   column->setSpacing(12);
@@ -282,7 +284,12 @@ ManichinoExtractOverlay::ManichinoExtractOverlay(const QImage& foto, std::functi
   });
   aggiornaMetti();
   body->adjustSize();
-  resize(kLarghezzaDialogoFoto, body->sizeHint().height());
+  resize(sizeHint());
+}
+
+QSize ManichinoExtractOverlay::sizeHint() const {
+  // The whole content when the window has room, else what it allows (the rest scrolls).
+  return {kLarghezzaDialogoFoto, std::min(body_->sizeHint().height(), maximumHeight())};
 }
 
 void ManichinoExtractOverlay::setRitaglio(const RitaglioFoto& ritaglio) {

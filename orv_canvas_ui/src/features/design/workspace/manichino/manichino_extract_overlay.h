@@ -89,6 +89,7 @@ class ManichinoExtractOverlay final : public QWidget {
   // Places the crop: its PNG and measured size go to onPlace; does nothing while busy or
   // without a length, and stays open (not busy) when the crop or the line is too small.
   void _metti();
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -101,6 +102,7 @@ class ManichinoExtractOverlay final : public QWidget {
   OnPlace onPlace_;
   RitaglioFoto ritaglio_;
   bool busy_ = false;
+  QWidget* body_ = nullptr;
   FotoDaRitagliare* vista_ = nullptr;
   QLineEdit* cm_ = nullptr;
   QPushButton* metti_ = nullptr;
