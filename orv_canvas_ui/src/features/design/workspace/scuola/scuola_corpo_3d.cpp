@@ -284,12 +284,12 @@ bool CorpoScuola3DPainter::shouldRepaint(const CorpoScuola3DPainter& vecchio) co
          pianoDi(d_.vista) != pianoDi(o.vista);
 }
 
-namespace {
-
 TimerService& timersDellApp() {
   static QtTimerService timers;
   return timers;
 }
+
+namespace {
 
 // The body's own surface: paints the lesson view and turns pointers into its gestures.
 class _SuperficieCorpo : public QWidget {

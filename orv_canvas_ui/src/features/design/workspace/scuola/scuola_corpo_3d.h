@@ -123,6 +123,9 @@ std::optional<CanvasVertices> verticiConZone(std::uint32_t colore, const std::ve
 
 class MagliaInterna;
 
+// The application's own timers, for the course views made without any.
+TimerService& timersDellApp();
+
 // The lesson's tint of a zone; none or weight 0 leaves it untinted.
 using TintaDellaLezione = std::function<std::optional<TintaZona>(ZonaCorpo)>;
 

@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_forme.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_macchinetta.h"
@@ -324,6 +325,12 @@ TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, 
     contenuto_ = new TavolaPelle(colore, this);
   } else if (tavola == T::trattoMacchinetta) {
     contenuto_ = new TavolaTratto(colore, this);
+  } else if (tavola == T::macchinaBobine) {
+    contenuto_ = new TavolaMacchina(MacchinaScuola::bobine, colore, nullptr, this);
+  } else if (tavola == T::macchinaRotativa) {
+    contenuto_ = new TavolaMacchina(MacchinaScuola::rotativa, colore, nullptr, this);
+  } else if (tavola == T::macchinaPenna) {
+    contenuto_ = new TavolaMacchina(MacchinaScuola::penna, colore, nullptr, this);
   } else {
     // A screen whose plate is not written yet: its own frame, empty.
     contenuto_ = new CorniceTavola(chiaveSchermo(tavola), nullptr, this);

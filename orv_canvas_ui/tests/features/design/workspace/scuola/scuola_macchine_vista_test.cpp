@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QSlider>
 #include <QTest>
+#include <QToolButton>
+
+#include "platform/src/animation_controller.h"
+#include "platform/src/base/timer_service.h"
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_corpo.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/comandi_del_pittore.h"
 
 namespace orv::ui {
@@ -117,6 +124,91 @@ TEST(TrovaPezzo, TheHostsNewWrongPartMovesTheGreyMarkAndTheFoundPartLightsInTheA
   }
   EXPECT_TRUE(corrente);
   EXPECT_LE(destra, 0.7 * 1600);
+}
+
+TEST(TavolaMacchinaTest, TheStrikeResumesWhereItStoodOneCyclePer2400MsAndTheSliderStopsIt) {
+  ManualTimerService timers;
+  TavolaMacchina tavola(MacchinaScuola::rotativa, kAccentoTrova, &timers);
+  EXPECT_EQ(tavola.objectName(), QStringLiteral("libro:tavola.macchina.rotativa"));
+  EXPECT_TRUE(tavola.pulsante()->text().startsWith(QStringLiteral("\u25B6")));
+  tavola.cursore()->setValue(400);
+  EXPECT_DOUBLE_EQ(tavola.fase().value(), 0.4);
+  QTest::mouseClick(tavola.pulsante(), Qt::LeftButton);
+  EXPECT_TRUE(tavola.batte().value());
+  EXPECT_TRUE(tavola.fase().isAnimating());
+  EXPECT_FALSE(tavola.pulsante()->text().startsWith(QStringLiteral("\u25B6")))
+      << "the pause sign while striking";
+  timers.advance(1'200'000);
+  EXPECT_NEAR(tavola.fase().value(), 0.9, 0.01);
+  timers.advance(600'000);
+  EXPECT_NEAR(tavola.fase().value(), 0.15, 0.01) << "over and over from 0";
+  EXPECT_NEAR(tavola.cursore()->value(), 150, 10) << "the slider follows the strike";
+  EXPECT_TRUE(tavola.batte().value());
+
+  tavola.cursore()->setValue(700);
+  EXPECT_FALSE(tavola.batte().value());
+  EXPECT_FALSE(tavola.fase().isAnimating());
+  EXPECT_DOUBLE_EQ(tavola.fase().value(), 0.7);
+  EXPECT_TRUE(tavola.pulsante()->text().startsWith(QStringLiteral("\u25B6")));
+  timers.advance(1'000'000);
+  EXPECT_DOUBLE_EQ(tavola.fase().value(), 0.7);
+
+  QTest::mouseClick(tavola.pulsante(), Qt::LeftButton);
+  QTest::mouseClick(tavola.pulsante(), Qt::LeftButton);
+  EXPECT_FALSE(tavola.batte().value());
+  EXPECT_FALSE(tavola.fase().isAnimating()) << "the second press stops it where it is";
+}
+
+TEST(TavolaMacchinaTest, ALegendRowOrAPartSelectsAndEmptyPaperKeepsTheSelectionInTheCaption) {
+  ManualTimerService timers;
+  TavolaMacchina tavola(MacchinaScuola::bobine, kAccentoTrova, &timers);
+  tavola.resize(800, 700);
+  tavola.show();
+  QWidget* schema = tavola.schema();
+  ASSERT_NE(schema, nullptr);
+  EXPECT_EQ(schema->objectName(), QStringLiteral("libro:tavola.macchina.tocco"));
+  const auto punto = [&](double x, double y) {
+    return QPoint(static_cast<int>(x * schema->width()), static_cast<int>(y * schema->height()));
+  };
+  EXPECT_TRUE(
+      tavola.testo()->text().contains(S::current()->t(QStringLiteral("scuola_libro.macchina_tocca"))));
+  QTest::mouseClick(schema, Qt::LeftButton, {}, punto(0.8, 0.06));
+  EXPECT_EQ(tavola.scelto().value(), 0) << "the legend's first row";
+  QTest::mouseClick(schema, Qt::LeftButton, {}, punto(0.02, 0.02));
+  EXPECT_EQ(tavola.scelto().value(), 0) << "empty paper keeps it";
+  QTest::mouseClick(schema, Qt::LeftButton, {}, punto(0.52, 0.6));
+  EXPECT_EQ(tavola.scelto().value(), static_cast<int>(PezzoBobine::telaio));
+  const QString testo = tavola.testo()->text();
+  EXPECT_TRUE(testo.contains(S::current()->t(QStringLiteral("scuola_libro.bobine_telaio")).toHtmlEscaped()));
+  EXPECT_TRUE(testo.contains(QStringLiteral(" \u00B7 ")));
+  EXPECT_TRUE(
+      testo.contains(S::current()->t(QStringLiteral("scuola_libro.bobine_telaio_serve")).toHtmlEscaped()));
+  EXPECT_DOUBLE_EQ(tavola.fase().value(), 0) << "a selection does not move the strike";
+  tavola._tocca({10, 10}, {0, 400});
+  EXPECT_EQ(tavola.scelto().value(), static_cast<int>(PezzoBobine::telaio));
+}
+
+TEST(TavolaMacchinaTest, OnlyTheCoilPlateTurnsSquareIn3DBelow600AndTheOthersNeverShowTheSwitch) {
+  ManualTimerService timers;
+  for (const MacchinaScuola macchina : {MacchinaScuola::rotativa, MacchinaScuola::penna}) {
+    TavolaMacchina tavola(macchina, kAccentoTrova, &timers);
+    tavola.pronto3D().setValue(true);
+    EXPECT_EQ(tavola.scelta(), nullptr);
+    EXPECT_EQ(tavola.vista()->heightForWidth(500), 281);
+    EXPECT_TRUE(
+        tavola.testo()->text().contains(S::current()->t(QStringLiteral("scuola_libro.macchina_tocca"))));
+  }
+  TavolaMacchina bobine(MacchinaScuola::bobine, kAccentoTrova, &timers);
+  EXPECT_EQ(bobine.vista()->heightForWidth(500), 281) << "16:9 until the model is shown";
+  bobine.pronto3D().setValue(true);
+  EXPECT_EQ(bobine.vista()->heightForWidth(500), 500);
+  EXPECT_EQ(bobine.vista()->heightForWidth(700), 394);
+  EXPECT_TRUE(
+      bobine.testo()->text().contains(S::current()->t(QStringLiteral("scuola_libro.macchina_tocca_3d"))));
+  bobine.vista3D().setValue(false);
+  EXPECT_EQ(bobine.vista()->heightForWidth(500), 281);
+  EXPECT_TRUE(
+      bobine.testo()->text().contains(S::current()->t(QStringLiteral("scuola_libro.macchina_tocca"))));
 }
 
 }  // namespace
