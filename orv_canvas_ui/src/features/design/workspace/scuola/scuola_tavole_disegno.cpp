@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_corpo.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_forme.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_mestiere.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
 
@@ -218,9 +219,46 @@ bool TavolaProspettiva::eventFilter(QObject* oggetto, QEvent* evento) {
   return QWidget::eventFilter(oggetto, evento);
 }
 
+namespace {
+
+// The labels from `da` up to (not with) `a`.
+std::vector<QString> sottolista(const std::vector<QString>& etichette, std::size_t da, std::size_t a) {
+  std::vector<QString> fuori;
+  for (std::size_t i = da; i < std::min(a, etichette.size()); ++i) fuori.push_back(etichette[i]);
+  return fuori;
+}
+
+}  // namespace
+
 std::unique_ptr<PittoreTavola> pittoreTavola(TavolaScuola tavola, std::uint32_t colore,
                                              std::vector<QString> etichette) {
   switch (tavola) {
+    case TavolaScuola::tecPelle:
+    case TavolaScuola::tecLinea:
+    case TavolaScuola::tecRiempimento:
+    case TavolaScuola::tecFrusta:
+    case TavolaScuola::tecStrisciata:
+    case TavolaScuola::tecRs:
+    case TavolaScuola::tecMorbido:
+    case TavolaScuola::tecColore:
+      return std::make_unique<TecnicaPainter>(tavola, colore, etichettaDi(etichette, 0),
+                                              etichettaDi(etichette, 1));
+    case TavolaScuola::flussoStencil:
+      return std::make_unique<StencilPainter>(colore, std::move(etichette));
+    case TavolaScuola::flussoCura:
+      return std::make_unique<GuarigionePainter>(colore, std::move(etichette));
+    case TavolaScuola::flussoConsenso:
+      return std::make_unique<ConsensoPainter>(colore, etichettaDi(etichette, 0), etichettaDi(etichette, 1),
+                                               sottolista(etichette, 2, 7), sottolista(etichette, 7, 12));
+    case TavolaScuola::mestierePortfolio:
+      return std::make_unique<PortfolioPainter>(colore, std::move(etichette));
+    case TavolaScuola::mestiereSocial:
+      return std::make_unique<SocialPainter>(colore, std::move(etichette));
+    case TavolaScuola::mestierePrezzi:
+      return std::make_unique<PrezziPainter>(colore, sottolista(etichette, 0, 6), etichettaDi(etichette, 6),
+                                             etichettaDi(etichette, 7));
+    case TavolaScuola::mestiereAgenda:
+      return std::make_unique<AgendaPainter>(colore, etichettaDi(etichette, 0), sottolista(etichette, 1, 5));
     case TavolaScuola::lineaSicura:
       if (etichette.size() == 2)
         return std::make_unique<_LineaSicuraPainter>(colore, etichette[0], etichette[1]);

@@ -204,6 +204,10 @@ std::vector<QString> etichetteTavola(TavolaScuola tavola) {
   }
 }
 
+QString etichettaDi(const std::vector<QString>& etichette, std::size_t i) {
+  return i < etichette.size() ? etichette[i] : QString();
+}
+
 bool PittoreColore::ridipingi(const PittoreTavola& vecchio) const {
   const auto* prima = dynamic_cast<const PittoreColore*>(&vecchio);
   return !prima || typeid(*prima) != typeid(*this) || prima->colore_ != colore_;

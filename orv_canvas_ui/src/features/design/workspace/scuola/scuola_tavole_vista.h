@@ -82,6 +82,8 @@ QString testoTavola(TavolaScuola tavola);
 bool tavolaDipinta(TavolaScuola tavola);
 // The label keys the plate's painter or screen is given, in order.
 std::vector<QString> etichetteTavola(TavolaScuola tavola);
+// The label at i of a plate's labels, empty past their end.
+QString etichettaDi(const std::vector<QString>& etichette, std::size_t i);
 
 // What draws an illustrated plate into the frame's whole size.
 class PittoreTavola {

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_mestiere.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
 
@@ -33,6 +34,7 @@ TEST(TavolaScuola, FortySevenIdsInTheirOrderEachShownByItsPainterOrItsOwnScreen)
   EXPECT_EQ(nomeTavola(tutte[46]), QStringLiteral("mestiereStudio"));
   EXPECT_EQ(testoTavola(TavolaScuola::luce), QStringLiteral("TavolaScuola.luce"));
   int dipinte = 0;
+  int tecniche = 0;
   for (const TavolaScuola tavola : tutte) {
     const TavolaScuolaVista vista(tavola, 0xFF2563EB);
     ASSERT_TRUE(vista.contenuto()) << nomeTavola(tavola).toStdString();
@@ -41,18 +43,18 @@ TEST(TavolaScuola, FortySevenIdsInTheirOrderEachShownByItsPainterOrItsOwnScreen)
       ++dipinte;
       ASSERT_TRUE(cornice);
       EXPECT_EQ(cornice->objectName(), QStringLiteral("libro:tavola.") + nomeTavola(tavola));
-      const auto* attesa = dynamic_cast<const TavolaInAttesaPainter*>(cornice->pittore());
-      const bool scritta = static_cast<int>(tavola) <= static_cast<int>(TavolaScuola::daReference);
-      ASSERT_EQ(attesa == nullptr, scritta) << nomeTavola(tavola).toStdString();
-      if (!scritta) {
-        EXPECT_EQ(attesa->tavola(), tavola) << "the technique plates each get their own id";
-        EXPECT_EQ(attesa->colore(), 0xFF2563EBu);
+      EXPECT_FALSE(dynamic_cast<const TavolaInAttesaPainter*>(cornice->pittore()))
+          << nomeTavola(tavola).toStdString();
+      if (const auto* tecnica = dynamic_cast<const TecnicaPainter*>(cornice->pittore())) {
+        EXPECT_EQ(tecnica->tavola(), tavola) << "the technique plates each get their own id";
+        ++tecniche;
       }
     }
     EXPECT_EQ(vista.findChildren<QWidget*>(vista.contenuto()->objectName()).size(), 1)
         << "a screen is not framed a second time: " << nomeTavola(tavola).toStdString();
   }
   EXPECT_EQ(dipinte, 25);
+  EXPECT_EQ(tecniche, 8);
   EXPECT_FALSE(tavolaDipinta(TavolaScuola::prospettiva));
   EXPECT_EQ(TavolaScuolaVista(TavolaScuola::luce, 0).contenuto()->objectName(),
             QStringLiteral("libro:tavola.luce"));
@@ -65,11 +67,12 @@ TEST(TavolaScuola, FortySevenIdsInTheirOrderEachShownByItsPainterOrItsOwnScreen)
 
 TEST(TavolaScuola, PaintersGetTheLabelsTextsInTheirOrder) {
   const TavolaScuolaVista linea(TavolaScuola::tecLinea, 0);
-  const auto* attesa =
-      dynamic_cast<const TavolaInAttesaPainter*>(qobject_cast<CorniceTavola*>(linea.contenuto())->pittore());
+  const auto* tecnica =
+      dynamic_cast<const TecnicaPainter*>(qobject_cast<CorniceTavola*>(linea.contenuto())->pittore());
+  ASSERT_TRUE(tecnica);
   const std::shared_ptr<const S> testi = S::current();
-  EXPECT_EQ(attesa->etichette(), (std::vector<QString>{testi->t(QStringLiteral("scuola_libro.tavola_si")),
-                                                       testi->t(QStringLiteral("scuola_libro.tavola_no"))}));
+  EXPECT_EQ(tecnica->testoSi(), testi->t(QStringLiteral("scuola_libro.tavola_si")));
+  EXPECT_EQ(tecnica->testoNo(), testi->t(QStringLiteral("scuola_libro.tavola_no")));
   const std::vector<QString> consenso = etichetteTavola(TavolaScuola::flussoConsenso);
   ASSERT_EQ(consenso.size(), 12u);
   EXPECT_EQ(consenso[2], QStringLiteral("scuola_libro.consenso_v1"));
