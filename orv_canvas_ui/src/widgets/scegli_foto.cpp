@@ -25,8 +25,22 @@ struct SceltaInCorso {
   SceltaInCorso& operator=(const SceltaInCorso&) = delete;
 };
 
+// Whether any pixel lets what lies under it show through.
+bool haPixelTrasparenti(const QImage& image) {
+  if (!image.hasAlphaChannel()) return false;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if (qAlpha(row[x]) != 255) return true;
+  }
+  return false;
+}
+
 // Makes the photo as the options ask: shrunk to the width, as a JPEG of the quality; in its
-// own format when only shrunk; untouched when it needs neither or is no picture.
+// own format when only shrunk; untouched when it needs neither or is no picture. A picture
+// with clear parts never becomes a JPEG, which has no alpha and would turn them black: it
+// stays a PNG.
 void comeChiesto(PickedFile& foto, const OpzioniFoto& opzioni) {
   const QByteArray original = byteDellaFoto(foto);
   QBuffer in;
@@ -41,10 +55,12 @@ void comeChiesto(PickedFile& foto, const OpzioniFoto& opzioni) {
   QByteArray bytes;
   QBuffer out(&bytes);
   out.open(QIODevice::WriteOnly);
-  const bool jpeg = opzioni.imageQuality.has_value();
-  if (!image.save(&out, jpeg ? "JPEG" : format.constData(),
-                  jpeg ? std::clamp(*opzioni.imageQuality, 0, 100) : -1))
-    return;
+  const bool trasparente = haPixelTrasparenti(image);
+  // The original keeps its clear parts as they are.
+  if (trasparente && !shrink) return;
+  const bool jpeg = opzioni.imageQuality.has_value() && !trasparente;
+  const char* formato = trasparente ? "PNG" : jpeg ? "JPEG" : format.constData();
+  if (!image.save(&out, formato, jpeg ? std::clamp(*opzioni.imageQuality, 0, 100) : -1)) return;
   foto.bytes = std::move(bytes);
   foto.path.reset();
 }

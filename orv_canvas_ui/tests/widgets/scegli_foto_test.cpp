@@ -119,5 +119,43 @@ TEST(ScegliFotoTest, APhotoComesBackShrunkToTheWidthAndAsAJpegOfTheQualityAsked)
   }
 }
 
+// A JPEG has no alpha: a picture with clear parts asked for at a quality keeps them (its
+// own bytes, or a PNG when it is shrunk), so a design never lands with a black box.
+TEST(ScegliFotoTest, APictureWithClearPartsStaysAPictureWithClearParts) {
+  QImage design(400, 200, QImage::Format_ARGB32);
+  design.fill(Qt::transparent);
+  for (int x = 100; x < 300; ++x) design.setPixel(x, 100, 0xFFFF0000);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  design.save(&buffer, "PNG");
+  const struct {
+    const char* name;
+    OpzioniFoto options;
+    QSize size;
+    bool untouched;
+  } cases[] = {
+      {"a quality", {100, std::nullopt}, {400, 200}, true},
+      {"a quality and a width", {95, 200}, {200, 100}, false},
+  };
+  for (const auto& c : cases) {
+    ::orv::testing::FakeFilePicker picker;
+    ProviderContainer container{{filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker))}};
+    picker.imageAnswers.push_back(
+        {PickedFile{QStringLiteral("d.png"), std::filesystem::path("/d.png"), png}});
+    const std::optional<PickedFile> picked =
+        orv::testing::waitTask(scegliFoto(container, SorgenteFoto::galleria, c.options));
+    ASSERT_TRUE(picked) << c.name;
+    QBuffer in;
+    in.setData(*picked->bytes);
+    QImageReader reader(&in);
+    EXPECT_EQ(reader.format(), QByteArray("png")) << c.name;
+    const QImage back = reader.read();
+    EXPECT_EQ(back.size(), c.size) << c.name;
+    EXPECT_EQ(qAlpha(back.pixel(2, 2)), 0) << c.name << ": the corner is still clear";
+    EXPECT_EQ(picked->path.has_value(), c.untouched) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui
