@@ -1,13 +1,18 @@
 // Layered picture file: writing and reading canvas-sized layers at export size. The write
 // of 10 A4 layers is timed side by side with ImageMagick writing the same layers (and their
 // composite over white) as a run-length coded PSD, in this process through Magick++ when
-// it is installed; without it only ours runs and the label says so.
+// it is installed; without it only ours runs and the label says so. The read of the same
+// file is timed beside psd-tools reading it in a python3 process (its clock inside the
+// process, after its start and imports); without python3 and psd-tools only ours runs.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -196,6 +201,70 @@ BENCHMARK(BM_WriteTenA4LayersAgainstImageMagick)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// psd-tools opens the file from memory and decodes every layer's pixels (its box, as a
+// picture); it prints its seconds, the layers it decoded and the canvas size.
+constexpr const char* kPsdToolsRead = R"(import io, sys, time
+from psd_tools import PSDImage
+data = open(sys.argv[1], 'rb').read()
+start = time.perf_counter()
+psd = PSDImage.open(io.BytesIO(data))
+decoded = [layer.topil() for layer in psd]
+seconds = time.perf_counter() - start
+print(seconds, sum(1 for d in decoded if d is not None and d.size[0] > 0), psd.width, psd.height)
+)";
+
+// Ours reads the file of 10 A4 layers back into canvas-sized pixels, each layer placed on
+// its canvas; psd-tools decodes the same file's layers to pictures of their boxes. Each
+// iteration checks that both read ten layers of the canvas, ours with the written pixels.
+void BM_ReadTenA4LayersAgainstPsdTools(benchmark::State& state) {
+  constexpr int kW = 3508, kH = 2480, kLayers = 10;
+  const auto input = layers(kLayers, kW, kH);
+  const QByteArray file = *orv::scriviFileALivelli(kW, kH, input);
+  const QString python =
+      QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("dieci_livelli.psd"));
+  QFile out(path);
+  const bool written = out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+  out.close();
+  const auto psdTools = [&]() -> std::optional<double> {
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"), QString::fromLatin1(kPsdToolsRead), path});
+    if (!process.waitForFinished(300000) || process.exitCode() != 0) return std::nullopt;
+    const QList<QByteArray> said = process.readAllStandardOutput().trimmed().split(' ');
+    if (said.size() != 4 || said[1].toInt() != kLayers || said[2].toInt() != kW || said[3].toInt() != kH)
+      return std::nullopt;
+    return said[0].toDouble();
+  };
+  const bool withPeer = written && !python.isEmpty() && psdTools().has_value();
+  orv::bench::SideBySide times;
+  for (auto _ : state) {
+    std::optional<orv::FileALivelli> read;
+    const double s = secondsOf([&] { read = orv::leggiFileALivelli(file); });
+    const bool same =
+        read && read->livelli.size() == size_t(kLayers) &&
+        std::equal(input.begin(), input.end(), read->livelli.begin(),
+                   [](const orv::LivelloFile& a, const orv::LivelloFile& b) { return a.rgba == b.rgba; });
+    if (!orv::bench::didWork(state, same, "our read did not give back the ten layers")) break;
+    if (!withPeer) {
+      state.SetIterationTime(s);
+      continue;
+    }
+    const std::optional<double> theirs = psdTools();
+    if (!orv::bench::didWork(state, theirs.has_value(), "psd-tools did not read the ten layers")) break;
+    times.add(state, s, *theirs);
+  }
+  if (!withPeer) {
+    state.SetLabel("python3 with psd-tools absent: comparison skipped, ours only");
+    return;
+  }
+  times.report(state, "ours", "psd_tools");
+  // Above 1 ours is faster; the label prints after the counters.
+  const double ratio = state.counters["ratio"];
+  state.SetLabel("psd_tools_over_ours=" + std::to_string(ratio > 0 ? 1 / ratio : 0));
+}
+BENCHMARK(BM_ReadTenA4LayersAgainstPsdTools)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadLayers(benchmark::State& state) {
   const int w = int(state.range(1)), h = int(state.range(2));

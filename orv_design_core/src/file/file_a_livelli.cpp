@@ -1,10 +1,16 @@
 #include "orv_design_core/src/file/file_a_livelli.h"
 
+#include <QSize>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <numeric>
+#include <optional>
 
 #include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/file/file_a_livelli_corse.h"
@@ -123,6 +129,42 @@ LayerRecord readRecord(LettoreBE& reader) {
   return record;
 }
 
+// f(i) for every i below count, in order: on the workers when spread, else on this thread
+// (a small file is read before workers would start). The first exception any of them threw
+// (a short or damaged file, memory) is thrown again here, where the read is refused.
+template <typename T, typename F>
+std::vector<T> onWorkers(size_t count, bool spread, const F& f) {
+  if (!spread) {
+    std::vector<T> out;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) out.push_back(f(i));
+    return out;
+  }
+  std::vector<size_t> indices(count);
+  std::iota(indices.begin(), indices.end(), size_t(0));
+  std::vector<std::exception_ptr> failures(count);
+  // Threads of the read's own, started now: a read in a process forked from a busy one
+  // (where the shared pool's threads were not carried over) still gets its workers.
+  QThreadPool pool;
+  pool.setMaxThreadCount(int(std::min<size_t>(count, size_t(QThread::idealThreadCount()))));
+  std::vector<std::optional<T>> results = QtConcurrent::blockingMapped<std::vector<std::optional<T>>>(
+      &pool, indices, [&](size_t i) -> std::optional<T> {
+        try {
+          return f(i);
+        } catch (...) {
+          failures[i] = std::current_exception();
+          return std::nullopt;
+        }
+      });
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  std::vector<T> out;
+  out.reserve(count);
+  for (std::optional<T>& result : results) out.push_back(std::move(*result));
+  return out;
+}
+
 // A layer as the reader holds it: its pixels only over the part of its box on the canvas
 // that can show something.
 struct LayerInBox {
@@ -214,13 +256,20 @@ RiquadroLivello visiblePart(const QByteArray& bytes, const LayerRecord& record, 
   return seen;
 }
 
+// The layer's pixels over its visible part; on a canvas of w x h, already placed, when
+// canvas is given.
 LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, qint64 start,
-                           const RiquadroLivello& part) {
+                           const RiquadroLivello& part, std::optional<QSize> canvas) {
   LayerInBox held;
-  held.left = part.left;
-  held.top = part.top;
-  held.width = part.vuoto() ? 0 : part.larghezza();
-  held.height = part.vuoto() ? 0 : part.altezza();
+  if (canvas) {
+    held.width = canvas->width();
+    held.height = canvas->height();
+  } else {
+    held.left = part.left;
+    held.top = part.top;
+    held.width = part.vuoto() ? 0 : part.larghezza();
+    held.height = part.vuoto() ? 0 : part.altezza();
+  }
   LivelloFile& layer = held.layer;
   layer.rgba = QByteArray(held.width * held.height * 4, '\0');
   auto* box = reinterpret_cast<unsigned char*>(layer.rgba.data());
@@ -229,7 +278,7 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
   for (const auto& [id, length] : record.canali) {
     const int byteIndex = id == -1 ? 3 : (id >= 0 && id <= 2 ? id : -1);
     if (id == -1) hasAlpha = true;
-    if (byteIndex >= 0 && held.width > 0 && held.height > 0) {
+    if (byteIndex >= 0 && !part.vuoto()) {
       decodeInto(bytes, at, record, part, [&](qint64 y, qint64 x, const unsigned char* row, qint64 count) {
         unsigned char* d = box + ((y - held.top) * held.width + (x - held.left)) * 4 + byteIndex;
         for (qint64 i = 0; i < count; ++i) d[i * 4] = row[i];
@@ -237,8 +286,11 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
     }
     at += length;
   }
-  if (!hasAlpha) {
-    for (qint64 i = 0; i < held.width * held.height; ++i) box[i * 4 + 3] = 255;
+  if (!hasAlpha && !part.vuoto()) {
+    for (qint64 y = part.top; y < part.bottom; ++y) {
+      unsigned char* row = box + ((y - held.top) * held.width - held.left) * 4;
+      for (qint64 x = part.left; x < part.right; ++x) row[x * 4 + 3] = 255;
+    }
   }
   layer.nome = record.nome;
   layer.opacita = record.opac / 255.0;
@@ -249,6 +301,7 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
 
 // The layer on a transparent canvas of the file's size; the box's pixels are released.
 LivelloFile onCanvas(LayerInBox held, int w, int h) {
+  if (held.left == 0 && held.top == 0 && held.width == w && held.height == h) return std::move(held.layer);
   QByteArray canvas(qint64(w) * h * 4, '\0');
   for (qint64 y = 0; y < held.height; ++y) {
     std::memcpy(canvas.data() + ((held.top + y) * w + held.left) * 4,
@@ -310,15 +363,21 @@ ReadFile readFile(const QByteArray& bytes, std::int64_t budgetBytes, bool allAtO
         starts.push_back(at);
         at += channelsLength(record);
       }
-      std::vector<RiquadroLivello> parts;
+      // Each layer is read on a worker of its own, once there are megabytes to read.
+      const bool spread = records.size() > 1 && at - reader.posizione() > (qint64(1) << 20);
+      const std::vector<RiquadroLivello> parts = onWorkers<RiquadroLivello>(
+          records.size(), spread,
+          [&](size_t i) { return visiblePart(bytes, records[i], starts[i], file.w, file.h); });
       qint64 held = canvasBytes;
-      for (size_t i = 0; i < records.size(); ++i) {
-        parts.push_back(visiblePart(bytes, records[i], starts[i], file.w, file.h));
-        if (!parts.back().vuoto()) held += qint64(parts.back().larghezza()) * parts.back().altezza() * 4;
+      for (const RiquadroLivello& part : parts) {
+        if (!part.vuoto()) held += qint64(part.larghezza()) * part.altezza() * 4;
         if (held > budgetBytes) throw FileFormatoNonLetto("troppo grande");
       }
-      for (size_t i = 0; i < records.size(); ++i)
-        file.layers.push_back(readLayerPixels(bytes, records[i], starts[i], parts[i]));
+      // Read all at once, each layer is decoded straight onto its own canvas.
+      const std::optional<QSize> canvas = allAtOnce ? std::optional(QSize(file.w, file.h)) : std::nullopt;
+      file.layers = onWorkers<LayerInBox>(records.size(), spread, [&](size_t i) {
+        return readLayerPixels(bytes, records[i], starts[i], parts[i], canvas);
+      });
     }
   }
   if (file.layers.empty()) {

@@ -514,21 +514,28 @@ QByteArray corseImmagine(const QByteArray& rgba, int w, int h) {
 }
 
 void _decodifica(LettoreBE& reader, QByteArray& row, qint64 fine) {
-  if (fine > reader.posizione() + reader.rimasti()) throw FileFuoriDalFile("fuori dal file");
+  const qint64 fileEnd = reader.posizione() + reader.rimasti();
+  if (fine > fileEnd) throw FileFuoriDalFile("fuori dal file");
+  const auto* in = reinterpret_cast<const unsigned char*>(reader.dati());
+  qint64 at = reader.posizione();
   char* const out = row.data();
   const qsizetype width = row.size();
   qsizetype filled = 0;
-  while (reader.posizione() < fine && filled < width) {
-    const int n = reader.u8();
+  while (at < fine && filled < width) {
+    const int n = in[at++];
     if (n < 128) {
-      for (int i = 0; i <= n; ++i) {
-        const int value = reader.u8();
-        if (filled < width) out[filled++] = char(value);
-      }
+      // A literal may run on past the row's end, but never past the file's.
+      const qint64 count = n + 1;
+      if (count > fileEnd - at) throw FileFuoriDalFile("fuori dal file");
+      const qsizetype kept = std::min<qsizetype>(count, width - filled);
+      std::memcpy(out + filled, in + at, size_t(kept));
+      filled += kept;
+      at += count;
     } else if (n > 128) {
-      const int value = reader.u8();
+      if (at >= fileEnd) throw FileFuoriDalFile("fuori dal file");
+      const char value = char(in[at++]);
       const qsizetype count = std::min<qsizetype>(257 - n, width - filled);
-      std::fill(out + filled, out + filled + count, char(value));
+      std::fill(out + filled, out + filled + count, value);
       filled += count;
     }
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include <QColor>
@@ -163,6 +164,41 @@ TEST(FileALivelli, WriteThenReadRestoresEveryAttributeAndThePixelsInTheBox) {
     EXPECT_EQ(read->livelli[i].fusione, layers[i].fusione) << i;
     EXPECT_DOUBLE_EQ(read->livelli[i].opacita, expectedOpacity[i]) << i;
     EXPECT_EQ(read->livelli[i].visibile, layers[i].visibile) << i;
+  }
+}
+
+// Megabytes of layers are read on workers, one layer each: the same layers come back, all
+// at once on their canvases or one at a time, whatever part of the canvas each covers.
+TEST(FileALivelli, ALargeFileReadsBackTheSameLayersEitherWay) {
+  constexpr int w = 420, h = 380;
+  QRandomGenerator random(3);
+  const auto noisyLayer = [&](const QRect& box) {
+    QByteArray rgba(w * h * 4, '\0');
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) {
+        const std::uint32_t v = random.generate() | 0x01000000u;
+        std::memcpy(rgba.data() + (y * w + x) * 4, &v, 4);
+      }
+    }
+    return rgba;
+  };
+  std::vector<LivelloFile> layers;
+  for (const QRect& box : {QRect(0, 0, w, h), QRect(13, 7, 200, 300), QRect(), QRect(w - 1, h - 1, 1, 1),
+                           QRect(100, 0, 320, 380)})
+    layers.push_back(layer(QStringLiteral("Livello"), noisyLayer(box)));
+  const std::optional<QByteArray> bytes = scriviFileALivelli(w, h, layers);
+  ASSERT_TRUE(bytes);
+  ASSERT_GT(bytes->size(), 3 << 19);  // past the megabyte from which a read takes workers
+  const std::optional<FileALivelli> all = leggiFileALivelli(*bytes);
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->livelli.size(), layers.size());
+  std::vector<QByteArray> oneByOne;
+  ASSERT_TRUE(
+      leggiFileALivelliUnoAllaVolta(*bytes, [&](int, int, LivelloFile&& l) { oneByOne.push_back(l.rgba); }));
+  ASSERT_EQ(oneByOne.size(), layers.size());
+  for (size_t i = 0; i < layers.size(); ++i) {
+    EXPECT_EQ(all->livelli[i].rgba, layers[i].rgba) << i;
+    EXPECT_EQ(oneByOne[i], layers[i].rgba) << i;
   }
 }
 
