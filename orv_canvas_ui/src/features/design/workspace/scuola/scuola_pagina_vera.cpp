@@ -75,19 +75,6 @@ void fondoBianco(QWidget& widget) {
   widget.setPalette(bianco);
 }
 
-// A course text as rich text with its bold pieces extra bold; the pieces are escaped, so a
-// text never turns into markup.
-QString htmlConGrassetto(const QString& testo) {
-  QString html;
-  for (const PezzoGrassetto& pezzo : testoConGrassetto(testo)) {
-    const QString piano = pezzo.testo.toHtmlEscaped();
-    html += pezzo.grassetto
-                ? QStringLiteral("<span style=\"font-weight:800\">") + piano + QStringLiteral("</span>")
-                : piano;
-  }
-  return QStringLiteral("<p style=\"line-height:155%\">") + html + QStringLiteral("</p>");
-}
-
 constexpr int kAltezzaSchede = 44;
 
 QPushButton* schedaBottone(const QString& nome, const QString& chiave, std::uint32_t colore,
@@ -171,6 +158,17 @@ std::vector<PezzoGrassetto> testoConGrassetto(const QString& testo) {
   const QStringList parti = testo.split(QStringLiteral("**"), Qt::KeepEmptyParts);
   for (qsizetype i = 0; i < parti.size(); ++i) pezzi.push_back({parti[i], i % 2 == 1});
   return pezzi;
+}
+
+QString htmlConGrassetto(const QString& testo, int altezzaRiga) {
+  QString html;
+  for (const PezzoGrassetto& pezzo : testoConGrassetto(testo)) {
+    const QString piano = pezzo.testo.toHtmlEscaped();
+    html += pezzo.grassetto
+                ? QStringLiteral("<span style=\"font-weight:800\">") + piano + QStringLiteral("</span>")
+                : piano;
+  }
+  return QStringLiteral("<p style=\"line-height:%1%\">").arg(altezzaRiga) + html + QStringLiteral("</p>");
 }
 
 _PaginaInPreparazione::_PaginaInPreparazione(const PaginaScuola& pagina, std::uint32_t colore,

@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -129,6 +130,34 @@ QRectF scriviNelRiquadro(Canvas& canvas, const QString& testo, QRectF riquadro, 
   paragrafo.paint(canvas, occupato.topLeft());
   canvas.restore();
   return occupato;
+}
+
+QStringList dueRighe(const QString& testo, const QFont& font, double larghezza) {
+  QTextLayout layout(testo, font);
+  QTextOption opzione;
+  opzione.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(opzione);
+  layout.beginLayout();
+  std::vector<int> inizi;
+  while (true) {
+    QTextLine riga = layout.createLine();
+    if (!riga.isValid()) break;
+    riga.setLineWidth(std::max(0.0, larghezza));
+    inizi.push_back(riga.textStart());
+  }
+  layout.endLayout();
+  inizi.push_back(static_cast<int>(testo.size()));
+  QStringList righe;
+  for (std::size_t i = 0; i + 1 < inizi.size() && i < 2; ++i)
+    righe.push_back(testo.mid(inizi[i], inizi[i + 1] - inizi[i]).trimmed());
+  if (inizi.size() > 3) {
+    // More than two lines: the second ends in an ellipsis over what is left.
+    QString ultima = QFontMetricsF(font).elidedText(testo.mid(inizi[1]).trimmed(), Qt::ElideRight,
+                                                    std::max(0.0, larghezza));
+    if (!ultima.endsWith(QStringLiteral("…"))) ultima += QStringLiteral("…");
+    righe.back() = ultima;
+  }
+  return righe;
 }
 
 void scriviTavola(Canvas& canvas, const QString& testo, QPointF ancora, std::uint32_t colore,

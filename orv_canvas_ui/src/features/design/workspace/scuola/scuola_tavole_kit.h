@@ -3,10 +3,12 @@
 // What the plate painters share for their words: a short label set round a point, and a
 // text fitted into a box by shrinking it (never splitting a word) until it fits its lines.
 
+#include <QFont>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +55,10 @@ struct OpzioniRiquadro {
 // draws nothing.
 QRectF scriviNelRiquadro(Canvas& canvas, const QString& testo, QRectF riquadro, std::uint32_t colore,
                          double massima, const OpzioniRiquadro& opzioni = {});
+
+// The lines a text takes in that font and width, at most two: a text that needs more ends
+// its second line in "…".
+QStringList dueRighe(const QString& testo, const QFont& font, double larghezza);
 
 // A short label, weight 800, spacing 1.2: centred on the point, or ending on it.
 void scriviTavola(Canvas& canvas, const QString& testo, QPointF ancora, std::uint32_t colore,

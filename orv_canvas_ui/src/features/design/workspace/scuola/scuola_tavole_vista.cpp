@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_flusso.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_forme.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_macchinetta.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
@@ -329,6 +330,10 @@ TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, 
     contenuto_ = new TavolaPelle(colore, this);
   } else if (tavola == T::trattoMacchinetta) {
     contenuto_ = new TavolaTratto(colore, this);
+  } else if (tavola == T::postazione) {
+    contenuto_ = new TavolaPostazione(colore, this);
+  } else if (!passiTavola(tavola).empty()) {
+    contenuto_ = new TavolaPassi(tavola, colore, this);
   } else if (tavola == T::macchinaBobine) {
     contenuto_ = new TavolaMacchina(MacchinaScuola::bobine, colore, nullptr, this);
   } else if (tavola == T::macchinaRotativa) {
