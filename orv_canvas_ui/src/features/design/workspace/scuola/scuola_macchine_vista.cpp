@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_3d.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchina_3d.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -429,8 +430,19 @@ QWidget* TavolaMacchina::_schema(QWidget* parent) {
 }
 
 QWidget* TavolaMacchina::_conVista3D() {
+  MacchinaBobine3D::Ingressi in;
+  in.colore = colore_;
+  in.nomi = nomi_;
+  in.pezzo = scelto_;
+  in.fase = fase_;
+  in.riserva = _schema(nullptr);
+  in.pronto = pronto3D_;
+  vista3DWidget_ = new MacchinaBobine3D(std::move(in), vista_);
   schema_ = _schema(vista_);
-  return schema_;
+  scelta_ = new _SceltaVista(
+      vista3D_->value(), colore_, [this](bool in3D) { vista3D_->setValue(in3D); }, vista_);
+  disponiVista();
+  return vista3DWidget_;
 }
 
 void TavolaMacchina::disponiVista() {
@@ -438,7 +450,11 @@ void TavolaMacchina::disponiVista() {
     scelta_->setVisible(pronto3D_->value());
     scelta_->mostra(vista3D_->value());
   }
-  if (vista3DWidget_ && schema_) schema_->setVisible(!vista3D_->value() || !pronto3D_->value());
+  if (vista3DWidget_) {
+    // The 3D machine stays, only hidden, so going back does not load it again.
+    vista3DWidget_->setVisible(vista3D_->value());
+    schema_->setVisible(!vista3D_->value());
+  }
   static_cast<_VistaMacchina*>(vista_)->disponi();
   vista_->updateGeometry();
   updateGeometry();

@@ -162,6 +162,7 @@ TEST(TavolaMacchinaTest, TheStrikeResumesWhereItStoodOneCyclePer2400MsAndTheSlid
 TEST(TavolaMacchinaTest, ALegendRowOrAPartSelectsAndEmptyPaperKeepsTheSelectionInTheCaption) {
   ManualTimerService timers;
   TavolaMacchina tavola(MacchinaScuola::bobine, kAccentoTrova, &timers);
+  tavola.vista3D().setValue(false);
   tavola.resize(800, 700);
   tavola.show();
   QWidget* schema = tavola.schema();
