@@ -152,6 +152,8 @@ ManichinoCraftCanvas::ManichinoCraftCanvas(ManichinoServizi servizi, std::functi
   comandi_ = new ManichinoComandiInBasso(this);
   comandi_->installEventFilter(this);
   brushPopup_ = std::make_unique<ManichinoBrushPopupSlot>(servizi_.container);
+  aiBar_ = new ManichinoAiBar(servizi_.haptics, this);
+  aiBar_->hide();
   ricostruisci();
   // 6. The built-in body.
   startUnawaited(kArea, loadBundledRigMannequin());
@@ -760,6 +762,8 @@ void ManichinoCraftCanvas::ricostruisci() {
       if (vivo.isAlive()) self->ricostruisci();
     }(this, vivo_.token(), std::move(comando)));
   };
+  aiBar_->setInputs(
+      _barraCorpi(servizi_.seguiLavoroMesh ? servizi_.container.read(aiMeshJobProvider) : AiMeshJobState{}));
   comandi_->setInputs(ManichinoComandiInputs{
       .accent = kManichinoAccent,
       .placing = placing,

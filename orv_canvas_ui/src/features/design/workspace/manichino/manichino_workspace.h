@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -21,6 +22,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_ai_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_decal_flow.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_uv_paint.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_workspace_modes.h"
@@ -73,6 +75,9 @@ struct ManichinoServizi {
   // and whether the in-process engine host runs (asked of the process when empty).
   ManichinoUvPaintController::ApriTela apriTela{};
   std::function<bool()> pennelloInterno{};
+  // Where the mesh flows start their job (the application's mesh job when empty).
+  std::function<void(QList<QByteArray>)> avviaScansione{};
+  std::function<QCoro::Task<>()> avviaUmano{};
   // The body switch's question (the shared confirmation dialog when empty).
   std::function<QCoro::Task<bool>()> confermaCambioCorpo{};
 };
@@ -160,6 +165,15 @@ class ManichinoCraftCanvas : public QWidget {
   QCoro::Task<> _openPhotoExtract();
   // Whether the menu offers the UV layout: the active zone's body view is ready.
   bool sviluppoUvOfferto() const;
+
+  // The AI mesh bar (built on every rebuild; the page lists the rig zone alone, so it is not
+  // placed) and the flows it and the mesh zone start.
+  ManichinoAiBar* aiBar() const { return aiBar_; }
+  ManichinoAiBarInputs _barraCorpi(const AiMeshJobState& job);
+  QCoro::Task<> _generateMeshFromGalleryImages();
+  QCoro::Task<> _startHumanMeshGeneration();
+  void _openMeshScanCamera();
+  void _placeMeshFromAiBar(const ManichinoAiMeshItem& item);
 
   // Switches the rig's body; with work on the rig, after the user confirmed. The layers stay.
   QCoro::Task<> cambiaCorpo(BodySex corpo);
@@ -251,6 +265,7 @@ class ManichinoCraftCanvas : public QWidget {
   ManichinoLayerPanel* layerPanel_ = nullptr;
   ManichinoComandiInBasso* comandi_ = nullptr;
   ManichinoToolbar* toolbar_ = nullptr;
+  ManichinoAiBar* aiBar_ = nullptr;
   int rebuilds_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_comandi_in_basso.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_extract_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_layer_panel.h"
@@ -21,6 +22,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/workspace/manichino/tocchi_di_prova.h"
@@ -31,6 +33,7 @@
 #include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/json/json.h"
+#include "platform/testing/fake_file_picker.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
@@ -44,8 +47,11 @@ struct Section {
   ManualTimerService timers{1'000'000};
   ManualFrameScheduler frames;
   NoHaptics haptics;
+  ::orv::testing::FakeFilePicker picker;
   ProviderContainer container{
-      std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+      std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+                                    filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker))}};
+  std::vector<QList<QByteArray>> scans;
   std::vector<QString> steps;
   int closes = 0;
   std::unique_ptr<ManichinoCraftCanvas> canvas;
@@ -72,6 +78,7 @@ struct Section {
                                return std::optional(ManichinoUvPaintController::TelaSulMotore{tela, nullptr});
                              },
                          .pennelloInterno = [this] { return engine; },
+                         .avviaScansione = [this](QList<QByteArray> photos) { scans.push_back(photos); },
                          .confermaCambioCorpo = [this]() -> QCoro::Task<bool> {
                            ++questions;
                            co_return confirm;
@@ -609,6 +616,62 @@ TEST(ManichinoExtractFlow, APhotoPieceMeasuredOnTheMeshPhotoReachesTheEditorAtIt
   EXPECT_EQ(x.porta.findChild<ManichinoExtractOverlay*>(QStringLiteral("estrai-foto-popup")), nullptr);
   EXPECT_EQ(x.added.size(), 1u);
   EXPECT_EQ(x.s.closes, 1);
+}
+
+TEST(ManichinoAiFlows, SixPhotosSendTheFirstFourAndAPlacedMeshOpensInTheMeshZoneAtOnce) {
+  ExtractSection x;
+  std::vector<PickedFile> six;
+  for (int i = 0; i < 6; ++i) {
+    six.push_back(PickedFile{QStringLiteral("f%1.png").arg(i), std::nullopt, QByteArray(1, char('a' + i))});
+  }
+  x.s.picker.imageAnswers.push_back(six);
+  orv::testing::waitTask(x.s.canvas->_generateMeshFromGalleryImages());
+  ASSERT_EQ(x.s.scans.size(), 1u);
+  EXPECT_EQ(x.s.scans[0], (QList<QByteArray>{"a", "b", "c", "d"}));
+  EXPECT_EQ(x.notice(), text("design.ai_mesh_background"));
+  orv::testing::waitTask(x.s.canvas->_generateMeshFromGalleryImages());
+  EXPECT_EQ(x.s.scans.size(), 1u) << "no photo picked: no job";
+
+  ManichinoAiMeshItem item;
+  item.id = QStringLiteral("m1");
+  item.usdzPath = QStringLiteral("memoria:/m1.usdz");
+  x.s.canvas->_placeMeshFromAiBar(item);
+  EXPECT_EQ(x.s.canvas->activeZone(), ManichinoMotherZone::mesh);
+  EXPECT_EQ(x.s.canvas->meshUsdzPath(), item.usdzPath);
+  x.pump();
+  EXPECT_EQ(x.s.session()->state().meshUsdzPath, item.usdzPath) << "the session holds it at once";
+
+  x.s.canvas->_openMeshScanCamera();
+  EXPECT_EQ(x.s.container.read(preferredStencilCameraModeProvider), QStringLiteral("scan3d"));
+  EXPECT_TRUE(x.s.container.read(stencilLiveCameraProvider));
+}
+
+TEST(ManichinoAiFlows, TheBarFollowsTheSessionsItemsAndTheRunningJob) {
+  ManichinoSessionState session;
+  ManichinoAiMeshItem item;
+  item.id = QStringLiteral("m1");
+  item.usdzPath = QStringLiteral("memoria:/m1.usdz");
+  item.kind = QStringLiteral("human");
+  session.aiItems = {item};
+  Section s;
+  s.session()->setState(session);
+  s.open();
+  ManichinoAiBar* bar = s.canvas->aiBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isVisible()) << "the page lists the rig zone alone";
+  ASSERT_EQ(bar->rows().size(), 1u);
+  EXPECT_EQ(bar->rows()[0].id, QStringLiteral("m1"));
+  AiMeshJobState job;
+  job.status = AiMeshJobStatus::running;
+  job.kind = AiMeshJobKind::human;
+  job.progress = 0.5;
+  const ManichinoAiBarInputs in = s.canvas->_barraCorpi(job);
+  EXPECT_EQ(in.runningLabel, text("design.mannequin_ai_human"));
+  EXPECT_EQ(in.runningKind, QStringLiteral("human"));
+  job.status = AiMeshJobStatus::done;
+  EXPECT_FALSE(s.canvas->_barraCorpi(job).runningLabel) << "only while it runs";
+  in.onRemove(QStringLiteral("m1"));
+  EXPECT_TRUE(s.session()->state().aiItems.empty());
 }
 
 }  // namespace
