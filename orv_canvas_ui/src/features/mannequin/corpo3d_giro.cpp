@@ -38,6 +38,8 @@ Corpo3dGiro::Corpo3dGiro(MagliaInterna& modello, std::function<void()> conferma,
   pila->addWidget(vista_);
   if (metro_) pila->addWidget(new Metro3dSopra(modello, *metro_, pila_));
   if (zona_) pila->addWidget(new Corpo3dZonaSopra(modello, *zona_, pila_));
+  // A stack showing all its widgets raises its current one: the last drawing, over the view.
+  pila->setCurrentIndex(pila->count() - 1);
 
   carta_ = new QWidget(this);
   carta_->setObjectName(QStringLiteral("corpo3d-carta"));

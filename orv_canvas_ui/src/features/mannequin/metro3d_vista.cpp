@@ -322,10 +322,11 @@ Metro3dSopra::Metro3dSopra(MagliaInterna& modello, Metro3dStato& stato, QWidget*
 }
 
 Metro3dSopra::~Metro3dSopra() {
-  delete maniglia_;
+  delete maniglia_.data();
 }
 
 void Metro3dSopra::aggiorna() {
+  if (!maniglia_) return;
   const MagliaGlbPtr maglia = modello_.magliaMostrata();
   if (!maglia || !stato_.geometria() || stato_.sezioni() < 2 || width() < 1 || height() < 1) {
     disegno_.reset();
@@ -362,11 +363,12 @@ Corpo3dZonaSopra::Corpo3dZonaSopra(MagliaInterna& modello, Corpo3dZonaStato& sta
 }
 
 Corpo3dZonaSopra::~Corpo3dZonaSopra() {
-  delete da_;
-  delete a_;
+  delete da_.data();
+  delete a_.data();
 }
 
 void Corpo3dZonaSopra::aggiorna() {
+  if (!da_ || !a_) return;
   const MagliaGlbPtr maglia = modello_.magliaMostrata();
   const bool mostra = maglia && stato_.geometria() && stato_.sezioni() >= 2 && width() > 0 && height() > 0;
   anelloDa_.clear();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
@@ -145,7 +146,8 @@ class Metro3dSopra : public SopraLaVista {
  private:
   Metro3dStato& stato_;
   std::optional<DisegnoMetro> disegno_;
-  ManigliaLungoAsse* maniglia_;
+  // Siblings over the view: the parent may delete them first.
+  QPointer<ManigliaLungoAsse> maniglia_;
 };
 
 class Corpo3dZonaSopra : public SopraLaVista {
@@ -166,8 +168,8 @@ class Corpo3dZonaSopra : public SopraLaVista {
   std::vector<QPointF> anelloDa_;
   std::vector<QPointF> anelloA_;
   PassiLungoAsse passi_;
-  ManigliaLungoAsse* da_;
-  ManigliaLungoAsse* a_;
+  QPointer<ManigliaLungoAsse> da_;
+  QPointer<ManigliaLungoAsse> a_;
 };
 
 }  // namespace orv::ui

@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/features/mannequin/corpo3d_giro.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
+#include "orv_canvas_ui/src/features/mannequin/maglia_interna_vista.h"
 #include "orv_canvas_ui/src/features/mannequin/metro3d_stato.h"
 #include "orv_canvas_ui/src/features/mannequin/metro3d_vista.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -344,6 +345,28 @@ TEST_F(Metro3dTest, TheConfirmButtonFollowsTheStep) {
   zona.dispose();
   metro.dispose();
   S::makeCurrent(prima);
+}
+
+// The rings and the tape are drawn over the body: a stack that keeps the view on top hides
+// them, leaving only the handles.
+TEST_F(Metro3dTest, TheRingsAndTheTapeAreDrawnAboveTheBodyView) {
+  Corpo3dZonaStato zona;
+  Metro3dStato metro;
+  for (const bool conLaZona : {true, false}) {
+    Corpo3dGiro p(
+        modello, [] {}, [] {}, conLaZona ? nullptr : &metro, conLaZona ? &zona : nullptr, true, std::nullopt);
+    p.resize(900, 800);
+    p.show();
+    const QWidget* vista = p.findChild<MagliaInternaVista*>();
+    const QWidget* disegno = p.findChild<QWidget*>(conLaZona ? "zona3d-disegno" : "metro3d-disegno");
+    ASSERT_TRUE(vista && disegno);
+    ASSERT_EQ(vista->parentWidget(), disegno->parentWidget());
+    const QObjectList& pila = vista->parentWidget()->children();
+    EXPECT_GT(pila.indexOf(disegno), pila.indexOf(vista)) << (conLaZona ? "zone" : "tape");
+    EXPECT_TRUE(disegno->isVisible());
+  }
+  zona.dispose();
+  metro.dispose();
 }
 
 }  // namespace
