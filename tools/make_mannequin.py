@@ -3,11 +3,14 @@
 # into the current folder: run it in assets/packages/orv_canvas_ui/assets/mannequin.
 #   meshy_human_body_neutral.glb   binary glTF: one skinned mesh, 17 bones, the skin inside
 #   meshy_human_body_neutral.usdz  an uncompressed zip of a USDA layer and the skin
+# With --scan it writes instead what the back end's stand-in answers for a 3D scan: a
+# client's forearm as a scanner gives it, open at the wrist and the elbow, with no bones.
+#   scan_forearm.glb, scan_forearm.usdz   (run it in tools/backend_standin)
 # The body stands with y up, faces +z, has its feet at y 0 and is about 1.7 units tall.
 # Each part is a closed tube with one UV island of its own and a seam along it; every
 # vertex carries four bone weights summing to 1. Standard library only; the output is the
 # same bytes at every run.
-import json, math, struct, zlib
+import json, math, struct, sys, zlib
 
 SEGMENTI = 24
 TEX = 2048
@@ -121,6 +124,19 @@ def cornice(a, b):
     return asse, x, z
 
 
+def normali_condivise(pos, indici):
+    # Normals from the faces, shared by every vertex at one position, so seams and poles
+    # shade as one surface.
+    somme = {}
+    for k in range(0, len(indici), 3):
+        a, b, c = (pos[indici[k + j]] for j in range(3))
+        n = cross(sub(b, a), sub(c, a))
+        for j in range(3):
+            chiave = struct.pack('<3f', *pos[indici[k + j]])
+            somme[chiave] = add(somme.get(chiave, (0.0, 0.0, 0.0)), n)
+    return [unit(somme[struct.pack('<3f', *p)]) for p in pos]
+
+
 def costruisci():
     pos, uv, giunti, pesi, indici = [], [], [], [], []
     for numero, p in enumerate(PARTI):
@@ -186,16 +202,7 @@ def costruisci():
     fondo = min(p[1] for p in pos)
     pos = [(x, y - fondo, z) for x, y, z in pos]
     teste = {nome: (t[0], t[1] - fondo, t[2]) for nome, t in TESTA.items()}
-    # Normals from the faces, shared by every vertex at one position, so seams and poles
-    # shade as one surface.
-    somme = {}
-    for k in range(0, len(indici), 3):
-        a, b, c = (pos[indici[k + j]] for j in range(3))
-        n = cross(sub(b, a), sub(c, a))
-        for j in range(3):
-            chiave = struct.pack('<3f', *pos[indici[k + j]])
-            somme[chiave] = add(somme.get(chiave, (0.0, 0.0, 0.0)), n)
-    normali = [unit(somme[struct.pack('<3f', *p)]) for p in pos]
+    normali = normali_condivise(pos, indici)
     return pos, normali, uv, giunti, pesi, indici, teste
 
 
@@ -223,7 +230,8 @@ def pad4(b, fill=b'\x00'):
     return b + fill * ((4 - len(b) % 4) % 4)
 
 
-def glb(pos, normali, uv, giunti, pesi, indici, teste, immagine):
+def glb(pos, normali, uv, giunti, pesi, indici, teste, immagine, nome='mannequin'):
+    # Without bones (giunti None) the mesh is one plain node.
     bin_ = b''
     viste = []
     accessori = []
@@ -254,37 +262,47 @@ def glb(pos, normali, uv, giunti, pesi, indici, teste, immagine):
                       {'min': [arrot(v) for v in minimo], 'max': [arrot(v) for v in massimo]})
     a_nor = accessore(struct.pack('<%df' % (3 * n), *[c for v in normali for c in v]), 'VEC3', 5126, n, 34962)
     a_uv = accessore(struct.pack('<%df' % (2 * n), *[c for v in uv for c in v]), 'VEC2', 5126, n, 34962)
-    a_gi = accessore(struct.pack('<%dB' % (4 * n), *[c for v in giunti for c in v]), 'VEC4', 5121, n, 34962)
-    a_pe = accessore(struct.pack('<%df' % (4 * n), *[c for v in pesi for c in v]), 'VEC4', 5126, n, 34962)
+    attributi = {'POSITION': a_pos, 'NORMAL': a_nor, 'TEXCOORD_0': a_uv}
+    if giunti is not None:
+        attributi['JOINTS_0'] = accessore(struct.pack('<%dB' % (4 * n), *[c for v in giunti for c in v]), 'VEC4',
+                                          5121, n, 34962)
+        attributi['WEIGHTS_0'] = accessore(struct.pack('<%df' % (4 * n), *[c for v in pesi for c in v]), 'VEC4',
+                                           5126, n, 34962)
     formato = ('<%dH', 5123) if n < 65536 else ('<%dI', 5125)
     a_idx = accessore(struct.pack(formato[0] % len(indici), *indici), 'SCALAR', formato[1], len(indici), 34963)
-    inverse = []
-    for nome, _, _ in OSSA:
-        t = teste[nome]
-        inverse += [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -t[0], -t[1], -t[2], 1]
-    a_inv = accessore(struct.pack('<%df' % len(inverse), *inverse), 'MAT4', 5126, len(OSSA))
+    if giunti is not None:
+        inverse = []
+        for osso, _, _ in OSSA:
+            t = teste[osso]
+            inverse += [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -t[0], -t[1], -t[2], 1]
+        a_inv = accessore(struct.pack('<%df' % len(inverse), *inverse), 'MAT4', 5126, len(OSSA))
     v_img = vista(immagine)
 
-    nodi = [{'name': 'body', 'mesh': 0, 'skin': 0}]
-    for nome, genitore, _ in OSSA:
-        t = teste[nome]
-        g = teste[genitore] if genitore else (0.0, 0.0, 0.0)
-        nodo = {'name': nome, 'translation': [arrot(t[k] - g[k]) for k in range(3)]}
-        figli = [1 + j for j, (_, gg, _) in enumerate(OSSA) if gg == nome]
-        if figli:
-            nodo['children'] = figli
-        nodi.append(nodo)
     gltf = {
         'asset': {'version': '2.0', 'generator': 'Velmora Design make_mannequin'},
         'scene': 0,
-        'scenes': [{'name': 'mannequin', 'nodes': [0, 1]}],
-        'nodes': nodi,
-        'meshes': [{'name': 'body', 'primitives': [{
-            'attributes': {'POSITION': a_pos, 'NORMAL': a_nor, 'TEXCOORD_0': a_uv, 'JOINTS_0': a_gi,
-                           'WEIGHTS_0': a_pe},
-            'indices': a_idx, 'material': 0, 'mode': 4}]}],
-        'skins': [{'name': 'rig', 'inverseBindMatrices': a_inv, 'skeleton': 1,
-                   'joints': [1 + j for j in range(len(OSSA))]}],
+    }
+    if giunti is not None:
+        nodi = [{'name': 'body', 'mesh': 0, 'skin': 0}]
+        for osso, genitore, _ in OSSA:
+            t = teste[osso]
+            g = teste[genitore] if genitore else (0.0, 0.0, 0.0)
+            nodo = {'name': osso, 'translation': [arrot(t[k] - g[k]) for k in range(3)]}
+            figli = [1 + j for j, (_, gg, _) in enumerate(OSSA) if gg == osso]
+            if figli:
+                nodo['children'] = figli
+            nodi.append(nodo)
+        gltf['scenes'] = [{'name': nome, 'nodes': [0, 1]}]
+    else:
+        nodi = [{'name': 'body', 'mesh': 0}]
+        gltf['scenes'] = [{'name': nome, 'nodes': [0]}]
+    gltf['nodes'] = nodi
+    gltf['meshes'] = [{'name': 'body', 'primitives': [{
+        'attributes': attributi, 'indices': a_idx, 'material': 0, 'mode': 4}]}]
+    if giunti is not None:
+        gltf['skins'] = [{'name': 'rig', 'inverseBindMatrices': a_inv, 'skeleton': 1,
+                          'joints': [1 + j for j in range(len(OSSA))]}]
+    gltf.update({
         'materials': [{'name': 'skin', 'pbrMetallicRoughness': {
             'baseColorTexture': {'index': 0}, 'metallicFactor': 0, 'roughnessFactor': 0.9}}],
         'textures': [{'sampler': 0, 'source': 0}],
@@ -293,14 +311,14 @@ def glb(pos, normali, uv, giunti, pesi, indici, teste, immagine):
         'bufferViews': viste,
         'accessors': accessori,
         'buffers': [{'byteLength': len(bin_)}],
-    }
+    })
     testo = pad4(json.dumps(gltf, separators=(',', ':')).encode(), b' ')
     totale = 12 + 8 + len(testo) + 8 + len(bin_)
     return (struct.pack('<III', 0x46546C67, 2, totale) + struct.pack('<II', len(testo), 0x4E4F534A) + testo +
             struct.pack('<II', len(bin_), 0x004E4942) + bin_)
 
 
-def usda(pos, normali, uv, indici):
+def usda(pos, normali, uv, indici, nome='mannequin'):
     f = lambda v: '%.6g' % v
     punti = ', '.join('(%s, %s, %s)' % tuple(map(f, p)) for p in pos)
     norm = ', '.join('(%s, %s, %s)' % tuple(map(f, p)) for p in normali)
@@ -309,12 +327,12 @@ def usda(pos, normali, uv, indici):
     facce = ', '.join(str(i) for i in indici)
     return '''#usda 1.0
 (
-    defaultPrim = "mannequin"
+    defaultPrim = "%s"
     metersPerUnit = 1
     upAxis = "Y"
 )
 
-def Xform "mannequin" (
+def Xform "%s" (
     kind = "component"
 )
 {
@@ -325,7 +343,7 @@ def Xform "mannequin" (
         uniform bool doubleSided = 0
         int[] faceVertexCounts = [%s]
         int[] faceVertexIndices = [%s]
-        rel material:binding = </mannequin/skin>
+        rel material:binding = </%s/skin>
         normal3f[] normals = [%s] (
             interpolation = "vertex"
         )
@@ -338,12 +356,12 @@ def Xform "mannequin" (
 
     def Material "skin"
     {
-        token outputs:surface.connect = </mannequin/skin/surface.outputs:surface>
+        token outputs:surface.connect = </%s/skin/surface.outputs:surface>
 
         def Shader "surface"
         {
             uniform token info:id = "UsdPreviewSurface"
-            color3f inputs:diffuseColor.connect = </mannequin/skin/texture.outputs:rgb>
+            color3f inputs:diffuseColor.connect = </%s/skin/texture.outputs:rgb>
             float inputs:metallic = 0
             float inputs:roughness = 0.9
             token outputs:surface
@@ -360,14 +378,14 @@ def Xform "mannequin" (
         {
             uniform token info:id = "UsdUVTexture"
             asset inputs:file = @skin.png@
-            float2 inputs:st.connect = </mannequin/skin/coordinate.outputs:result>
+            float2 inputs:st.connect = </%s/skin/coordinate.outputs:result>
             token inputs:wrapS = "clamp"
             token inputs:wrapT = "clamp"
             float3 outputs:rgb
         }
     }
 }
-''' % (conti, facce, norm, punti, st)
+''' % (nome, nome, conti, facce, nome, norm, punti, st, nome, nome, nome)
 
 
 def zip_allineato(voci):
@@ -389,6 +407,51 @@ def zip_allineato(voci):
     return corpo + centrale + fine
 
 
+# The scanned forearm: wrist at y 0, elbow at y 0.26, flatter at the wrist, with the flexors'
+# belly below the elbow; one UV island, u round the arm from its inner side, v along it.
+AVAMBRACCIO_GIRI = 64
+AVAMBRACCIO_FILE = 41
+AVAMBRACCIO_LUNGO = 0.26
+
+
+def avambraccio():
+    pos, uv, indici = [], [], []
+    for f in range(AVAMBRACCIO_FILE):
+        t = f / (AVAMBRACCIO_FILE - 1)
+        ventre = 0.006 * math.sin(math.pi * min(1.0, t / 0.8))
+        rx = 0.029 + 0.015 * t + ventre
+        rz = 0.021 + 0.019 * t + ventre
+        for k in range(AVAMBRACCIO_GIRI + 1):
+            a = 2 * math.pi * k / AVAMBRACCIO_GIRI
+            pos.append((rx * math.cos(a), AVAMBRACCIO_LUNGO * t, rz * math.sin(a)))
+            uv.append((MARGINE + (1 - 2 * MARGINE) * k / AVAMBRACCIO_GIRI, MARGINE + (1 - 2 * MARGINE) * (1 - t)))
+    riga = AVAMBRACCIO_GIRI + 1
+    for f in range(AVAMBRACCIO_FILE - 1):
+        for k in range(AVAMBRACCIO_GIRI):
+            a, b = f * riga + k, f * riga + k + 1
+            c, d = a + riga, b + riga
+            indici += [a, d, b, a, c, d]
+    return pos, normali_condivise(pos, indici), uv, indici
+
+
+def png_pelle(w, h):
+    def chunk(t, d):
+        return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
+    raw = (b'\x00' + bytes(PELLE) * w) * h
+    ihdr = struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)
+    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+
+
+def main_scan():
+    pos, normali, uv, indici = avambraccio()
+    immagine = png_pelle(512, 512)
+    with open('scan_forearm.glb', 'wb') as out:
+        out.write(glb(pos, normali, uv, None, None, indici, None, immagine, 'forearm'))
+    layer = usda(pos, normali, uv, indici, 'forearm').encode()
+    with open('scan_forearm.usdz', 'wb') as out:
+        out.write(zip_allineato([('forearm.usda', layer), ('skin.png', immagine)]))
+
+
 def main():
     pos, normali, uv, giunti, pesi, indici, teste = costruisci()
     immagine = png(TEX, TEX)
@@ -400,4 +463,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    main_scan() if sys.argv[1:] == ['--scan'] else main()

@@ -30,16 +30,19 @@ struct Account {
   std::string email, passwordDigest, studioId, token;
 };
 
-// The studio's built-in mannequin files, served as every generated mesh; empty when the
-// source tree's copy cannot be read.
-const std::string& mannequin(bool glb) {
-  static const auto read = [](const char* name) {
-    std::ifstream in(std::string(ZR_STANDIN_MANNEQUIN_DIR) + "/" + name, std::ios::binary);
+// The files of a generated mesh: a photo scan answers a client's forearm (made by
+// tools/make_mannequin.py --scan), the mannequin's text the studio's built-in body; empty
+// when the source tree's copy cannot be read.
+const std::string& meshFile(bool scan, bool glb) {
+  static const auto read = [](const char* folder, const char* name) {
+    std::ifstream in(std::string(folder) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  static const std::string glbBytes = read("meshy_human_body_neutral.glb");
-  static const std::string usdzBytes = read("meshy_human_body_neutral.usdz");
-  return glb ? glbBytes : usdzBytes;
+  static const std::string files[2][2] = {
+      {read(ZR_STANDIN_MANNEQUIN_DIR, "meshy_human_body_neutral.usdz"),
+       read(ZR_STANDIN_MANNEQUIN_DIR, "meshy_human_body_neutral.glb")},
+      {read(ZR_STANDIN_SCAN_DIR, "scan_forearm.usdz"), read(ZR_STANDIN_SCAN_DIR, "scan_forearm.glb")}};
+  return files[scan ? 1 : 0][glb ? 1 : 0];
 }
 
 std::string lower(std::string text) {
@@ -669,10 +672,10 @@ void BackendStandin::Impl::handleFile(const httplib::Request& in, httplib::Respo
       }
     }
   }
-  // Mesh files: the built-in mannequin's.
+  // Mesh files, named by their task.
   if (in.path.rfind("/mesh/", 0) == 0) {
     const bool glb = in.path.size() > 4 && in.path.compare(in.path.size() - 4, 4, ".glb") == 0;
-    const std::string& bytes = mannequin(glb);
+    const std::string& bytes = meshFile(in.path.rfind("/mesh/scan-", 0) == 0, glb);
     out.status = bytes.empty() ? 500 : 200;
     out.set_content(bytes, glb ? "model/gltf-binary" : "model/vnd.usdz+zip");
     return;

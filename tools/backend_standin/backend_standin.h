@@ -18,7 +18,8 @@
 // ("/canvas/v1/tools/analyze-shapes") are answered at once.
 // 3D mesh tasks ("/canvas/v1/mesh/generate", "/canvas/v1/mesh/text", polled at
 // ".../mesh/status" and ".../mesh/text/status") succeed at their second poll with small
-// USDZ and GLB files on the second origin. "/canvas/v1/legal/status" and
+// USDZ and GLB files on the second origin: a client's forearm for photos, the built-in
+// mannequin for the text. "/canvas/v1/legal/status" and
 // "/dash/legal/status" answer whether the caller still has to accept the legal documents;
 // "/canvas/v1/me/eta" keeps whether the caller declared to be at least 14 (null until then).
 // "/canvas/v1/library/v1/claim/start" claims a device's cloud library into the caller, and

@@ -12,6 +12,8 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "orv_design_core/src/corpo/geometria_metro.h"
+#include "orv_design_core/src/corpo/glb_maglia.h"
 #include "platform/src/base/timer_service.h"
 #include "platform/src/http_session.h"
 #include "platform/src/json/json.h"
@@ -145,6 +147,32 @@ TEST_F(AiMeshTest, TheMannequinRunsItsPreviewThenItsRefineWithProgressThatNeverG
   EXPECT_EQ(usdz, documentPath(documents.path(), "ai_mesh_refine-2.usdz"));
   EXPECT_EQ(credits(), 20) << "the most either phase reported: 10, then 20";
   EXPECT_EQ(AiUsageTracker::instance().getCounts(tenant)[QStringLiteral("mesh_text")], 1);
+}
+
+// What the editor does with a finished scan needs one limb: its tape must find sections
+// along it, where the whole mannequin (its cuts cross several limbs) gives none.
+TEST_F(AiMeshTest, APhotoScanBringsOneMeasurableLimbAndTheMannequinTheWholeBody) {
+  const auto tapeSections = [](const QString& glb) {
+    QFile file(glb);
+    if (!file.open(QIODevice::ReadOnly)) return std::size_t(0);
+    const MagliaGlbPtr mesh = leggiMagliaGlb(file.readAll());
+    return geometriaMetro(*mesh->positions, *mesh->indices).sezioni.size();
+  };
+  auto scan = service();
+  ASSERT_TRUE(waitTask(scan->generate({QByteArray("photo")}, {}, {}, [] { return false; })));
+  ASSERT_TRUE(scan->glbPath());
+  const MagliaGlbPtr limb = [&] {
+    QFile file(*scan->glbPath());
+    return file.open(QIODevice::ReadOnly) ? leggiMagliaGlb(file.readAll()) : nullptr;
+  }();
+  ASSERT_TRUE(limb);
+  EXPECT_TRUE(limb->haTessitura() && limb->textureBytes) << "the scan carries its skin";
+  EXPECT_EQ(tapeSections(*scan->glbPath()), 48u);
+
+  auto human = service();
+  ASSERT_TRUE(waitTask(human->generateHuman({}, {}, [] { return false; })));
+  ASSERT_TRUE(human->glbPath());
+  EXPECT_EQ(tapeSections(*human->glbPath()), 0u);
 }
 
 TEST_F(AiMeshTest, WithoutADocumentsFolderOnlyTheGlbIsFetchedAndKeptInMemory) {
