@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/canvas_loading_veil.h"
 #include "orv_canvas_ui/src/features/design/canvas/canvas_precision_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/canvas_tool_sidebars.h"
+#include "orv_canvas_ui/src/features/design/document/document_controller.h"
 #include "orv_canvas_ui/src/features/design/forma_rapida/barra_forma_in_prova.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
@@ -77,6 +78,9 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
       refreshVeil();
       refreshHud();
     });
+  if (ProviderContainer* container = s_._container())
+    documentWatch_ =
+        container->watch(documentRevisionProvider, [this](const DocumentRevision&) { refreshCorpo3d(); });
   refresh();
   refreshSheetCard();
   refreshHud();

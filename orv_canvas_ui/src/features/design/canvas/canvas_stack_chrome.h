@@ -141,6 +141,8 @@ class CanvasStackChrome {
   ListenerSubscription registryWatch_;
   ProviderSubscription toolWatch_;
   ProviderSubscription chromeWatch_;
+  // The body layer's pills follow the active layer.
+  ProviderSubscription documentWatch_;
 };
 
 }  // namespace orv::ui

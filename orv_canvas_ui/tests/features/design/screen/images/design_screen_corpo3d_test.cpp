@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
+#include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_canvas_ui/src/services/file_della_maglia.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_canvas_ui/tests/features/mannequin/maglie_di_prova.h"
 #include "orv_design_core/src/model/corpo3d_json.h"
@@ -68,6 +71,46 @@ TEST(DesignScreenCorpo3d, PillsShowOnlyOverTheActiveBodyLayer) {
   EXPECT_FALSE(DesignScreenCorpo3d(e.state)._corpo3dInUso());
   e.a._docActiveLayerIdx(7);
   EXPECT_FALSE(DesignScreenCorpo3d(e.state)._corpo3dInUso());
+}
+
+// The canvas chrome of an editor on the application's container, whose first layer is a
+// body layer and whose second an ordinary one.
+TEST(DesignScreenCorpo3d, TheCanvasPillsComeAndGoWithTheActiveLayer) {
+  AppContainer app;
+  ManualTimerService timers{1'000'000'000};
+  DesignScreenState state{[&] {
+    DesignScreenServices services = designScreenServicesOf(app.container);
+    services.timers = &timers;
+    return services;
+  }()};
+  CanvasStateAccessors a{state};
+  state._docWidthMm = 210;
+  (*a._canvasSheets())[0]->frameSize = QSizeF(840, 1188);
+  auto foto = std::make_shared<ImageElement>();
+  foto->image = QImage(300, 400, QImage::Format_ARGB32_Premultiplied);
+  foto->size = QSizeF(300, 400);
+  foto->corpo3d =
+      std::make_shared<const Corpo3d>(Corpo3d{.file = kCorpo, .cmPerUnita = 2, .pxPerUnita = 500});
+  const DesignLayerPtr corpo = (*a._docLayers())[0];
+  corpo->images.push_back(foto);
+  faiLivelloCorpo3d(*corpo);
+  a._docLayers()->add(std::make_shared<DesignLayer>());
+  a._docActiveLayerIdx(0);
+  QWidget host;
+  host.resize(900, 700);
+  CanvasStackChrome chrome(state, &host);
+  chrome.place(host.size(), 100);
+  host.show();
+  const auto pillola = [&] {
+    app.frames.pumpUntilIdle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return host.findChild<QWidget*>(QStringLiteral("corpo3d-gira")) != nullptr;
+  };
+  EXPECT_TRUE(pillola());
+  a._docActiveLayerIdx(1);
+  EXPECT_FALSE(pillola()) << "another layer is active";
+  a._docActiveLayerIdx(0);
+  EXPECT_TRUE(pillola());
 }
 
 TEST(DesignScreenCorpo3d, ANarrowPageCountsAsA4Wide) {
