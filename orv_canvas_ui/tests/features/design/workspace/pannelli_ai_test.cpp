@@ -276,5 +276,36 @@ TEST_F(PannelliAi, TheZonePaintersKeptPictureFollowsEveryChangeOfTheZone) {
   }
 }
 
+// A tap's dot: the zone itself translucent red, a solid red band of the outline width just
+// outside its border (0.4 % of the sheet's width, from 1.5 to 6 pixels), nothing beyond.
+TEST_F(PannelliAi, AZoneDotIsTranslucentInsideWithItsOutlineJustOutside) {
+  const struct {
+    double width;
+    double outline;
+  } sheets[] = {{1000, 4}, {200, 1.5}, {3000, 6}};
+  for (const auto& sheet : sheets) {
+    const double radius = 20;
+    ZonaTratto dot;
+    dot.punti = {QPointF(0.5, 0.5)};
+    dot.raggio = radius / sheet.width;
+    const QSizeF size(sheet.width, 100);
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    PittoreZona painter;
+    painter.paint(p, size, ZonaMaschera{}.conTratto(dot));
+    p.end();
+    // Along the row through the dot's centre, right of it.
+    const auto at = [&](double d) { return image.pixelColor(int(sheet.width / 2 + d), 50); };
+    for (const double d : {0.0, radius * 0.5, radius - 1.5}) {
+      EXPECT_NEAR(at(d).alpha(), 77, 3) << sheet.width << " inside at " << d;
+      EXPECT_NEAR(at(d).red(), 0xE5, 4) << sheet.width << " at " << d;
+    }
+    EXPECT_EQ(at(radius + sheet.outline / 2).alpha(), 255) << sheet.width << " on the outline";
+    EXPECT_EQ(at(radius + sheet.outline / 2).rgb() & 0xFFFFFF, 0xE5533Du) << sheet.width;
+    EXPECT_EQ(at(radius + sheet.outline + 1.5).alpha(), 0) << sheet.width << " past the outline";
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui

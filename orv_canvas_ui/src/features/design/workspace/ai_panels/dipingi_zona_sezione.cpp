@@ -117,8 +117,9 @@ void PittoreZona::aggiungi(const ZonaMaschera& zona, std::size_t primo, std::siz
     if (tratto.punti.empty()) continue;
     const std::size_t from = t == primo ? punto : 0;
     const double r = tratto.raggio * w;
-    piece(fuori, tratto, from, r + outline / 2);
-    piece(dentro, tratto, from, r - outline / 2);
+    // The outline lies just outside the zone, whose whole area stays translucent.
+    piece(fuori, tratto, from, r + outline);
+    piece(dentro, tratto, from, r);
   }
   fuori.end();
   dentro.end();
