@@ -152,5 +152,35 @@ TEST(StendiCorpo3d, EveryFailureEndsWithOneNoticeAndNoLayer) {
   }
 }
 
+// The unrolling needs two rings of the analysed limb to interpolate between: one is
+// refused with the failure notice, two are enough.
+TEST(StendiCorpo3d, TwoRingsAreEnoughToLayALimbFlatAndOneIsNot) {
+  const TuboDiProva& t = Stesura::tubo();
+  StencilMeshData maglia;
+  maglia.positions = listaMaglia(t.positions);
+  maglia.uvs = listaMaglia(t.uvs);
+  maglia.indices = listaMaglia(t.indices);
+  maglia.texWidth = 64;
+  maglia.texHeight = 64;
+  const AsseArto asse{{0, 0, 0}, {0, 1, 0}};
+  const std::vector<AnelloArto> due{{-5, 2 * std::numbers::pi}, {5, 2 * std::numbers::pi * 1.3}};
+  for (const std::size_t anelli : {std::size_t(1), std::size_t(2)}) {
+    Stesura s;
+    waitTask(stendiEConsegna(s.consegna(), std::vector<AnelloArto>(due.begin(), due.begin() + anelli), asse,
+                             maglia, s.schermo, std::nullopt, 5, 2, -5));
+    if (anelli == 1) {
+      EXPECT_TRUE(s.consegne.empty());
+      EXPECT_EQ(s.porta.testo(), "design.layer_flatten_failed");
+      EXPECT_TRUE(s.porta.errore());
+      continue;
+    }
+    ASSERT_EQ(s.consegne.size(), 1u);
+    EXPECT_FALSE(s.porta.errore());
+    // 10 units at 2 cm a unit, a little longer along the cone's slant; round by the wider ring.
+    EXPECT_NEAR(s.consegne.front().h, 200 * std::sqrt(0.03 * 0.03 + 1), 2);
+    EXPECT_NEAR(s.consegne.front().w, 2 * std::numbers::pi * 1.3 * 20, 4);
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui
