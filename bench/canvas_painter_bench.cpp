@@ -121,7 +121,10 @@ class OnOneCore {
 // such a pass can cost: copying each of the 20 bitmaps' bytes over the frame with memcpy.
 // Qt spreads large blends over a pool of threads of its own, memcpy runs on the caller's:
 // both run with the whole process held on one core, and the cores each side kept busy
-// (process CPU time over wall time) are printed beside them.
+// (process CPU time over wall time) are printed beside them. On a shared machine the one
+// core is also lent to other programs, which stretches either side's wall time; the CPU
+// time each side spent, with the process on that one core, is the work itself, and its
+// ratio prints last.
 void BM_PaintPass20x500CachedWithLiveStroke(benchmark::State& state) {
   const QSizeF sheet(2480, 3508);
   std::vector<orv::DesignLayerPtr> layers;
@@ -185,6 +188,7 @@ void BM_PaintPass20x500CachedWithLiveStroke(benchmark::State& state) {
   state.counters["paint_cores"] = paintWall > 0 ? paintCpu / paintWall : 0;
   state.counters["memcpy_cores"] = copyWall > 0 ? copyCpu / copyWall : 0;
   times.report(state, "paint", "memcpy_20_bitmaps");
+  state.counters["zz_cpu_ratio"] = copyCpu > 0 ? paintCpu / copyCpu : 0;
   if (!oneCore.pinned()) state.SetLabel("not held on one core: each side on the threads it chose");
 }
 BENCHMARK(BM_PaintPass20x500CachedWithLiveStroke)
