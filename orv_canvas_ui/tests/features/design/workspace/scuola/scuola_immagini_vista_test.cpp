@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
@@ -10,9 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
+#include <set>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_libro_dati.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
 #include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
 
 namespace orv::ui {
 namespace {
@@ -51,6 +56,31 @@ void trascina(QWidget* dove, int da, int a) {
 
 _TavolaGrande* aperta(QWidget& finestra) {
   return finestra.findChild<_TavolaGrande*>();
+}
+
+TEST(TavoleIllustrate, EveryIllustrationOfThePagesTableIsInTheAssetsAndDecodesAsWebp) {
+  const std::filesystem::path prima = AssetStore::instance().root();
+  AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+  int viste = 0;
+  std::set<QString> nomi;
+  for (const TappaScuola& tappa : corsoScuola()) {
+    for (const PaginaScuola& pagina : tappa.pagine) {
+      for (const QString& nome : immaginiPaginaScuola(pagina.chiave)) {
+        const std::optional<QByteArray> bytes = AssetStore::instance().load(percorsoImmagineScuola(nome));
+        ASSERT_TRUE(bytes) << nome.toStdString();
+        QByteArray copia = *bytes;
+        QBuffer buffer(&copia);
+        EXPECT_EQ(QImageReader(&buffer).format(), QByteArray("webp")) << nome.toStdString();
+        const QImage immagine = immagineScuola(nome);
+        EXPECT_EQ(immagine.size(), QSize(1200, 800)) << nome.toStdString();
+        ++viste;
+        nomi.insert(nome);
+      }
+    }
+  }
+  AssetStore::instance().setRoot(prima);
+  EXPECT_EQ(viste, 80);
+  EXPECT_EQ(nomi.size(), 80u);
 }
 
 TEST(TavoleIllustrate, OneIllustrationIsABoxWithoutDotsAndNoneIsNothing) {
