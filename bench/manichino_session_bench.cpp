@@ -2,8 +2,9 @@
 // - a first snapshot of two zones (300 strokes of 200 points each across them) and three
 //   1600 × 900 photos, beside the project codec's layer encoding of the same zones plus
 //   Qt's PNG encode and Base64 of the same photos (the ratio should stay within 1.1);
-// - a second snapshot with nothing changed, beside the first (the photos' PNGs are reused:
-//   it should cost at most 10 % of the first);
+// - a second snapshot with nothing changed, beside the first (the photos' PNGs are reused
+//   and the layers' maps come from the session's layer caches: it should cost at most 10 %
+//   of the first);
 // - one pointer move of a stroke on a zone holding 200 strokes (the move and the zone's
 //   repaint with the live stroke), beside the editor's live-stroke paint of the same layer
 //   (within 1.5).
@@ -112,8 +113,12 @@ void BM_SecondSnapshotWithNothingChanged(benchmark::State& state) {
   const int before = session.meshPhotoSlot().encodings();
   for (auto _ : state) {
     manichinoSnapshotFromWorkspace(session, zones.snapshot);
-    if (!didWork(state, session.meshPhotoSlot().encodings() == before,
-                 "an unchanged photo was encoded again"))
+    if (!didWork(state,
+                 session.meshPhotoSlot().encodings() == before &&
+                     session.rigLayerCache().livelliCodificati() == 0 &&
+                     session.meshLayerCache().livelliCodificati() == 0 &&
+                     session.state().rigLayerMaps.size() == 1,
+                 "an unchanged photo or layer was encoded again"))
       break;
   }
 }

@@ -43,10 +43,12 @@ struct ManichinoWorkspaceSnapshot {
   std::vector<JsonBox> meshAvvolgimenti{};
 };
 
-// Encodes both zones' layers and the three images (an unchanged image object reuses its
-// last text), then replaces the session with a copy holding them; the AI gallery and the
-// body type are kept, an image that gives no text keeps the stored one, and no mesh path
-// clears the stored path.
+// Encodes both zones' layers (through the session's layer caches: an unchanged layer is
+// not encoded again) and the three images (an unchanged image object reuses its last
+// text), then replaces the session with a copy holding them; the AI gallery and the body
+// type are kept, an image that gives no text keeps the stored one, and no mesh path clears
+// the stored path. When nothing changed since the last snapshot wrote the session, and
+// nothing else changed the session meanwhile, it writes nothing.
 void manichinoSnapshotFromWorkspace(ManichinoSessionController& session,
                                     const ManichinoWorkspaceSnapshot& zones);
 

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/mannequin/manichino_layer_maps.h"
 #include "platform/src/base/state_notifier.h"
 #include "platform/src/json/json_box.h"
 #include "platform/src/json/json_fwd.h"
@@ -147,7 +148,9 @@ class ManichinoPngSlot {
 
 class ManichinoSessionController : public StateNotifier<ManichinoSessionState> {
  public:
-  ManichinoSessionController() : StateNotifier(ManichinoSessionState()) {}
+  ManichinoSessionController() : StateNotifier(ManichinoSessionState()) {
+    addListener([this] { ++cambiamenti_; });
+  }
 
   void placeMeshUsdz(const QString& path);
   // Keeps, in order, every item whose id differs.
@@ -158,11 +161,22 @@ class ManichinoSessionController : public StateNotifier<ManichinoSessionState> {
   ManichinoPngSlot& rigTattooSlot() { return rigTattooSlot_; }
   ManichinoPngSlot& meshPhotoSlot() { return meshPhotoSlot_; }
   ManichinoPngSlot& meshOverlaySlot() { return meshOverlaySlot_; }
+  // The zones' layer maps as the last snapshot encoded them.
+  ManichinoLayerMaps& rigLayerCache() { return rigLayers_; }
+  ManichinoLayerMaps& meshLayerCache() { return meshLayers_; }
+  // How many times the session changed; a snapshot that finds the count it left knows the
+  // session still holds what it wrote.
+  std::uint64_t cambiamenti() const { return cambiamenti_; }
+  std::optional<std::uint64_t>& scrittoAl() { return scrittoAl_; }
 
  private:
   ManichinoPngSlot rigTattooSlot_;
   ManichinoPngSlot meshPhotoSlot_;
   ManichinoPngSlot meshOverlaySlot_;
+  ManichinoLayerMaps rigLayers_;
+  ManichinoLayerMaps meshLayers_;
+  std::uint64_t cambiamenti_ = 0;
+  std::optional<std::uint64_t> scrittoAl_;
 };
 
 extern const NotifierProvider<ManichinoSessionController> manichinoSessionProvider;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "platform/src/json/json.h"
 
 namespace orv::ui {
@@ -81,6 +82,43 @@ TEST(ManichinoSessionSnapshot, AZoneRestoresItsLayersClampedOrKeepsItsOwn) {
     ASSERT_EQ(kept.layers().size(), 1u);
     EXPECT_EQ(kept.layers()[0]->id, id) << "the zone keeps its draft layer";
   }
+}
+
+std::vector<JsonBox> mappeDi(const std::vector<DesignLayerPtr>& layers) {
+  std::vector<JsonBox> out;
+  for (const Json& layer : OrvCanvasProjectCodec::encodeLayers(layers)) out.emplace_back(layer);
+  return out;
+}
+
+// A second snapshot with nothing changed writes nothing; a layer that changed goes in; a
+// session someone else changed meanwhile gets every layer back, changed or not.
+TEST(ManichinoSessionSnapshot, AnUnchangedSnapshotWritesNothingButASessionChangedElsewhereGetsItsLayersBack) {
+  auto session = std::make_shared<ManichinoSessionController>();
+  int notifiche = 0;
+  session->addListener([&] { ++notifiche; });
+  ManichinoZoneSheets rig;
+  rig.addLayer();
+  rig.activeLayer()->strokes.push_back(std::make_shared<DrawStroke>());
+  const ManichinoWorkspaceSnapshot zones{.rigLayers = rig.layers(),
+                                         .rigActiveLayerIndex = rig.activeIndex(),
+                                         .meshLayers = ManichinoZoneSheets().layers(),
+                                         .meshPhoto = solid(0xFF102030)};
+  manichinoSnapshotFromWorkspace(*session, zones);
+  EXPECT_EQ(notifiche, 1);
+  manichinoSnapshotFromWorkspace(*session, zones);
+  EXPECT_EQ(notifiche, 1) << "nothing changed, nothing written";
+  EXPECT_EQ(session->rigLayerCache().livelliCodificati(), 0);
+
+  rig.layers()[0]->opacity = 0.3;
+  manichinoSnapshotFromWorkspace(*session, zones);
+  EXPECT_EQ(notifiche, 2);
+  EXPECT_EQ(session->state().rigLayerMaps, mappeDi(rig.layers()));
+
+  // A project load writes the session: the unchanged layers go back in at the next snapshot.
+  session->setState(session->state().copyWith({.rigLayerMaps = std::vector<JsonBox>{}}));
+  manichinoSnapshotFromWorkspace(*session, zones);
+  EXPECT_EQ(session->state().rigLayerMaps, mappeDi(rig.layers()));
+  EXPECT_EQ(session->rigLayerCache().livelliCodificati(), 0) << "from the cache";
 }
 
 }  // namespace

@@ -25,6 +25,18 @@ namespace orv::ui {
 
 class SegnapostiDeiTratti {
  public:
+  // A stroke's stored fields besides its samples, as they were when its text was taken:
+  // numbers as bits (so -0 and 0 differ, as in the text), zone and adjustments as text.
+  // Other caches of encoded strokes use it too.
+  struct Campi {
+    std::array<std::uint64_t, 14> words{};
+    std::optional<QString> brushId, etichettaMisura;
+    std::shared_ptr<const CampioniDalVivo> vivo;
+    std::string zona, regolazioni;
+    static Campi of(const DrawStroke& stroke);
+    bool same(const DrawStroke& stroke) const;
+  };
+
   // A set with the process's placeholder id, which its remembered arrays go with.
   SegnapostiDeiTratti();
   // A set with a given id (tests).
@@ -56,16 +68,6 @@ class SegnapostiDeiTratti {
   static void dimenticaTutto();
 
  private:
-  // A stroke's stored fields besides its samples, as they were when its text was taken:
-  // numbers as bits (so -0 and 0 differ, as in the text), zone and adjustments as text.
-  struct Campi {
-    std::array<std::uint64_t, 14> words{};
-    std::optional<QString> brushId, etichettaMisura;
-    std::shared_ptr<const CampioniDalVivo> vivo;
-    std::string zona, regolazioni;
-    static Campi of(const DrawStroke& stroke);
-    bool same(const DrawStroke& stroke) const;
-  };
   // One stroke as it was when its text was taken.
   struct Tratto {
     std::uint64_t revisione = 0;
