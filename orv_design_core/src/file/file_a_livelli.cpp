@@ -14,6 +14,7 @@
 
 #include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/file/file_a_livelli_corse.h"
+#include "orv_design_core/src/pagine_grandi.h"
 
 namespace orv {
 
@@ -271,7 +272,10 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
     held.height = part.vuoto() ? 0 : part.altezza();
   }
   LivelloFile& layer = held.layer;
-  layer.rgba = QByteArray(held.width * held.height * 4, '\0');
+  const qint64 bytesHeld = held.width * held.height * 4;
+  layer.rgba = QByteArray(bytesHeld, Qt::Uninitialized);
+  chiediPagineGrandi(layer.rgba.data(), size_t(bytesHeld));
+  std::memset(layer.rgba.data(), 0, size_t(bytesHeld));
   auto* box = reinterpret_cast<unsigned char*>(layer.rgba.data());
   bool hasAlpha = false;
   qint64 at = start;

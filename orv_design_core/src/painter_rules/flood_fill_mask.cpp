@@ -9,10 +9,7 @@
 #define ORV_FLOOD_FILL_SSE2 1
 #endif
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
+#include "orv_design_core/src/pagine_grandi.h"
 #include "orv_design_core/src/painter_rules/flood_fill_runs.h"
 
 namespace orv {
@@ -121,19 +118,11 @@ class RowJoins {
   Joins test_;
 };
 
-// A cleared mask of count bytes. A layer's mask is megabytes of new memory, and zeroing it
-// costs the system one fault a page: where it can, it is asked for large pages before the
-// first write (only a hint; the bytes are the same either way).
+// A cleared mask of count bytes, large pages asked for before it is cleared.
 std::vector<std::uint8_t> clearedMask(std::size_t count) {
   std::vector<std::uint8_t> mask;
   mask.reserve(count);
-#ifdef __linux__
-  constexpr std::uintptr_t page = 4096;
-  const auto from = (reinterpret_cast<std::uintptr_t>(mask.data()) + page - 1) & ~(page - 1);
-  const auto to = (reinterpret_cast<std::uintptr_t>(mask.data()) + count) & ~(page - 1);
-  if (count >= (std::size_t(4) << 20) && to > from)
-    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
+  chiediPagineGrandi(mask.data(), count);
   mask.resize(count);
   return mask;
 }
