@@ -4,8 +4,8 @@
 //   events; counters: milliseconds per batch and mapper points per resampled view point
 //   (bound: 1 + 8 probes + 2 per seam jump); the peer draws the same texels straight on an
 //   engine canvas of the same size, with no mapping and no clip;
-// - an undo over 200 recorded strokes (the canvas cleared and 199 strokes painted again)
-//   against the time those strokes took live and against 100 ms;
+// - an undo over 200 recorded strokes (the canvas as kept after 196 strokes, and the three
+//   after it painted again) against the time those strokes took live and against 100 ms;
 // - the UV wire of 240,000 edges on a 2048² layout, beside QPainter::drawLines of the same
 //   segments in one call (the ratio should stay within 1.2).
 // Run under a display (xvfb-run on a machine without one).

@@ -124,6 +124,7 @@ bool ManichinoUvPaintController::_apriTelaSulMotore() {
 }
 
 void ManichinoUvPaintController::_chiudiTela() {
+  _liberaTappe();
   metal::MetalCanvasControllerPtr tela = std::move(tela_);
   tela_.reset();
   motore_.reset();
@@ -485,6 +486,7 @@ QCoro::Task<DrawStrokePtr> ManichinoUvPaintController::endViewStroke() {
   if (posa) posePerTratto_[tratto->seed] = *posa;
   tratti_.push_back(tratto);
   rifare_.clear();
+  _fissaTappa();
   co_return tratto;
 }
 

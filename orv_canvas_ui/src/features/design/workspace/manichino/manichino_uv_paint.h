@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,11 @@ class ManichinoUvPaintController {
   static constexpr double kLarghezzaMassima = 716.8;
   static constexpr double kDensitaMassima = 12.288;
   static constexpr double kMarcatore = -1000000;
+  // Every this many recorded strokes the engine canvas is kept as it stands, and so many of
+  // those stops are held (one 2048² image each), so an undo paints again only the strokes
+  // after the newest stop it can start from.
+  static constexpr std::size_t kOgniTappa = 4;
+  static constexpr std::size_t kTappeTenute = 4;
 
   // The engine canvas as opened: its channel client (at 2048 × 2048) and the engine that
   // serves it. No client: no engine instance answered for the canvas.
@@ -127,6 +133,10 @@ class ManichinoUvPaintController {
   // Takes the layers' visibility and opacity without baking.
   void adoptLayerState(const std::vector<DesignLayerPtr>& layers);
 
+  // How many strokes the last repaint after an undo, a redo or a discard painted again.
+  std::size_t trattiRidipinti() const { return trattiRidipinti_; }
+  std::size_t tappeTenute() const { return tappe_.size(); }
+
   bool puoAnnullareTratto() const { return !trattoAperto() && !tratti_.empty(); }
   bool puoRipristinareTratto() const { return !trattoAperto() && !rifare_.empty(); }
   QCoro::Task<bool> annullaTratto();
@@ -184,6 +194,9 @@ class ManichinoUvPaintController {
   void _replayAll();
   void _replayStroke(const DrawStroke& tratto);
   void _rebuildAll();
+  void _fissaTappa();
+  bool _ripartiDaTappa();
+  void _liberaTappe();
   QCoro::Task<> _ricostruisciInFila();
 
   StencilUsdzController& vistaNativa_;
@@ -222,6 +235,15 @@ class ManichinoUvPaintController {
   std::optional<double> ultimaDensita_;
   SingleFlight<bool> apertura_;
   bool trattoNonAperto_ = false;
+  // A kept canvas: the first `conta` strokes, the last of them `ultimo`, painted.
+  struct Tappa {
+    std::size_t conta;
+    DrawStrokePtr ultimo;
+    std::string id;
+  };
+  std::vector<Tappa> tappe_;
+  std::uint64_t serieTappe_ = 0;
+  std::size_t trattiRidipinti_ = 0;
 };
 
 }  // namespace orv::ui

@@ -1,6 +1,6 @@
 // The recorded side of ManichinoUvPaintController: the saved stroke and image records, the
 // replay of every stroke onto a fresh canvas, and undo, redo and discard as a rebuild of the
-// canvas from the records.
+// canvas from the records, from the newest kept canvas that still holds the strokes before it.
 
 #include <QLineF>
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_uv_paint.h"
 #include "orv_canvas_ui/src/features/mannequin/tocchi_sulla_vista.h"
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/model/design_layer.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/base/logger.h"
@@ -79,6 +80,7 @@ void ManichinoUvPaintController::seedTruth(std::vector<DrawStrokePtr> strokes,
   posePerTratto_ = std::move(poses);
   immagini_ = std::move(images);
   rifare_.clear();
+  _liberaTappe();
 }
 
 void ManichinoUvPaintController::_replayAll() {
@@ -135,9 +137,55 @@ void ManichinoUvPaintController::_replayStroke(const DrawStroke& tratto) {
 
 void ManichinoUvPaintController::_rebuildAll() {
   if (!tela_) return;
+  if (_ripartiDaTappa()) return;
   tela_->clear();
   if (sessione_) sessione_->resetImages();
+  trattiRidipinti_ = tratti_.size();
   _replayAll();
+}
+
+// Stops exist only on the engine canvas (a native session bakes images too) and only for
+// the strokes as recorded: a stop stays good while the stroke it ends on is still in place.
+void ManichinoUvPaintController::_fissaTappa() {
+  if (!tela_ || !motore_ || sessione_ || tratti_.empty() || tratti_.size() % kOgniTappa != 0) return;
+  const std::shared_ptr<LivelloGpu> livello = motore_->documento.risolvi(std::nullopt);
+  if (!livello) return;
+  const std::size_t n = tratti_.size();
+  std::erase_if(tappe_, [&](const Tappa& t) {
+    const bool via = t.conta >= n || tratti_[t.conta - 1] != t.ultimo;
+    if (via) motore_->layerSnapshotRelease(t.id);
+    return via;
+  });
+  Tappa tappa{n, tratti_.back(), "manichino-uv-" + std::to_string(++serieTappe_)};
+  if (!motore_->layerSnapshot(livello->id, tappa.id).ok) return;
+  tappe_.push_back(std::move(tappa));
+  while (tappe_.size() > kTappeTenute) {
+    motore_->layerSnapshotRelease(tappe_.front().id);
+    tappe_.erase(tappe_.begin());
+  }
+}
+
+bool ManichinoUvPaintController::_ripartiDaTappa() {
+  if (!motore_ || sessione_) return false;
+  const std::shared_ptr<LivelloGpu> livello = motore_->documento.risolvi(std::nullopt);
+  if (!livello) return false;
+  const std::size_t n = tratti_.size();
+  for (auto t = tappe_.rbegin(); t != tappe_.rend(); ++t) {
+    if (t->conta > n || tratti_[t->conta - 1] != t->ultimo) continue;
+    if (!motore_->layerRestore(livello->id, t->id)) return false;
+    const std::vector<DrawStrokePtr> dopo(tratti_.begin() + long(t->conta), tratti_.end());
+    for (const DrawStrokePtr& tratto : dopo) _replayStroke(*tratto);
+    trattiRidipinti_ = dopo.size();
+    tela_->present();
+    return true;
+  }
+  return false;
+}
+
+void ManichinoUvPaintController::_liberaTappe() {
+  if (motore_)
+    for (const Tappa& t : tappe_) motore_->layerSnapshotRelease(t.id);
+  tappe_.clear();
 }
 
 QCoro::Task<> ManichinoUvPaintController::_ricostruisciInFila() {

@@ -141,5 +141,48 @@ TEST_F(UvPaintSulCorpo, APenStrokeAcrossTheBodyPaintsTheSkinTheViewShowsEachPiec
   EXPECT_LT(diversi(vivo, pixel(*altro->motore())), inchiostro / 50);
 }
 
+// An undo starts from the newest kept canvas it can and paints again only the strokes after
+// it, and gives the pixels a full repaint gives; a new stroke after an undo drops the stops
+// past it.
+TEST_F(UvPaintSulCorpo, UndoPaintsAgainOnlyTheStrokesAfterTheNewestKeptCanvas) {
+  std::vector<GpuLayerPixels> dopo;  // the canvas after n strokes, n = 1..9
+  for (int i = 0; i < 9; ++i) {
+    const std::vector<QPointF> linea = attraverso(250 + 30 * i);
+    ASSERT_GT(linea.size(), 10u) << i;
+    ASSERT_TRUE(dipingi(*c, linea, 8)) << i;
+    dopo.push_back(pixel(*c->motore()));
+  }
+  ASSERT_EQ(c->tratti().size(), 9u);
+  EXPECT_EQ(c->tappeTenute(), 2u) << "after 4 and 8 strokes";
+
+  ASSERT_TRUE(waitTask(c->annullaTratto()));
+  EXPECT_EQ(c->trattiRidipinti(), 0u) << "8 strokes: the stop itself";
+  EXPECT_LT(diversi(dopo[7], pixel(*c->motore())), 40);
+  ASSERT_TRUE(waitTask(c->annullaTratto()));
+  EXPECT_EQ(c->trattiRidipinti(), 3u) << "7 strokes: from the stop at 4";
+  const GpuLayerPixels sette = pixel(*c->motore());
+  EXPECT_LT(diversi(dopo[6], sette), 40);
+
+  // The same seven strokes on a new canvas, painted from nothing.
+  std::unique_ptr<Controller> altro = nuovo();
+  altro->seedTruth(c->tratti(), {}, c->posePerTratto());
+  ASSERT_TRUE(waitTask(altro->ensureSession()));
+  EXPECT_LT(diversi(sette, pixel(*altro->motore())), 40);
+  altro.reset();
+
+  ASSERT_TRUE(waitTask(c->ripristinaTratto()));
+  ASSERT_TRUE(waitTask(c->ripristinaTratto()));
+  EXPECT_EQ(c->trattiRidipinti(), 1u) << "9 strokes again: from the stop at 8, good again";
+  EXPECT_LT(diversi(dopo[8], pixel(*c->motore())), 40);
+  ASSERT_TRUE(waitTask(c->annullaTratto()));
+  ASSERT_TRUE(waitTask(c->annullaTratto()));
+  ASSERT_TRUE(waitTask(c->annullaTratto()));  // 6 strokes
+  ASSERT_TRUE(dipingi(*c, attraverso(300), 8));
+  ASSERT_TRUE(dipingi(*c, attraverso(320), 8));  // 8 strokes, two of them new
+  ASSERT_TRUE(waitTask(c->annullaTratto()));
+  EXPECT_EQ(c->trattiRidipinti(), 3u) << "the old stop at 8 is gone, the new one is not yet needed";
+  EXPECT_EQ(c->tratti().size(), 7u);
+}
+
 }  // namespace
 }  // namespace orv::ui
