@@ -15,6 +15,7 @@ import base64, json, math, struct, zlib
 TEX = 256
 CELLE = 4  # the texture holds CELLE x CELLE cells, one per part
 SEGMENTI = 20
+PEZZO = 0.04  # the longest edge of a box's piece of face
 
 NOMI = ['viteContatto', 'mollaDavanti', 'mollaDietro', 'condensatore', 'attaccoCavo', 'elastico',
         'armatura', 'bobine', 'morsa', 'barraAgo', 'impugnatura', 'telaio']
@@ -41,11 +42,21 @@ class Maglia:
         return len(self.pos) - 1
 
     def quad(self, angoli, n, pezzo):
-        # Four corners counter-clockwise seen from outside; their UVs span the part's cell.
+        # Four corners counter-clockwise seen from outside, cut into pieces no longer than
+        # PEZZO so that the far-to-near order of small triangles draws nearer faces over
+        # farther ones; their UVs span the part's cell.
         u0, v0, u1, v1 = cella(pezzo)
-        uvs = [(u0, v1), (u1, v1), (u1, v0), (u0, v0)]
-        i = [self.vertice(angoli[k], n, uvs[k], pezzo) for k in range(4)]
-        self.indici += [i[0], i[1], i[2], i[0], i[2], i[3]]
+        a, b, c, d = angoli
+        lato = lambda p, q: math.sqrt(sum((p[k] - q[k]) ** 2 for k in range(3)))
+        nu = max(1, int(math.ceil(lato(a, b) / PEZZO)))
+        nv = max(1, int(math.ceil(lato(a, d) / PEZZO)))
+        punto = lambda s, t: tuple(a[k] + (b[k] - a[k]) * s + (d[k] - a[k]) * t for k in range(3))
+        griglia = [[self.vertice(punto(i / nu, j / nv), n, (u0 + (u1 - u0) * i / nu, v1 - (v1 - v0) * j / nv), pezzo)
+                    for i in range(nu + 1)] for j in range(nv + 1)]
+        for j in range(nv):
+            for i in range(nu):
+                p, q, r, t = griglia[j][i], griglia[j][i + 1], griglia[j + 1][i + 1], griglia[j + 1][i]
+                self.indici += [p, q, r, p, r, t]
 
     def scatola(self, nome, x0, x1, y0, y1, z0, z1):
         pezzo = P[nome]
@@ -112,10 +123,10 @@ def costruisci():
     m.scatola('mollaDietro', -0.05, 0.05, 0.175, 0.22, -0.32, -0.29)
     # Armature, hinged at (y 0.2, z -0.3).
     m.scatola('armatura', -0.06, 0.06, 0.18, 0.22, -0.3, 0.7)
-    # Front spring on the armature, its tip under the contact screw.
-    m.scatola('mollaDavanti', -0.04, 0.04, 0.22, 0.232, 0.05, 0.68)
+    # Front spring standing just off the armature, its tip under the contact screw.
+    m.scatola('mollaDavanti', -0.045, 0.045, 0.235, 0.25, 0.05, 0.68)
     # Contact screw through the arm, its tip just above the spring.
-    m.cilindro('viteContatto', 0.0, 0.6, 0.018, 0.24, 0.5)
+    m.cilindro('viteContatto', 0.0, 0.6, 0.018, 0.255, 0.5)
     m.cilindro('viteContatto', 0.0, 0.6, 0.04, 0.5, 0.54)
     # Needle bar hanging from the armature's front, 0.96 beyond the hinge.
     m.cilindro('barraAgo', 0.0, 0.66, 0.014, -1.28, 0.18)
