@@ -289,7 +289,10 @@ _TavolaGrande::_TavolaGrande(const QString& nome, QWidget* finestra)
   chiudi_->setText(QStringLiteral("\u2715"));
   chiudi_->setAutoRaise(true);
   chiudi_->setFixedSize(40, 40);
-  chiudi_->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 20px; border: none; }"));
+  // A dark disc behind the white cross keeps it seen over a light picture zoomed in.
+  chiudi_->setStyleSheet(
+      QStringLiteral("QToolButton { color: white; font-size: 20px; border: none; border-radius: 20px;"
+                     " background: rgba(0, 0, 0, 140); }"));
   connect(chiudi_, &QToolButton::clicked, this, &QWidget::close);
   if (finestra) {
     setGeometry(finestra->rect());
