@@ -21,9 +21,6 @@ namespace orv::ui {
 
 namespace {
 
-constexpr std::uint32_t kScuro = 0xFF0D1117;
-constexpr std::uint32_t kGrigio = 0xFF5A6678;
-constexpr std::uint32_t kRiga = 0xFFD6E4F0;
 // The plate paper, taken as written (its alpha 0xF8).
 constexpr std::uint32_t kCartaTavola = 0xF8FAFCFF;
 

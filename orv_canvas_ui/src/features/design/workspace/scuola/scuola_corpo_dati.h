@@ -48,6 +48,10 @@ enum class ZonaCorpo {
 };
 inline constexpr int kZoneCorpo = 28;
 
+// The tints of the zones that wear (red) and that fold (blue).
+inline constexpr std::uint32_t kRosso = 0xFFD63A2F;
+inline constexpr std::uint32_t kBlu = 0xFF4F7BD8;
+
 // How a zone ages a tattoo: stays, changes with the body's shape, wears off, bends at a joint.
 enum class Invecchia { stabile, cambia, consuma, piega };
 

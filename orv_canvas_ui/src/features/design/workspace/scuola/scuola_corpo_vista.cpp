@@ -155,8 +155,6 @@ QString nomeModo(ModoCorpo modo) {
 
 namespace {
 
-constexpr std::uint32_t kRosso = 0xFFD63A2F;
-constexpr std::uint32_t kBlu = 0xFF4F7BD8;
 constexpr std::uint32_t kPelle = 0xFFE3B79D;
 
 bool tra(ZonaCorpo zona, std::initializer_list<ZonaCorpo> zone) {

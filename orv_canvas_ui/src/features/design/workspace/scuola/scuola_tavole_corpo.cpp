@@ -18,8 +18,6 @@ namespace {
 
 using Z = ZonaCorpo;
 
-constexpr std::uint32_t kRosso = 0xFFD63A2F;
-constexpr std::uint32_t kBlu = 0xFF4F7BD8;
 constexpr std::uint32_t kInchiostro = 0xFF0D1117;
 
 std::uint32_t conAlfa(std::uint32_t colore, double alfa) {

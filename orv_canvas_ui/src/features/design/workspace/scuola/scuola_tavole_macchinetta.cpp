@@ -22,10 +22,6 @@ namespace orv::ui {
 
 namespace {
 
-constexpr std::uint32_t kScuro = 0xFF0D1117;
-constexpr std::uint32_t kGrigio = 0xFF5A6678;
-constexpr std::uint32_t kRiga = 0xFFD6E4F0;
-
 // The skin's bands from the top, as shares of the height.
 constexpr double kPelleInizio = 0.22;
 constexpr double kDermaInizio = 0.32;
