@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_domande.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_immagini_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
@@ -109,8 +110,11 @@ QWidget* paneEsercizio(const ScuolaPaginaVera::Ingressi& ingressi, QWidget* pare
                                         QStringLiteral("scuola_libro.prova_macchinetta"), ingressi.colore,
                                         parent);
   }
-  return new _EsercizioInPreparazione(QStringLiteral("domande"), QStringLiteral("scuola_libro.prova_domande"),
-                                      ingressi.colore, parent);
+  return new ScuolaDomande({.domande = contenuto.domande,
+                            .colore = ingressi.colore,
+                            .pagina = ingressi.chiave,
+                            .progressi = ingressi.progressi},
+                           parent);
 }
 
 }  // namespace

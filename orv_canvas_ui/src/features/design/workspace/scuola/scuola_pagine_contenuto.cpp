@@ -4,6 +4,10 @@
 #include <map>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_corpo.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_flussi.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_macchine.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_mestiere.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_prospettiva.h"
 
 namespace orv::ui {
@@ -283,11 +287,178 @@ std::vector<std::pair<QString, ContenutoPagina>> catalogoDisegno() {
           {QStringLiteral("1.11"), _movimento()},     {QStringLiteral("1.12"), _daReference()}};
 }
 
+namespace {
+
+constexpr double kSenzaLimite = 1'000'000'000;
+
+MissioneMacchinetta m(const QString& numero, int n, std::optional<AgoScuola> ago, double voltMin,
+                      double voltMax, int tratti, double velocitaMin = 0, double velocitaMax = kSenzaLimite) {
+  return missionePagina(numero, n, ago, voltMin, voltMax, tratti, velocitaMin, velocitaMax);
+}
+
+ContenutoPagina conMissioni(const QString& numero, TavolaScuola tavola,
+                            std::vector<MissioneMacchinetta> (*missioni)(const QString&)) {
+  ContenutoPagina contenuto = letturaPagina(numero, tavola);
+  contenuto.missioni = missioni(numero);
+  return contenuto;
+}
+
+ContenutoPagina _agoNellaPelle() {
+  return paginaDiScelte(QStringLiteral("3.1"), TavolaScuola::sezionePelle, {1, 2, 0, 1, 2});
+}
+
+ContenutoPagina _aghi() {
+  return conMissioni(QStringLiteral("3.5"), TavolaScuola::gruppiAghi, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::rl7, 0, 99, 1),
+                                            m(p, 2, AgoScuola::rm9, 0, 99, 1),
+                                            m(p, 3, AgoScuola::mg7, 0, 99, 1)};
+  });
+}
+
+ContenutoPagina _voltaggio() {
+  return conMissioni(QStringLiteral("3.6"), TavolaScuola::trattoMacchinetta, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, std::nullopt, 5.5, 6.5, 1),
+                                            m(p, 2, std::nullopt, 7.0, 8.0, 1),
+                                            m(p, 3, std::nullopt, 8.5, 9.5, 1)};
+  });
+}
+
+ContenutoPagina _igiene() {
+  return paginaDiScelte(QStringLiteral("3.7"), TavolaScuola::postazione, {1, 1, 0, 1, 2});
+}
+
+ContenutoPagina _pelle() {
+  return conMissioni(QStringLiteral("4.1"), TavolaScuola::tecPelle, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::mg7, 8.0, 9.0, 1),
+                                            m(p, 2, AgoScuola::rm9, 6.0, 7.0, 3),
+                                            m(p, 3, AgoScuola::rl7, 7.0, 8.0, 1, 0, 45)};
+  });
+}
+
+ContenutoPagina _lineaTecnica() {
+  return conMissioni(QStringLiteral("4.2"), TavolaScuola::tecLinea, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::rl7, 7.5, 8.5, 3),
+                                            m(p, 2, AgoScuola::rl7, 6.5, 7.5, 1, 0, 40),
+                                            m(p, 3, AgoScuola::rl7, 8.5, 9.5, 1, 60)};
+  });
+}
+
+ContenutoPagina _riempimento() {
+  return conMissioni(QStringLiteral("4.3"), TavolaScuola::tecRiempimento, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::mg7, 7.5, 8.5, 6),
+                                            m(p, 2, AgoScuola::rm9, 7.5, 8.5, 4),
+                                            m(p, 3, AgoScuola::mg7, 8.5, 9.5, 3)};
+  });
+}
+
+ContenutoPagina _frusta() {
+  return conMissioni(QStringLiteral("4.4"), TavolaScuola::tecFrusta, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::rm9, 6.0, 7.0, 5, 50),
+                                            m(p, 2, AgoScuola::rs9, 6.0, 7.0, 5, 50),
+                                            m(p, 3, AgoScuola::rm9, 6.5, 7.5, 5, 70)};
+  });
+}
+
+ContenutoPagina _strisciata() {
+  return conMissioni(QStringLiteral("4.5"), TavolaScuola::tecStrisciata, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::rm9, 5.5, 6.5, 4, 80),
+                                            m(p, 2, AgoScuola::mg7, 5.5, 6.5, 4, 80),
+                                            m(p, 3, AgoScuola::rm9, 6.0, 7.0, 6, 100)};
+  });
+}
+
+ContenutoPagina _rs() {
+  return conMissioni(QStringLiteral("4.6"), TavolaScuola::tecRs, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::rs9, 6.0, 7.0, 6),
+                                            m(p, 2, AgoScuola::rs9, 6.5, 7.5, 6, 0, 60),
+                                            m(p, 3, AgoScuola::rs9, 5.5, 6.5, 4, 60)};
+  });
+}
+
+ContenutoPagina _morbido() {
+  return conMissioni(QStringLiteral("4.7"), TavolaScuola::tecMorbido, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::rm9, 5.0, 6.0, 6, 0, 50),
+                                            m(p, 2, AgoScuola::mg7, 5.0, 6.0, 6, 0, 50),
+                                            m(p, 3, AgoScuola::rm9, 5.5, 6.5, 8, 0, 40)};
+  });
+}
+
+ContenutoPagina _colore() {
+  return conMissioni(QStringLiteral("4.8"), TavolaScuola::tecColore, [](const QString& p) {
+    return std::vector<MissioneMacchinetta>{m(p, 1, AgoScuola::mg7, 8.0, 9.0, 4),
+                                            m(p, 2, AgoScuola::rm9, 8.0, 9.0, 4),
+                                            m(p, 3, AgoScuola::rm9, 8.5, 9.5, 4, 0, 50)};
+  });
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, ContenutoPagina>> catalogoMacchinettaETecniche() {
+  return {{QStringLiteral("3.1"), _agoNellaPelle()}, {QStringLiteral("3.5"), _aghi()},
+          {QStringLiteral("3.6"), _voltaggio()},     {QStringLiteral("3.7"), _igiene()},
+          {QStringLiteral("4.1"), _pelle()},         {QStringLiteral("4.2"), _lineaTecnica()},
+          {QStringLiteral("4.3"), _riempimento()},   {QStringLiteral("4.4"), _frusta()},
+          {QStringLiteral("4.5"), _strisciata()},    {QStringLiteral("4.6"), _rs()},
+          {QStringLiteral("4.7"), _morbido()},       {QStringLiteral("4.8"), _colore()}};
+}
+
+QString radicePagina(const QString& numero) {
+  return QStringLiteral("scuola_libro.c") + QString(numero).replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+ContenutoPagina letturaPagina(const QString& numero, TavolaScuola tavola) {
+  const QString stem = radicePagina(numero);
+  ContenutoPagina contenuto;
+  for (int i = 1; i <= 5; ++i)
+    contenuto.paragrafi.push_back(stem + QStringLiteral("_par") + QString::number(i));
+  contenuto.tavola = tavola;
+  contenuto.didascalia = stem + QStringLiteral("_tavola");
+  return contenuto;
+}
+
+Domanda sceltaPagina(const QString& numero, int n, int giusta) {
+  const QString chiave = radicePagina(numero) + QStringLiteral("_d") + QString::number(n);
+  return {.testo = chiave,
+          .risposte = {chiave + QStringLiteral("_r1"), chiave + QStringLiteral("_r2"),
+                       chiave + QStringLiteral("_r3")},
+          .giusta = giusta,
+          .perche = chiave + QStringLiteral("_perche")};
+}
+
+Domanda posaPagina(const QString& numero, int n, lezione::PosaCorpo bersaglio) {
+  const QString chiave = radicePagina(numero) + QStringLiteral("_p") + QString::number(n);
+  return {.posa = std::move(bersaglio),
+          .testo = chiave,
+          .giusta = 0,
+          .perche = chiave + QStringLiteral("_perche")};
+}
+
+ContenutoPagina paginaDiScelte(const QString& numero, TavolaScuola tavola, const std::vector<int>& giuste) {
+  ContenutoPagina contenuto = letturaPagina(numero, tavola);
+  for (std::size_t n = 0; n < giuste.size(); ++n)
+    contenuto.domande.push_back(sceltaPagina(numero, int(n) + 1, giuste[n]));
+  return contenuto;
+}
+
+MissioneMacchinetta missionePagina(const QString& numero, int n, std::optional<AgoScuola> ago, double voltMin,
+                                   double voltMax, int tratti, double velocitaMin, double velocitaMax) {
+  return {.testo = radicePagina(numero) + QStringLiteral("_m") + QString::number(n),
+          .ago = ago,
+          .voltMin = voltMin,
+          .voltMax = voltMax,
+          .tratti = tratti,
+          .velocitaMin = velocitaMin,
+          .velocitaMax = velocitaMax};
+}
+
 const ContenutoPagina* contenutoPagina(const QString& chiave) {
-  // The stages whose pages are written; a page of no written stage opens in preparation.
+  // Every page of the six stages; a key of no page opens in preparation.
   static const std::map<QString, ContenutoPagina> catalogo = [] {
     std::map<QString, ContenutoPagina> pagine;
-    for (auto& [numero, contenuto] : catalogoDisegno()) pagine.emplace(numero, std::move(contenuto));
+    for (auto catalogo : {&catalogoDisegno, &catalogoCorpo, &catalogoMacchinettaETecniche, &catalogoMacchine,
+                          &catalogoFlussi, &catalogoMestiere}) {
+      for (auto& [numero, contenuto] : catalogo()) pagine.emplace(numero, std::move(contenuto));
+    }
     return pagine;
   }();
   const auto trovata = catalogo.find(chiave);

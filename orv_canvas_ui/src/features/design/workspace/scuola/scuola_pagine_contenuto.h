@@ -95,6 +95,23 @@ std::vector<LineaGuida> _fascia(int n, double xDa, double xA);
 // plate and three tracings each, and on seven pages a free drawing for the coach.
 std::vector<std::pair<QString, ContenutoPagina>> catalogoDisegno();
 
+// Pages 3.1 and 3.5 to 3.7 of the machine stage and the technique stage (4.1 to 4.8).
+std::vector<std::pair<QString, ContenutoPagina>> catalogoMacchinettaETecniche();
+
+// What the stages' pages are built from. The stem of a page's keys: "scuola_libro.c2_6".
+QString radicePagina(const QString& numero);
+// The reading of a page: paragraphs stem + "_par1" to "_par5", the plate, caption "_tavola".
+ContenutoPagina letturaPagina(const QString& numero, TavolaScuola tavola);
+// The n-th choice question (from 1): stem + "_d<n>", its answers "_r1" to "_r3" and "_perche".
+Domanda sceltaPagina(const QString& numero, int n, int giusta);
+// The n-th body question (from 1): stem + "_p<n>" and "_perche".
+Domanda posaPagina(const QString& numero, int n, lezione::PosaCorpo bersaglio);
+// A page of choice questions with these right answers, in order.
+ContenutoPagina paginaDiScelte(const QString& numero, TavolaScuola tavola, const std::vector<int>& giuste);
+// The n-th mission (from 1): stem + "_m<n>".
+MissioneMacchinetta missionePagina(const QString& numero, int n, std::optional<AgoScuola> ago, double voltMin,
+                                   double voltMax, int tratti, double velocitaMin, double velocitaMax);
+
 // The page's content, the same object at every lookup; none for a key of no written page.
 const ContenutoPagina* contenutoPagina(const QString& chiave);
 

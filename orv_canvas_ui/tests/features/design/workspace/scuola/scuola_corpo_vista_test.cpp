@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/corpo_del_bundle.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/tela_della_posa.h"
 #include "orv_design_core/src/corpo/glb_maglia.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/src/asset_store.h"
@@ -212,28 +213,6 @@ TEST(TavolaCorpo, TheForearmSkinOfTheBuiltInBodyWrapsABraceletOfFinitePoints) {
   // Without a skeleton: no forearm, no skin.
   const MagliaGlbPtr nudo = MagliaGlb::crea(*corpo->positions, {}, {}, *corpo->indices);
   EXPECT_FALSE(_pelleDellAvambraccio(*nudo));
-}
-
-// The pixel of the quiz's canvas over the zone nearest the middle of the zone's pixels, on
-// the image's right of the view's midline.
-std::optional<QPoint> sullaTela(QWidget* tela, VistaCorpo vista, ZonaCorpo zona) {
-  const QSizeF misura(tela->size());
-  std::vector<QPoint> dentro;
-  QPointF somma;
-  for (int y = 0; y < tela->height(); y += 2) {
-    for (int x = 0; x < tela->width(); x += 2) {
-      const auto q = PosaCorpoArea::_figura(QPointF(x, y), misura);
-      if (q && q->first == vista && q->second.x() > 0.01 && zonaInFigura(vista, q->second) == zona) {
-        dentro.emplace_back(x, y);
-        somma += QPointF(x, y);
-      }
-    }
-  }
-  if (dentro.empty()) return std::nullopt;
-  const QPointF medio = somma / double(dentro.size());
-  return *std::min_element(dentro.begin(), dentro.end(), [&](QPoint a, QPoint b) {
-    return QLineF(a, medio).length() < QLineF(b, medio).length();
-  });
 }
 
 struct PosaCorpoAreaTest : ::testing::Test {

@@ -126,11 +126,9 @@ TEST(ScuolaLibro, ThePageReadsItsNumberInTheBookAndItsButtonsStopAtTheEnds) {
                                                         {QStringLiteral("tot"), QStringLiteral("47")}}));
     EXPECT_EQ(pagina->indietro()->isEnabled(), caso.indietro) << caso.chiave;
     EXPECT_EQ(pagina->avanti()->isEnabled(), caso.avanti) << caso.chiave;
-    const QString corpo = QLatin1String(caso.chiave).startsWith(QLatin1Char('1'))
-                              ? QStringLiteral("libro:pagina_vera.")
-                              : QStringLiteral("libro:in_preparazione.");
-    EXPECT_TRUE(pagina->findChild<QWidget*>(corpo + QLatin1String(caso.chiave)))
-        << "the drawing stage's pages have their lessons, the later ones not yet";
+    EXPECT_TRUE(
+        pagina->findChild<QWidget*>(QStringLiteral("libro:pagina_vera.") + QLatin1String(caso.chiave)))
+        << "every page of the book has its lesson";
   }
 }
 
@@ -204,7 +202,8 @@ TEST(ScuolaLibro, ThePathsStageRowsFoldAndItsNotebookRowOpensTheNotebook) {
   EXPECT_FALSE(libro.findChild<QWidget*>(QStringLiteral("libro:scala.in_preparazione.1.1")))
       << "a written page waits for nothing";
   banco.clic(QStringLiteral("libro:scala.tappa.corpo"));
-  EXPECT_TRUE(libro.findChild<QWidget*>(QStringLiteral("libro:scala.in_preparazione.2.1")));
+  EXPECT_TRUE(libro.findChild<QWidget*>(QStringLiteral("libro:scala.2.1")));
+  EXPECT_FALSE(libro.findChild<QWidget*>(QStringLiteral("libro:scala.in_preparazione.2.1")));
   banco.clic(QStringLiteral("libro:scala.tappa.disegno"));
   EXPECT_EQ(libro.stato().aperte, std::set<int>{1});
   EXPECT_FALSE(libro.findChild<QWidget*>(QStringLiteral("libro:scala.1.1")));

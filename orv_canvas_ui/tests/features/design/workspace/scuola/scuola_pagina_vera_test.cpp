@@ -75,7 +75,7 @@ TEST(ScuolaPaginaVera, TheExercisePaneIsTracingThenMissionsThenQuestions) {
   } casi[] = {
       {{.ricalchi = {{}}, .domande = {{}}, .missioni = {{}}}, "libro:ricalco"},
       {{.domande = {{}}, .missioni = {{}}}, "libro:esercizio_in_preparazione.macchinetta"},
-      {{.domande = {{}}}, "libro:esercizio_in_preparazione.domande"},
+      {{.domande = {{.risposte = {QStringLiteral("a")}}}}, "libro:domande"},
   };
   for (const auto& caso : casi) {
     const ScuolaPaginaVera pagina({.contenuto = &caso.contenuto, .chiave = QStringLiteral("2.2")});

@@ -62,7 +62,6 @@ TEST(CatalogoDisegno, TwelvePagesOfFiveParagraphsAPlateAndThreeTracingsWithBrief
       }
     }
   }
-  EXPECT_FALSE(contenutoPagina(QStringLiteral("2.1"))) << "the body stage is not written here";
 }
 
 TEST(CatalogoDisegno, TheValuesGridRunsBothDiagonalsAndTheBoxesFollowTheirVanishingPoints) {

@@ -62,7 +62,7 @@ TEST(Percorso, WithoutVotesEveryPageIsToDoFromTheFirst) {
         static const ProgressoPagina vuoto;
         return vuoto;
       });
-  EXPECT_EQ(delCorso.disponibili, 12) << "the drawing stage's twelve pages have their lessons";
+  EXPECT_EQ(delCorso.disponibili, 47) << "every page of the book has its lesson";
   ASSERT_TRUE(delCorso.adesso);
   EXPECT_EQ(delCorso.adesso->chiave, QStringLiteral("1.1"));
 }

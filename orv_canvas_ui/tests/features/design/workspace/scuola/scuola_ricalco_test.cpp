@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/banco_progressi.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/scuola_coach_standin.h"
 #include "platform/src/base/timer_service.h"
 #include "platform/src/files/atomic_write_queue.h"
@@ -26,31 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A progress store in a temporary folder that never syncs.
-struct BancoRicalco {
-  QTemporaryDir dir;
-  AtomicWriteQueue queue;
-  ManualTimerService timers{1'700'000'000'000'000};
-  std::optional<fs::path> folder = fsPath(dir.path());
-  std::unique_ptr<StatoProgressi> progressi;
-
-  BancoRicalco() {
-    auto ambiente = std::make_shared<AmbienteArchivioScuola>();
-    ambiente->cartellaDocumenti = [this] { return folder; };
-    ambiente->preferenze = std::make_shared<MemoryPreferences>();
-    ambiente->coda = &queue;
-    progressi = std::make_unique<StatoProgressi>(
-        ArchivioTestoFile(QStringLiteral("scuola_progressi.json"), ambiente),
-        [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }, timers,
-        [](const QString&) -> const ContenutoPagina* { return nullptr; });
-  }
-  ~BancoRicalco() {
-    for (QFuture<void> scrittura : progressi->scritture()) {
-      while (!scrittura.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    progressi->dispose();
-  }
-};
+using BancoRicalco = BancoProgressi;
 
 // Three exercises, each one level line across the middle of the unit square.
 std::vector<EsercizioRicalco> treLineeRicalco() {
