@@ -310,20 +310,23 @@ class _FiguraDellaTavola : public QWidget {
 class _InProporzione : public QWidget {
  public:
   _InProporzione(QWidget* figlio, int larghezza, int altezza, QWidget* parent)
-      : QWidget(parent), larghezza_(larghezza), altezza_(altezza) {
+      : QWidget(parent), figlio_(figlio), larghezza_(larghezza), altezza_(altezza) {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
+    // No layout: a parent's layout asks a widget's own layout for its height, which would
+    // not know the proportion.
     figlio->setParent(this);
-    l->addWidget(figlio);
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override { return w * altezza_ / larghezza_; }
   QSize sizeHint() const override { return {480, 480 * altezza_ / larghezza_}; }
 
+ protected:
+  void resizeEvent(QResizeEvent*) override { figlio_->setGeometry(rect()); }
+
  private:
+  QWidget* figlio_;
   int larghezza_;
   int altezza_;
 };

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <QStackedLayout>
 #include <cmath>
@@ -331,6 +332,26 @@ TEST_F(PosaCorpoAreaTest, AFingerDragsPastEighteenPixelsAMousePastOneAndALockedA
   EXPECT_FALSE(chiusa->esito().value());
   EXPECT_FALSE(chiusa->risultato()) << "the explanation shows instead";
   EXPECT_EQ(FiguraDaDito(new QWidget).sizeHint(), QSize(0, 160));
+}
+
+TEST(TavolaCorpo, ABodyPlateInALayoutKeepsItsBodyAreaInProportion) {
+  // A layout asks the plate for its height at a width: the body's 4:3 (or the stencil's
+  // 16:9) area counts, not only the caption under it.
+  TavolaCorpo mappa(ModoCorpo::mappa, kColore);
+  EXPECT_GE(mappa.heightForWidth(482), 360);
+  TavolaStencilAvvolto stencil(kColore);
+  EXPECT_GE(stencil.heightForWidth(480), 270);
+  QWidget pagina;
+  auto* colonna = new QVBoxLayout(&pagina);
+  auto* tavola = new TavolaCorpo(ModoCorpo::mappa, kColore, nullptr, &pagina);
+  colonna->addWidget(tavola);
+  colonna->addStretch(1);
+  pagina.resize(482, 900);
+  pagina.show();
+  QCoreApplication::processEvents();
+  QWidget* figura = tavola->findChild<QWidget*>(QStringLiteral("libro:tavola.corpo.tocco"));
+  ASSERT_TRUE(figura);
+  EXPECT_GE(figura->height(), 300) << "the flat figure shows at its size";
 }
 
 TEST(SottoFigura, TheAreaKeepsTheHeightOfItsLargestMessageAndNeverLessThanNinetySix) {
