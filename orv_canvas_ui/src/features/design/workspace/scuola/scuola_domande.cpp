@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
@@ -189,29 +190,6 @@ QScrollArea* scorreSeServe(QWidget* colonna) {
   return scorri;
 }
 
-// The parts of a machine to find, one row each, until the machine's drawing takes the
-// taps: the found part is marked right, the last wrong one tried marked wrong.
-class _PezziDaTrovare : public QWidget {
- public:
-  _PezziDaTrovare(MacchinaScuola macchina, std::uint32_t colore, std::function<void(int)> scelta,
-                  std::optional<int> trovato, std::optional<int> sbagliato) {
-    auto* colonna = new QVBoxLayout(this);
-    colonna->setContentsMargins(0, 0, 0, 0);
-    colonna->setSpacing(6);
-    for (const int pezzo : pezziDi(macchina)) {
-      _Risposta::Stato stato{.corretta = trovato == pezzo,
-                             .errata = !trovato && sbagliato == pezzo,
-                             .spenta = trovato.has_value() && trovato != pezzo};
-      std::function<void()> tocco;
-      if (scelta) tocco = [scelta, pezzo] { scelta(pezzo); };
-      colonna->addWidget(new _Risposta(testoDomande(nomePezzoKey(macchina, pezzo)), colore, stato,
-                                       std::move(tocco),
-                                       QStringLiteral("libro:trova.pezzo.") + QString::number(pezzo)));
-    }
-    colonna->addStretch(1);
-  }
-};
-
 }  // namespace
 
 ScuolaDomande::ScuolaDomande(Ingressi ingressi, QWidget* parent) : QWidget(parent), in_(std::move(ingressi)) {
@@ -298,9 +276,12 @@ QWidget* ScuolaDomande::areaTrova(const Domanda& domanda, int i) {
   colonna->setSpacing(8);
   std::function<void(int)> tocco;
   if (!risolta) tocco = [this](int pezzo) { _scegli(pezzo); };
-  colonna->addWidget(new FiguraDaDito(new _PezziDaTrovare(
-                         macchina, in_.colore, std::move(tocco),
-                         risolta ? std::optional<int>(domanda.giusta) : std::nullopt, sbagliato)),
+  colonna->addWidget(new FiguraDaDito(new TrovaPezzoArea(
+                         {.macchina = macchina,
+                          .colore = in_.colore,
+                          .onScelta = std::move(tocco),
+                          .trovato = risolta ? std::optional<int>(domanda.giusta) : std::nullopt,
+                          .sbagliato = sbagliato})),
                      1);
   const auto sbagliatoTesto = [macchina](int pezzo) {
     return testoDomande(QStringLiteral("scuola_libro.trova_sbagliato"),

@@ -14,21 +14,21 @@ ContenutoPagina diMacchina(const QString& numero, TavolaScuola tavola, MacchinaS
   return contenuto;
 }
 
-ContenutoPagina _bobine() {
+ContenutoPagina _paginaBobine() {
   return diMacchina(QStringLiteral("3.2"), TavolaScuola::macchinaBobine, MacchinaScuola::bobine,
                     {int(PezzoBobine::viteContatto), int(PezzoBobine::bobine), int(PezzoBobine::mollaDietro),
                      int(PezzoBobine::condensatore)},
                     {0, 1, 2, 0});
 }
 
-ContenutoPagina _rotativa() {
+ContenutoPagina _paginaRotativa() {
   return diMacchina(QStringLiteral("3.3"), TavolaScuola::macchinaRotativa, MacchinaScuola::rotativa,
                     {int(PezzoRotativa::eccentrico), int(PezzoRotativa::motore), int(PezzoRotativa::biella),
                      int(PezzoRotativa::attaccoRca)},
                     {0, 1, 0, 2});
 }
 
-ContenutoPagina _penna() {
+ContenutoPagina _paginaPenna() {
   return diMacchina(QStringLiteral("3.4"), TavolaScuola::macchinaPenna, MacchinaScuola::penna,
                     {int(PezzoPenna::membrana), int(PezzoPenna::cartuccia), int(PezzoPenna::impugnatura),
                      int(PezzoPenna::motore)},
@@ -38,9 +38,9 @@ ContenutoPagina _penna() {
 }  // namespace
 
 std::vector<std::pair<QString, ContenutoPagina>> catalogoMacchine() {
-  return {{QStringLiteral("3.2"), _bobine()},
-          {QStringLiteral("3.3"), _rotativa()},
-          {QStringLiteral("3.4"), _penna()}};
+  return {{QStringLiteral("3.2"), _paginaBobine()},
+          {QStringLiteral("3.3"), _paginaRotativa()},
+          {QStringLiteral("3.4"), _paginaPenna()}};
 }
 
 }  // namespace orv::ui

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/banco_progressi.h"
@@ -163,14 +164,30 @@ TEST_F(DomandeTest, AWrongPartNamesItselfUntilTheRightOneIsFound) {
   auto p = pane({Domanda::trova(MacchinaScuola::bobine, int(PezzoBobine::bobine))});
   EXPECT_TRUE(figlio(*p, QStringLiteral("libro:trova.0")));
   EXPECT_TRUE(figlio(*p, QStringLiteral("libro:domanda.aiuto")));
-  tocca(*p, QStringLiteral("libro:trova.pezzo.") + QString::number(int(PezzoBobine::mollaDietro)));
+  const auto suPezzo = [&](PezzoBobine pezzo) {
+    auto* area = figlio<TrovaPezzoArea>(*p, {});
+    ASSERT_TRUE(area);
+    QWidget* carta = area->tocco();
+    for (int y = 0; y < carta->height(); y += 2) {
+      for (int x = 0; x < carta->width(); x += 2) {
+        if (TrovaPezzoArea::_pezzoDelTocco(MacchinaScuola::bobine, QPointF(x, y), QSizeF(carta->size())) ==
+            int(pezzo)) {
+          QTest::mouseClick(carta, Qt::LeftButton, {}, QPoint(x, y));
+          QCoreApplication::processEvents();
+          return;
+        }
+      }
+    }
+    FAIL() << "no place of the part on the card";
+  };
+  suPezzo(PezzoBobine::mollaDietro);
   auto* sbagliato = figlio<QLabel>(*p, QStringLiteral("libro:domanda.sbagliata"));
   ASSERT_TRUE(sbagliato);
   EXPECT_EQ(sbagliato->text(),
             testoDomanda(QStringLiteral("scuola_libro.trova_sbagliato"),
                          {{QStringLiteral("pezzo"),
                            testoDomanda(QStringLiteral("scuola_libro.bobine_molla_dietro"))}}));
-  tocca(*p, QStringLiteral("libro:trova.pezzo.") + QString::number(int(PezzoBobine::bobine)));
+  suPezzo(PezzoBobine::bobine);
   EXPECT_EQ(voto(0), 70);
   EXPECT_TRUE(figlio(*p, QStringLiteral("libro:domanda.spiegazione")));
 }
