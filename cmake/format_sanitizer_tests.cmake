@@ -15,6 +15,7 @@ add_executable(format_sanitizer_tests
   orv_design_core/src/canvas_memory_eviction_step.cpp
   orv_design_core/src/device_export_tier.cpp
   orv_design_core/src/surface/image_blend_mode.cpp
+  orv_design_core/src/pagine_grandi.cpp
   orv_design_core/src/file/file_a_livelli.cpp
   orv_design_core/src/file/file_a_livelli_corse.cpp
   orv_design_core/tests/file/file_a_livelli_test.cpp
