@@ -16,6 +16,34 @@ namespace orv {
 
 namespace {
 
+// The device box of mesh positions: what mapping them all and bounding the polygon gives.
+QRectF deviceBoundsOf(const std::vector<QPointF>& positions, const QTransform& t) {
+  if (t.type() > QTransform::TxScale) {
+    QPolygonF hull;
+    hull.reserve(qsizetype(positions.size()));
+    for (const QPointF& p : positions) hull << p;
+    return t.map(hull).boundingRect();
+  }
+  // Scaling and moving map each axis on its own and keep (or reverse) its order, so the box of
+  // the mapped points has the mapped extremes for corners.
+  double minX = positions.front().x(), maxX = minX, minY = positions.front().y(), maxY = minY;
+  for (const QPointF& p : positions) {
+    if (p.x() < minX) {
+      minX = p.x();
+    } else if (p.x() > maxX) {
+      maxX = p.x();
+    }
+    if (p.y() < minY) {
+      minY = p.y();
+    } else if (p.y() > maxY) {
+      maxY = p.y();
+    }
+  }
+  const QPointF a = t.map(QPointF(minX, minY)), b = t.map(QPointF(maxX, maxY));
+  const double left = std::min(a.x(), b.x()), top = std::min(a.y(), b.y());
+  return QRectF(left, top, std::max(a.x(), b.x()) - left, std::max(a.y(), b.y()) - top);
+}
+
 QColor straightColor(uint32_t premul) {
   const int a = int(premul >> 24);
   if (a == 0) return QColor(0, 0, 0, 0);
@@ -412,9 +440,7 @@ void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, co
 void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& texture,
                                   const CanvasPaint& paint) {
   if (mesh.positions.empty() || (texture.isNull() && !mesh.texCoords.empty())) return;
-  QPolygonF hull;
-  for (const QPointF& p : mesh.positions) hull << p;
-  const QRectF device = transform().map(hull).boundingRect().adjusted(-1, -1, 1, 1);
+  const QRectF device = deviceBoundsOf(mesh.positions, transform()).adjusted(-1, -1, 1, 1);
   const bool bilinear = paint.filterQuality != CanvasFilterQuality::none;
   const float opacity = static_cast<float>(paint.alpha());
   if (drawVerticesDirectly(mesh, texture, paint, device)) return;
@@ -447,8 +473,15 @@ bool QPainterCanvas::drawVerticesDirectly(const CanvasVertices& mesh, const QIma
     clearTriangles(*l.image, toLayer, mesh, clip);
     return true;
   }
+  const bool bilinear = paint.filterQuality != CanvasFilterQuality::none;
+  const auto opacity = static_cast<float>(paint.alpha());
   // Source-over onto clear pixels gives the mesh's own pixels: where the layer is clear under
-  // the mesh, drawing into it gives what the off-screen picture composited onto it gives.
+  // the mesh, or where every pixel it lays is opaque, drawing into it gives what the
+  // off-screen picture composited onto it gives.
+  if (drawsOnlyOpaquePixels(mesh, texture, opacity)) {
+    rasteriseTexturedTriangles(*l.image, toLayer, mesh, texture, bilinear, opacity, clip, paint.color);
+    return true;
+  }
   const QImage& pixels = *l.image;
   bool clear = true;
   for (int y = clip.top(); y <= clip.bottom() && clear; ++y) {
@@ -456,9 +489,7 @@ bool QPainterCanvas::drawVerticesDirectly(const CanvasVertices& mesh, const QIma
     clear = std::all_of(row, row + clip.width(), [](uint32_t p) { return p == 0; });
   }
   if (!clear && !trianglesCoverOnlyClearPixels(pixels, toLayer, mesh, clip)) return false;
-  rasteriseTexturedTriangles(*l.image, toLayer, mesh, texture,
-                             paint.filterQuality != CanvasFilterQuality::none,
-                             static_cast<float>(paint.alpha()), clip, paint.color);
+  rasteriseTexturedTriangles(*l.image, toLayer, mesh, texture, bilinear, opacity, clip, paint.color);
   return true;
 }
 

@@ -335,8 +335,8 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
   }
 }
 
-// A mesh's triangle read out of its vertices and mapped to target pixels; false for one with
-// an index outside the mesh.
+// A mesh's triangle corners read out of its vertices and mapped to target pixels (false for
+// one with an index outside the mesh), and later the attributes of the triangles drawn.
 struct MeshReader {
   const CanvasVertices& mesh;
   const QTransform& toTarget;
@@ -345,14 +345,10 @@ struct MeshReader {
   int n = 0;
   bool hasUv = false;
 
-  bool read(int t, QPointF p[3], QPointF uv[3], Colour4 col[3]) const {
+  bool read(int t, QPointF p[3]) const {
     const std::array<int, 3> idx = mesh.triangle(t);
     if (std::any_of(idx.begin(), idx.end(), [this](int i) { return i < 0 || i >= n; })) return false;
-    for (int k = 0; k < 3; ++k) {
-      p[k] = toTarget.map(mesh.positions[idx[k]]);
-      uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
-      col[k] = src.coloured ? premultiplied(mesh.colors[idx[k]]) : plain;
-    }
+    for (int k = 0; k < 3; ++k) p[k] = toTarget.map(mesh.positions[idx[k]]);
     return true;
   }
 
@@ -408,10 +404,9 @@ void rasteriseMesh(uchar* bits, qsizetype bytesPerLine, const QRect& targetRect,
   std::vector<std::pair<int, int>> reaches(std::size_t(std::max(triangles, 0)), {0, -1});
   double pixels = 0;
   for (int t = 0; t < triangles; ++t) {
-    QPointF p[3], uv[3];
-    Colour4 col[3];
+    QPointF p[3];
     auto& [first, last] = reaches[std::size_t(t)];
-    if (!meshReader.read(t, p, uv, col) || !bandsOf(p, clip, first, last)) continue;
+    if (!meshReader.read(t, p) || !bandsOf(p, clip, first, last)) continue;
     std::copy(p, p + 3, corners[std::size_t(t)].begin());
     const double width = std::max({p[0].x(), p[1].x(), p[2].x()}) - std::min({p[0].x(), p[1].x(), p[2].x()});
     pixels += std::min(width + 1, double(clip.width())) * double(last - first + 1) * kBandRows;
@@ -441,6 +436,32 @@ uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear,
                        CanvasTileMode tileY) {
   if (texture.isNull()) return 0;
   return sampled(TexelReader(texture), u, v, bilinear, tileX, tileY);
+}
+
+bool drawsOnlyOpaquePixels(const CanvasVertices& mesh, const QImage& texture, float opacity) {
+  if (!(opacity >= 1)) return false;
+  // Opaque corner colours interpolate to an alpha that rounds back to 255 and modulate nothing
+  // away; without them the plain colour is drawn opaque.
+  const bool coloured = mesh.colors.size() >= mesh.positions.size();
+  if (coloured &&
+      std::any_of(mesh.colors.begin(), mesh.colors.end(), [](uint32_t c) { return c >> 24 != 255; }))
+    return false;
+  // Without a texture a mesh is drawn in its colours, or in the plain colour made opaque, and
+  // one with texture coordinates is not drawn at all.
+  if (texture.isNull()) return true;
+  // A decal reads clear texels past the edges, and smooth sampling blends them in.
+  if (mesh.tileX == CanvasTileMode::decal || mesh.tileY == CanvasTileMode::decal) return false;
+  if (!texture.hasAlphaChannel()) return true;
+  if (texture.format() != QImage::Format_ARGB32_Premultiplied && texture.format() != QImage::Format_ARGB32)
+    return false;
+  // Four opaque texels blend to an opaque one.
+  for (int y = 0; y < texture.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(texture.constScanLine(y));
+    uint32_t all = 0xFF000000u;
+    for (int x = 0; x < texture.width(); ++x) all &= row[x];
+    if ((all >> 24) != 255) return false;
+  }
+  return true;
 }
 
 void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, const CanvasVertices& mesh,

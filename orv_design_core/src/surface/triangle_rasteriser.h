@@ -33,6 +33,11 @@ void clearTriangles(QImage& target, const QTransform& toTarget, const CanvasVert
 bool trianglesCoverOnlyClearPixels(const QImage& target, const QTransform& toTarget,
                                    const CanvasVertices& mesh, QRect clip = QRect());
 
+// Whether every pixel the draw above lays with these arguments is opaque (or, for a texture
+// coordinate that is not a number, left alone), so that drawing it over any pixels gives what
+// drawing it onto clear ones and laying that on top gives.
+bool drawsOnlyOpaquePixels(const CanvasVertices& mesh, const QImage& texture, float opacity);
+
 // The premultiplied texel at a texture coordinate, read past the edges by the tile modes.
 uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear,
                        CanvasTileMode tileX = CanvasTileMode::clamp,

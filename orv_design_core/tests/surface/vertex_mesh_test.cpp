@@ -235,5 +235,74 @@ TEST(VertexMesh, AMeshDrawsAsItsPictureCompositedOverWhatLiesUnder) {
   EXPECT_EQ(inLayer, expected);
 }
 
+// Only a draw whose every laid pixel is opaque may go straight over painted pixels: a faded
+// paint, a translucent texel or corner colour, or a decal's clear border each let what lies
+// under show through.
+TEST(VertexMesh, ADrawIsOpaqueOnlyWhenNothingItLaysLetsTheUnderShow) {
+  const QImage opaca = pieno(4, 4, 0xFF336699);
+  QImage unTexelVelato = opaca;
+  unTexelVelato.setPixel(3, 0, qPremultiply(qRgba(10, 20, 30, 254)));
+  CanvasVertices colorata = quadrato(8, 4);
+  colorata.colors = {0xFFFFFFFF, 0xFF808080, 0xFF000000, 0xFF102030};
+  CanvasVertices unAngoloVelato = colorata;
+  unAngoloVelato.colors[2] = 0xFE000000;
+  CanvasVertices decalX = quadrato(8, 4);
+  decalX.tileX = CanvasTileMode::decal;
+  CanvasVertices decalY = quadrato(8, 4);
+  decalY.tileY = CanvasTileMode::decal;
+  CanvasVertices ripetuta = quadrato(8, 12);
+  ripetuta.tileX = ripetuta.tileY = CanvasTileMode::repeat;
+  CanvasVertices semplice;
+  semplice.positions = {{0, 0}, {8, 0}, {0, 8}};
+  struct Caso {
+    const char* nome;
+    CanvasVertices mesh;
+    QImage texture;
+    float opacity;
+    bool opaque;
+  };
+  const Caso casi[] = {
+      {"opaque texels, clamped", quadrato(8, 4), opaca, 1.0f, true},
+      {"faded", quadrato(8, 4), opaca, 0.99f, false},
+      {"one translucent texel", quadrato(8, 4), unTexelVelato, 1.0f, false},
+      {"opaque corner colours", colorata, opaca, 1.0f, true},
+      {"one translucent corner", unAngoloVelato, opaca, 1.0f, false},
+      {"decal across", decalX, opaca, 1.0f, false},
+      {"decal down", decalY, opaca, 1.0f, false},
+      {"repeated", ripetuta, opaca, 1.0f, true},
+      {"a texture without alpha", quadrato(8, 4), opaca.convertToFormat(QImage::Format_RGB32), 1.0f, true},
+      {"plain", semplice, QImage(), 1.0f, true},
+      {"plain, translucent corners", unAngoloVelato, QImage(), 1.0f, false},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(drawsOnlyOpaquePixels(c.mesh, c.texture, c.opacity), c.opaque) << c.nome;
+}
+
+// An opaque mesh drawn over paint, its later triangles over its earlier ones, lays what its
+// picture drawn alone and laid over the paint lays.
+TEST(VertexMesh, AnOpaqueMeshOverPaintLaysItsOwnPicture) {
+  QImage texture(8, 8, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) texture.setPixel(x, y, qRgb(x * 30, 255 - y * 30, (x * y * 7) & 255));
+  CanvasVertices t;
+  t.positions = {{2, 1}, {60, 5}, {9, 37}, {50, 38}, {3, 20}, {63, 25}};
+  t.texCoords = {{0, 0}, {8, 0}, {0, 8}, {8, 8}, {-3, 4}, {11, 4}};
+  t.colors = {0xFFFFFFFF, 0xFF909090, 0xFF405060, 0xFFFFFFFF, 0xFF202020, 0xFFC0A080};
+  CanvasPaint paint = CanvasPaint::layer(1.0);
+  paint.filterQuality = CanvasFilterQuality::high;
+  ASSERT_TRUE(drawsOnlyOpaquePixels(t, texture, 1.0f));
+  QImage picture = pieno(64, 40, 0);
+  rasteriseTexturedTriangles(picture, QTransform(), t, texture, true, 1.0f);
+  QImage fondo = pieno(64, 40, 0);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64; ++x) fondo.setPixel(x, y, qPremultiply(qRgba(x * 4, 200, y * 6, 100 + x)));
+  QImage expected = fondo;
+  {
+    QPainter p(&expected);
+    p.drawImage(0, 0, picture);
+  }
+  EXPECT_EQ(disegnato(t, texture, paint, fondo), expected);
+}
+
 }  // namespace
 }  // namespace orv
