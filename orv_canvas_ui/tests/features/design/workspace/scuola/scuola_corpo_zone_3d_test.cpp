@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <set>
 
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/corpo_del_bundle.h"
@@ -480,6 +483,85 @@ TEST(LineeSulCorpo, SleeveLinesLieOnTheSleeveArmAndItsRingsCrossOnlyTheirZones) 
   }
   EXPECT_GT(diAnello, 0);
   EXPECT_LT(diAnello, int(linee.size())) << "and circles on the sleeve surfaces";
+}
+
+// A tube of skin 0.04 round the left upper arm (the sleeve arm): rings every 0.01 of its
+// length up to 0.95 (so none comes near the forearm's rings), 56 vertices round each, two in
+// each of a ring's 28 angular bins. The zones are the test's to give: `zona` (t, angle)
+// answers one, or -1.
+struct TuboDelBraccio {
+  MagliaGlbPtr maglia;
+  std::vector<std::int8_t> zone;
+};
+TuboDelBraccio tuboDelBraccio(const std::function<int(double, double)>& zona) {
+  const int spalla = indiceDi("l_shoulder");
+  const std::optional<_Scheletro> riposo = _Scheletro::di(*nuvola({{{0, 1, 0}, {{0, 1}}}}));
+  const _Segmento s = *riposo->segmento(QStringLiteral("l_shoulder"));
+  std::vector<Punto> punti;
+  std::vector<std::int8_t> zone;
+  for (int i = 0; i <= 95; ++i) {
+    const double t = i / 100.0;
+    for (int j = 0; j < 56; ++j) {
+      const double angolo = (j + 0.5) / 56 * 2 * std::numbers::pi - std::numbers::pi;
+      const _Vettore r = s.avanti * (0.04 * std::cos(angolo)) + s.fuori * (0.04 * std::sin(angolo));
+      punti.push_back({s.origine + s.direzione * (t * s.lunghezza) + r, {{spalla, 1}}});
+      zone.push_back(std::int8_t(zona(t, angolo)));
+    }
+  }
+  return {nuvola(punti), std::move(zone)};
+}
+
+// The largest distance between two vertices of a line.
+double ampiezzaDi(const MagliaGlb& maglia, const LineaSulCorpo& linea) {
+  double ampiezza = 0;
+  for (const int a : linea.vertici) {
+    for (const int b : linea.vertici)
+      ampiezza = std::max(
+          ampiezza, (_posizione(maglia, std::size_t(a)) - _posizione(maglia, std::size_t(b))).lunghezza());
+  }
+  return ampiezza;
+}
+
+TEST(LineeSulCorpo, SleeveRingPiecesUnderFiveVerticesVanish) {
+  // The inner arm on the first k angular bins only: each ring is one open piece of k.
+  for (const int k : {4, 5}) {
+    const TuboDelBraccio tubo = tuboDelBraccio([k](double, double angolo) {
+      const int bin = int(std::floor((angolo + std::numbers::pi) / (2 * std::numbers::pi) * 28));
+      return bin < k ? int(Z::braccioInterno) : -1;
+    });
+    const std::vector<LineaSulCorpo> linee = lineeDellaManica(*tubo.maglia, tubo.zone);
+    EXPECT_EQ(linee.size(), k < 5 ? 0u : 10u) << k;
+    for (const LineaSulCorpo& linea : linee) EXPECT_EQ(linea.vertici.size(), std::size_t(k));
+  }
+}
+
+TEST(LineeSulCorpo, ASleeveSurfaceNeedsEightVerticesAndItsCircleStaysWithinThreeAndAHalfHundredths) {
+  // One vertex a ring looks outward: the one just short of `fuori`.
+  const auto intorno = [](double angolo) {
+    return angolo < std::numbers::pi / 2 && angolo > std::numbers::pi / 2 - 0.06;
+  };
+  // The outer arm on the outermost vertices of rings from t = 0.3 on, `quanti` of them, 0.05
+  // apart; every other vertex has no zone, so the only line possible is the surface's circle.
+  const auto esterno = [intorno](int quanti) {
+    return tuboDelBraccio([quanti, intorno](double t, double angolo) {
+      const int passo = int(std::lround((t - 0.3) / 0.05));
+      const bool sullaFila = std::abs(t - (0.3 + 0.05 * passo)) < 1e-9 && passo >= 0 && passo < quanti;
+      return sullaFila && intorno(angolo) ? int(Z::braccioEsterno) : -1;
+    });
+  };
+  for (const int quanti : {7, 8}) {
+    const TuboDelBraccio tubo = esterno(quanti);
+    EXPECT_EQ(std::count(tubo.zone.begin(), tubo.zone.end(), std::int8_t(Z::braccioEsterno)), quanti);
+    EXPECT_EQ(lineeDellaManica(*tubo.maglia, tubo.zone).empty(), quanti < 8) << quanti;
+  }
+  // The whole outer line, from end to end of the arm: 0.3 of its spread would be 0.083; the
+  // circle keeps a radius of 0.035, so no two of its vertices lie further apart than its
+  // width at the band's outer edge.
+  const TuboDelBraccio lungo = tuboDelBraccio(
+      [intorno](double, double angolo) { return intorno(angolo) ? int(Z::braccioEsterno) : -1; });
+  const std::vector<LineaSulCorpo> cerchi = lineeDellaManica(*lungo.maglia, lungo.zone);
+  ASSERT_FALSE(cerchi.empty());
+  for (const LineaSulCorpo& cerchio : cerchi) EXPECT_LE(ampiezzaDi(*lungo.maglia, cerchio), 2 * 1.35 * 0.035);
 }
 
 TEST(LineeSulCorpo, FoldRingsReachTheNeckOnlyWithItsHeadAndFlowLinesNeverTheFeet) {
