@@ -1,5 +1,6 @@
 #include "orv_design_core/src/corpo/bordi_delle_isole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -27,6 +28,56 @@ QPointF texelDi(const std::vector<float>& uvs, std::int32_t v, int larghezza, in
 double croce(QPointF a, QPointF b) {
   return a.x() * b.y() - a.y() * b.x();
 }
+
+// The cells of a texture, 16 texels a side, that the boxes of some triangles reach. A
+// triangle whose box reaches none of them shares no point with those triangles.
+class CelleToccate {
+ public:
+  CelleToccate(int larghezza, int altezza)
+      : colonne_(std::max(1, (larghezza + kLato - 1) / kLato)),
+        righe_(std::max(1, (altezza + kLato - 1) / kLato)),
+        celle_(std::size_t(colonne_) * std::size_t(righe_), false) {}
+
+  void segna(const QPointF t[3]) {
+    int c0, c1, r0, r1;
+    if (!campo(t, c0, c1, r0, r1)) return;
+    for (int r = r0; r <= r1; ++r)
+      std::fill_n(celle_.begin() + std::ptrdiff_t(r) * colonne_ + c0, c1 - c0 + 1, true);
+  }
+
+  bool tocca(const QPointF t[3]) const {
+    int c0, c1, r0, r1;
+    if (!campo(t, c0, c1, r0, r1)) return false;
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c)
+        if (celle_[std::size_t(r) * std::size_t(colonne_) + std::size_t(c)]) return true;
+    return false;
+  }
+
+ private:
+  static constexpr int kLato = 16;
+
+  // The cells under the triangle's box, held within the texture (a point past its edge
+  // counts in the edge's cells, on both sides of a test); false for a corner that is not a
+  // number, as such a triangle draws nothing.
+  bool campo(const QPointF t[3], int& c0, int& c1, int& r0, int& r1) const {
+    const double x0 = std::min({t[0].x(), t[1].x(), t[2].x()}), x1 = std::max({t[0].x(), t[1].x(), t[2].x()});
+    const double y0 = std::min({t[0].y(), t[1].y(), t[2].y()}), y1 = std::max({t[0].y(), t[1].y(), t[2].y()});
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+    const auto cella = [](double v, int n) {
+      return int(std::clamp(std::floor(v / kLato), 0.0, double(n - 1)));
+    };
+    c0 = cella(x0, colonne_);
+    c1 = cella(x1, colonne_);
+    r0 = cella(y0, righe_);
+    r1 = cella(y1, righe_);
+    return true;
+  }
+
+  int colonne_;
+  int righe_;
+  std::vector<bool> celle_;
+};
 
 }  // namespace
 
@@ -128,13 +179,27 @@ void BordiDelleIsole::dipingiIlMargine(Canvas& canvas, const std::vector<QPointF
   const std::shared_ptr<const std::vector<std::int32_t>> indici = indices_.lock();
   if (!indici) return;
   CanvasVertices maglia;
-  maglia.indices.assign(indici->begin(), indici->end());
   const std::size_t n = uvs.size() / 2;
   maglia.positions.reserve(n);
   for (std::size_t v = 0; v < n; ++v) {
     maglia.positions.emplace_back(double(uvs[2 * v]) * larghezza, double(uvs[2 * v + 1]) * altezza);
   }
-  canvas.drawVertices(maglia, QImage(), pulisci);
+  // Only the strips are painted here, so only a triangle that may share a pixel with one of
+  // them has anything to clear: on a large skin the others are most of the mesh.
+  CelleToccate toccate(larghezza, altezza);
+  for (std::size_t i = 0; i + 2 < strisce.positions.size(); i += 3) toccate.segna(&strisce.positions[i]);
+  const std::vector<std::int32_t>& idx = *indici;
+  const auto dentro = [n](std::int32_t v) { return v >= 0 && std::size_t(v) < n; };
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    if (!dentro(idx[t]) || !dentro(idx[t + 1]) || !dentro(idx[t + 2])) continue;
+    const QPointF angoli[3] = {maglia.positions[std::size_t(idx[t])],
+                               maglia.positions[std::size_t(idx[t + 1])],
+                               maglia.positions[std::size_t(idx[t + 2])]};
+    if (toccate.tocca(angoli))
+      maglia.indices.insert(maglia.indices.end(), idx.begin() + std::ptrdiff_t(t),
+                            idx.begin() + std::ptrdiff_t(t) + 3);
+  }
+  if (!maglia.indices.empty()) canvas.drawVertices(maglia, QImage(), pulisci);
 }
 
 }  // namespace orv

@@ -36,7 +36,8 @@ class BordiDelleIsole {
   // per drawn corner a coordinate in `disegno` and a colour (ARGB, modulating the design);
   // `uvs` the mesh's. Each strip reaches 1.5 texels past both ends of its edge, 0.5 into its
   // triangle and 1.5 out; then, with a clearing paint, the strips of undrawn triangles and
-  // every triangle of the mesh are cleared, so only the gaps between islands keep them.
+  // every triangle of the mesh are cleared, so only the gaps between islands keep them. The
+  // canvas is clear where the strips go: only the triangles that may reach a strip are cleared.
   // Nothing at all is drawn when no drawn triangle has a border edge.
   void dipingiIlMargine(Canvas& canvas, const std::vector<QPointF>& coordinateDisegno, const QImage& disegno,
                         const CanvasPaint& pitturaDisegno, const std::vector<float>& uvs,

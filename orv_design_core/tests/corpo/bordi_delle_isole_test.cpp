@@ -5,6 +5,7 @@
 #include <QLineF>
 
 #include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
 namespace {
@@ -52,11 +53,56 @@ TEST(BordiDelleIsole, StripsPastTheDrawnTrianglesEdges) {
   EXPECT_TRUE(vicino(strisce.positions[2], QPointF(41.5, 8.5)));
   // The design's mapping continues past the edge.
   EXPECT_TRUE(vicino(strisce.texCoords[2], QPointF(10.5, -0.5)));
-  // The lone triangle's three edges only clear; then the whole mesh is cleared.
+  // The lone triangle's three edges only clear; then the triangles that reach a strip are
+  // cleared: the square's, not the lone one far from it.
   EXPECT_EQ(pic.commands()[1].vertices->positions.size(), 3u * 6u);
   EXPECT_TRUE(pic.commands()[1].vertices->colors.empty());
   EXPECT_EQ(pic.commands()[1].paint.blendMode, CanvasBlendMode::clear);
-  EXPECT_EQ(pic.commands()[2].vertices->indices, (std::vector<int>{0, 1, 2, 0, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(pic.commands()[2].vertices->indices, (std::vector<int>{0, 1, 2, 0, 2, 3}));
+}
+
+// Clearing only the triangles near the strips leaves the pixels that clearing the whole mesh
+// leaves: a neighbour the square's strip runs into is cleared there, wherever it lies among the
+// cells, and the strips keep the gaps.
+TEST(BordiDelleIsole, TheClearLeavesThePixelsOfClearingTheWholeMesh) {
+  // The square of isoleDiProva; a triangle 0.6 texels right of its edge, across three cells; a
+  // thin one under it, past the texture's edge; one far away.
+  const std::vector<float> uv = {0.1f,  0.1f,  0.4f,  0.1f,  0.4f,  0.4f,  0.1f,  0.4f, 0.406f,
+                                 0.12f, 0.62f, 0.14f, 0.41f, 0.38f, 0.12f, 0.41f, 0.4f, 0.41f,
+                                 0.2f,  1.3f,  0.8f,  0.8f,  0.95f, 0.8f,  0.8f,  0.95f};
+  const MagliaGlbPtr m = MagliaGlb::crea(std::vector<float>(uv.size() / 2 * 3), {}, uv,
+                                         {0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, {}, true);
+  const auto b = BordiDelleIsole::di(*m);
+  const std::vector<std::int32_t> vertici = {0, 1, 2, 0, 2, 3};
+  // The design's middle on the square, so that its strips reach into the design too.
+  const std::vector<QPointF> coordinate = {{1, 1}, {3, 1}, {3, 3}, {1, 1}, {3, 3}, {1, 3}};
+  const std::vector<std::uint32_t> colori(6, 0xFFFFFFFF);
+  QImage disegno(4, 4, QImage::Format_ARGB32_Premultiplied);
+  disegno.fill(0xFF3060A0);
+  RecordingCanvas registro;
+  b->dipingiIlMargine(registro, coordinate, disegno, CanvasPaint(), uv, colori, 100, 100, vertici);
+  const CanvasPicture pic = registro.finishRecording();
+  ASSERT_EQ(pic.commands().size(), 3u);
+  QImage atteso(100, 100, QImage::Format_ARGB32_Premultiplied);
+  atteso.fill(0);
+  {
+    QPainterCanvas canvas(atteso);
+    for (int i = 0; i < 2; ++i)
+      canvas.drawVertices(*pic.commands()[i].vertices, pic.commands()[i].image, pic.commands()[i].paint);
+    CanvasVertices tutta = *pic.commands()[2].vertices;
+    tutta.indices.assign(m->indices->begin(), m->indices->end());
+    canvas.drawVertices(tutta, QImage(), pic.commands()[2].paint);
+  }
+  QImage fatto(100, 100, QImage::Format_ARGB32_Premultiplied);
+  fatto.fill(0);
+  {
+    QPainterCanvas canvas(fatto);
+    b->dipingiIlMargine(canvas, coordinate, disegno, CanvasPaint(), uv, colori, 100, 100, vertici);
+  }
+  QImage vuota(100, 100, QImage::Format_ARGB32_Premultiplied);
+  vuota.fill(0);
+  ASSERT_NE(atteso, vuota);
+  EXPECT_EQ(fatto, atteso);
 }
 
 TEST(BordiDelleIsole, AClosedMeshWithoutSeamsDrawsNothing) {
