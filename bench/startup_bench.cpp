@@ -68,7 +68,7 @@ int bareWindowMain(int argc, char** argv, const QString& shot) {
                      zr::MainWindow::kHeight);
   window.show();
   QTimer::singleShot(kLastFrameMs, &window, [&window, shot] {
-    const bool saved = window.grab().save(shot, "PNG");
+    const bool saved = window.grab().save(shot, "BMP");
     QCoreApplication::exit(saved ? 0 : 3);
   });
   return app.exec();
@@ -157,7 +157,9 @@ void BM_StartupToApplicationBesideBareWindow(benchmark::State& state) {
   file.close();
   const QString studio = QStringLiteral(ORV_BENCH_BUNDLE_DIR "/zr_design");
   const QString self = QCoreApplication::applicationFilePath();
-  const QString shot = QString::fromStdString((root / "shot.png").string());
+  // Uncompressed on both sides: the studio's page takes far longer to compress than one plain
+  // colour, and that is no part of a start.
+  const QString shot = QString::fromStdString((root / "shot.bmp").string());
   const QStringList studioArguments{QStringLiteral("--screenshot"), shot};
   const char* const page = consented ? "picture of canvas_app_host" : "picture of legal_consent_page";
   const std::filesystem::path home = root / "home";

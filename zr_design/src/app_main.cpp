@@ -59,7 +59,9 @@ void grabWhenSettled(MainWindow& window, const QString& path) {
     delete waited;
     // Give the last page its first frame before grabbing it.
     QTimer::singleShot(300, &window, [&window, path, page] {
-      const bool saved = window.grab().save(path, "PNG");
+      // A ".bmp" name is written as is: a timed start then counts no picture compression.
+      const bool bitmap = path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+      const bool saved = window.grab().save(path, bitmap ? "BMP" : "PNG");
       std::fprintf(stderr, "ZR Design: picture of %s\n", page ? page : "no settled page");
       window.close();
       if (!saved) QCoreApplication::exit(3);
