@@ -9,6 +9,7 @@
 #include <chrono>
 #include <list>
 #include <thread>
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -264,6 +265,64 @@ bool DesktopDriver::closeWindow(const QString& title) {
   const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
   XFlush(display);
   return sent;
+}
+
+std::vector<DesktopDriver::PingAnswer> DesktopDriver::pingWindow(const QString& title, double seconds,
+                                                                 int everyMs, std::optional<QPoint> clickAt) {
+  Display* display = xDisplay(display_);
+  const Window root = DefaultRootWindow(display);
+  const Window window = windowTitled(display, root, title.toUtf8());
+  if (!window) return {};
+  // The answer is sent to the root window for its structure's listeners.
+  XSelectInput(display, root, StructureNotifyMask);
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point end = start + std::chrono::milliseconds(qint64(seconds * 1000));
+  Clock::time_point zero = start;
+  std::vector<std::pair<Clock::time_point, double>> sentAndWaited;
+  long serial = 1;
+  while (Clock::now() < end) {
+    if (clickAt && Clock::now() - start >= std::chrono::milliseconds(300)) {
+      XTestFakeMotionEvent(display, -1, clickAt->x(), clickAt->y(), CurrentTime);
+      XTestFakeButtonEvent(display, 1, True, CurrentTime);
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      XFlush(display);
+      zero = Clock::now();
+      clickAt.reset();
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(ping);
+    // The time field carries the serial, so a late answer is not taken for a newer one.
+    event.xclient.data.l[1] = serial;
+    event.xclient.data.l[2] = long(window);
+    const Clock::time_point sent = Clock::now();
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    bool answered = false;
+    while (!answered && Clock::now() < end) {
+      while (XPending(display) > 0) {
+        XEvent reply;
+        XNextEvent(display, &reply);
+        answered = answered || (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                                Atom(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == serial);
+      }
+      if (!answered) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    sentAndWaited.emplace_back(sent, std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    ++serial;
+    pause(everyMs);
+  }
+  XSelectInput(display, root, NoEventMask);
+  std::vector<PingAnswer> answers;
+  for (const auto& [sent, waited] : sentAndWaited)
+    answers.push_back({std::chrono::duration<double, std::milli>(sent - zero).count(), waited});
+  return answers;
 }
 
 }  // namespace e2e

@@ -51,6 +51,18 @@ class DesktopDriver {
   QRect screen() const;
   // Sends the window manager's close request to the top-level window of this title.
   bool closeWindow(const QString& title);
+  // Pings the top-level window of this title as a window manager does (_NET_WM_PING, which
+  // the program answers on the thread that handles its input) for `seconds`, a new ping
+  // every `everyMs` once the last was answered; with `clickAt`, a click there 300 ms after
+  // the first ping. For each ping: when it was sent, in ms since the click's release (or
+  // since the first ping), and how long its answer took (a ping still unanswered at the end
+  // counts until then). Empty when there is no such window.
+  struct PingAnswer {
+    double sentMs = 0;
+    double waitedMs = 0;
+  };
+  std::vector<PingAnswer> pingWindow(const QString& title, double seconds, int everyMs = 5,
+                                     std::optional<QPoint> clickAt = std::nullopt);
 
  private:
   void* display_ = nullptr;

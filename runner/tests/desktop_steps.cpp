@@ -13,6 +13,12 @@
 //                                                               ctrl+d with Control held
 //   desktop_steps shot FILE                                     the whole screen as PNG
 //   desktop_steps close TITLE                                   the window manager's close
+//   desktop_steps answers TITLE SECONDS [--every MS] [--click X Y]
+//                                                               pings the window as a window
+//                                                               manager does for SECONDS (and
+//                                                               clicks at X Y after 300 ms): a
+//                                                               line "sent_ms waited_ms" a ping,
+//                                                               sent_ms from the click's release
 //
 // Exits 1 when the step could not be done (no such control or window), 2 on wrong use.
 #include <QGuiApplication>
@@ -26,7 +32,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: desktop_steps find|click|drag|hover|seen|key|shot|close ...\n");
+  std::fprintf(stderr, "usage: desktop_steps find|click|drag|hover|seen|key|shot|close|answers ...\n");
   return 2;
 }
 
@@ -115,5 +121,21 @@ int main(int argc, char** argv) {
   if (step == QLatin1String("shot") && args.size() == 1)
     return desktop.grab(desktop.screen()).save(args[0]) ? 0 : 1;
   if (step == QLatin1String("close") && args.size() == 1) return desktop.closeWindow(args[0]) ? 0 : 1;
+  if (step == QLatin1String("answers") && args.size() >= 2) {
+    int every = 5;
+    std::optional<QPoint> clickAt;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+      if (args[i] == QLatin1String("--every") && i + 1 < args.size()) every = args[++i].toInt();
+      if (args[i] == QLatin1String("--click") && i + 2 < args.size()) {
+        clickAt = QPoint(args[i + 1].toInt(), args[i + 2].toInt());
+        i += 2;
+      }
+    }
+    const std::vector<e2e::DesktopDriver::PingAnswer> answers =
+        desktop.pingWindow(args[0], args[1].toDouble(), every, clickAt);
+    for (const e2e::DesktopDriver::PingAnswer& answer : answers)
+      std::printf("%.1f %.2f\n", answer.sentMs, answer.waitedMs);
+    return answers.empty() ? 1 : 0;
+  }
   return usage();
 }
