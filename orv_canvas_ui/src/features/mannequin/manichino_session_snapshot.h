@@ -2,7 +2,10 @@
 
 // What one snapshot of the mannequin section writes into its session, and how a zone's
 // layers come back from it. The snapshot takes copies of everything it reads, so a section
-// torn down meanwhile changes nothing it writes. User-interface thread only.
+// torn down meanwhile changes nothing it writes. User-interface thread only, but for the
+// encoding a snapshot hands to a worker.
+
+#include <qcoro/qcorotask.h>
 
 #include <QImage>
 #include <QPointF>
@@ -51,6 +54,11 @@ struct ManichinoWorkspaceSnapshot {
 // nothing else changed the session meanwhile, it writes nothing.
 void manichinoSnapshotFromWorkspace(ManichinoSessionController& session,
                                     const ManichinoWorkspaceSnapshot& zones);
+// The same with the encoding (new strokes, layer maps, PNGs) on a worker: what it reads is
+// taken before its first wait, and the session is written on the user-interface thread
+// once the encoding is back, unless a snapshot taken later wrote it meanwhile.
+QCoro::Task<> manichinoSnapshotOnWorker(std::shared_ptr<ManichinoSessionController> session,
+                                        ManichinoWorkspaceSnapshot zones);
 
 // Restores one zone's layers: an empty list, or one that decodes to no layers, keeps the
 // zone as it is; a failure is logged as "manichino restore layer failed: ".

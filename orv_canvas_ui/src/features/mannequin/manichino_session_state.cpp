@@ -248,23 +248,31 @@ bool ManichinoSessionState::haLavoro() const {
 
 std::optional<QString> ManichinoPngSlot::encode(const std::shared_ptr<const QImage>& image) {
   if (!image) return std::nullopt;
-  if (used_ && image == last_) return text_;
-  std::optional<QString> result;
+  if (!daCodificare(image)) return text_;
+  return adotta(image, codifica(*image));
+}
+
+ManichinoPngSlot::Png ManichinoPngSlot::codifica(const QImage& image) {
+  Png out;
   try {
-    ++encodings_;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image->isNull() && image->save(&buffer, "PNG") && !png.isEmpty())
-      result = QString::fromLatin1(png.toBase64());
+    if (!image.isNull() && image.save(&buffer, "PNG") && !png.isEmpty())
+      out.testo = QString::fromLatin1(png.toBase64());
   } catch (const std::exception& e) {
-    Logger::instance().print(QStringLiteral("manichino_snapshot_png_fallita: ") +
-                             QString::fromUtf8(e.what()));
+    out.errore = QString::fromUtf8(e.what());
   }
+  return out;
+}
+
+std::optional<QString> ManichinoPngSlot::adotta(const std::shared_ptr<const QImage>& image, Png png) {
+  ++encodings_;
+  if (png.errore) Logger::instance().print(QStringLiteral("manichino_snapshot_png_fallita: ") + *png.errore);
   last_ = image;
   used_ = true;
-  text_ = result;
-  return result;
+  text_ = std::move(png.testo);
+  return text_;
 }
 
 void ManichinoSessionController::placeMeshUsdz(const QString& path) {

@@ -139,6 +139,19 @@ class ManichinoPngSlot {
   std::optional<QString> encode(const std::shared_ptr<const QImage>& image);
   int encodings() const { return encodings_; }
 
+  // The same in three steps, for an encode on a worker: whether the image needs its PNG
+  // made (an image, not the one of the last text), the PNG made on any thread, and the
+  // text taken for that image (a failure is logged here).
+  bool daCodificare(const std::shared_ptr<const QImage>& image) const {
+    return image && !(used_ && image == last_);
+  }
+  struct Png {
+    std::optional<QString> testo;
+    std::optional<QString> errore;
+  };
+  static Png codifica(const QImage& image);
+  std::optional<QString> adotta(const std::shared_ptr<const QImage>& image, Png png);
+
  private:
   std::shared_ptr<const QImage> last_;
   bool used_ = false;
@@ -168,6 +181,10 @@ class ManichinoSessionController : public StateNotifier<ManichinoSessionState> {
   // session still holds what it wrote.
   std::uint64_t cambiamenti() const { return cambiamenti_; }
   std::optional<std::uint64_t>& scrittoAl() { return scrittoAl_; }
+  // Snapshots numbered as they are taken, and the number of the last one written: one
+  // taken before it never writes over it.
+  std::uint64_t prendiSnapshot() { return ++snapshotPresi_; }
+  std::uint64_t& snapshotScritto() { return snapshotScritto_; }
 
  private:
   ManichinoPngSlot rigTattooSlot_;
@@ -177,6 +194,8 @@ class ManichinoSessionController : public StateNotifier<ManichinoSessionState> {
   ManichinoLayerMaps meshLayers_;
   std::uint64_t cambiamenti_ = 0;
   std::optional<std::uint64_t> scrittoAl_;
+  std::uint64_t snapshotPresi_ = 0;
+  std::uint64_t snapshotScritto_ = 0;
 };
 
 extern const NotifierProvider<ManichinoSessionController> manichinoSessionProvider;

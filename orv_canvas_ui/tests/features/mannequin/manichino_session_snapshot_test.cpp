@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "platform/src/json/json.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
@@ -119,6 +120,85 @@ TEST(ManichinoSessionSnapshot, AnUnchangedSnapshotWritesNothingButASessionChange
   manichinoSnapshotFromWorkspace(*session, zones);
   EXPECT_EQ(session->state().rigLayerMaps, mappeDi(rig.layers()));
   EXPECT_EQ(session->rigLayerCache().livelliCodificati(), 0) << "from the cache";
+}
+
+DrawStrokePtr strokeAt(double x) {
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = std::vector<StrokePoint>{StrokePoint(QPointF(x, 10)), StrokePoint(QPointF(x + 30, 40))};
+  return stroke;
+}
+
+std::size_t strokesIn(const ManichinoSessionState& state) {
+  const std::vector<DesignLayerPtr> layers =
+      OrvCanvasProjectCodec::decodeLayers(Json::array({*state.rigLayerMaps.at(0)}));
+  return layers.at(0)->strokes.size();
+}
+
+TEST(ManichinoSessionSnapshot, OnAWorkerASnapshotWritesWhatItTookAsTheSameSnapshotWrittenAtOnce) {
+  ManichinoZoneSheets rig;
+  rig.activeLayer()->strokes.push_back(strokeAt(10));
+  const ManichinoWorkspaceSnapshot zones{.rigLayers = rig.layers(),
+                                         .meshLayers = ManichinoZoneSheets().layers(),
+                                         .rigTattoo = solid(0xFF445566),
+                                         .meshPhoto = solid(0xFF102030)};
+  auto atOnce = std::make_shared<ManichinoSessionController>();
+  manichinoSnapshotFromWorkspace(*atOnce, zones);
+
+  auto onWorker = std::make_shared<ManichinoSessionController>();
+  QCoro::Task<> task = manichinoSnapshotOnWorker(onWorker, zones);
+  // What changes after the snapshot was taken is not in it.
+  rig.activeLayer()->strokes.push_back(strokeAt(50));
+  rig.activeLayer()->strokes[0]->points.modifica()[0] = StrokePoint(QPointF(99, 99));
+  orv::testing::waitTask(std::move(task));
+  EXPECT_EQ(onWorker->state(), atOnce->state());
+  EXPECT_EQ(onWorker->meshPhotoSlot().encodings(), 1);
+
+  // The next one sees both changes, and encodes neither photo again.
+  orv::testing::waitTask(manichinoSnapshotOnWorker(onWorker, zones));
+  EXPECT_EQ(strokesIn(onWorker->state()), 2u);
+  EXPECT_EQ(onWorker->state().rigLayerMaps, mappeDi(rig.layers()));
+  EXPECT_EQ(onWorker->meshPhotoSlot().encodings(), 1);
+  EXPECT_EQ(onWorker->rigTattooSlot().encodings(), 1);
+}
+
+// However the workers finish, the session ends with the snapshot taken last: one taken
+// earlier never writes over it, and one that finds the maps changed under it is encoded
+// again against them.
+TEST(ManichinoSessionSnapshot, SnapshotsTakenInARowLeaveTheSessionWithTheLastOne) {
+  enum class Order { firstAwaitedFirst, lastAwaitedFirst, lastWrittenAtOnce };
+  for (const Order order : {Order::firstAwaitedFirst, Order::lastAwaitedFirst, Order::lastWrittenAtOnce}) {
+    auto session = std::make_shared<ManichinoSessionController>();
+    ManichinoZoneSheets rig;
+    // Each snapshot with its own depth, as the section had it when the snapshot was taken.
+    const auto zones = [&](double depth) {
+      return ManichinoWorkspaceSnapshot{
+          .rigLayers = rig.layers(), .meshLayers = ManichinoZoneSheets().layers(), .rigDrawDepth = depth};
+    };
+    rig.activeLayer()->strokes.push_back(strokeAt(10));
+    QCoro::Task<> first = manichinoSnapshotOnWorker(session, zones(0.1));
+    rig.activeLayer()->strokes.push_back(strokeAt(50));
+    if (order == Order::lastWrittenAtOnce) {
+      // As the section's teardown writes its last snapshot while another still encodes.
+      manichinoSnapshotFromWorkspace(*session, zones(0.2));
+      EXPECT_EQ(strokesIn(session->state()), 2u);
+      orv::testing::waitTask(std::move(first));
+    } else {
+      QCoro::Task<> last = manichinoSnapshotOnWorker(session, zones(0.2));
+      if (order == Order::firstAwaitedFirst) {
+        orv::testing::waitTask(std::move(first));
+        orv::testing::waitTask(std::move(last));
+      } else {
+        orv::testing::waitTask(std::move(last));
+        orv::testing::waitTask(std::move(first));
+      }
+    }
+    EXPECT_EQ(strokesIn(session->state()), 2u) << int(order);
+    EXPECT_EQ(session->state().rigDrawDepth, 0.2) << int(order);
+    EXPECT_EQ(session->state().rigLayerMaps, mappeDi(rig.layers())) << int(order);
+    // And the caches still serve: nothing changed, nothing encoded.
+    orv::testing::waitTask(manichinoSnapshotOnWorker(session, zones(0.2)));
+    EXPECT_EQ(session->rigLayerCache().trattiCodificati(), 0) << int(order);
+  }
 }
 
 }  // namespace

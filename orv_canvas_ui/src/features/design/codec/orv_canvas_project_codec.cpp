@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/codec/stroke_encode_uncounted.h"
 
 #include <cmath>
 
@@ -131,6 +132,10 @@ quint32 OrvCanvasProjectCodec::_colorFromHex(const Json* value) {
 
 Json OrvCanvasProjectCodec::_encodeStroke(const DrawStroke& s) {
   ++counters().strokeEncodes;
+  return encodeStrokeUncounted(s);
+}
+
+Json encodeStrokeUncounted(const DrawStroke& s) {
   Json points = Json::array();
   for (const StrokePoint& p : s.points) points.push_back(sampleArray(p));
   Json out = Json::object();

@@ -174,6 +174,9 @@ ManichinoCraftCanvas::ManichinoCraftCanvas(ManichinoServizi servizi, std::functi
 }
 
 ManichinoCraftCanvas::~ManichinoCraftCanvas() {
+  // A finger stroke that waits out the pen window lands while the section is whole, so the
+  // last snapshot holds it.
+  if (card_) card_->drawing()->landHeldStroke();
   bridgeWatch_.reset();
   jobWatch_.reset();
   // 1. The body hooks, where they are still ours.
@@ -182,8 +185,10 @@ ManichinoCraftCanvas::~ManichinoCraftCanvas() {
   // 2. The scheduler.
   snapshots_->dispose();
   traccia("ferma_scheduler");
-  // 3. The last snapshot: it copies what it reads before anything below is released.
-  startUnawaited(kArea, snapshotSession());
+  // 3. The last snapshot, written before anything below is released and before the project
+  // that holds the session can be saved; one still encoding on a worker is older and is
+  // dropped when it comes back.
+  snapshotSessionNow();
   traccia("ultimo_snapshot");
   vivo_.kill();
   brushPopup_.reset();
@@ -525,8 +530,17 @@ void ManichinoCraftCanvas::onAiMeshJob(const AiMeshJobState& job) {
 
 QCoro::Task<> ManichinoCraftCanvas::snapshotSession() {
   // Everything is copied here, before any wait, so a section torn down meanwhile has
-  // nothing left that this reads.
-  ManichinoWorkspaceSnapshot zones{
+  // nothing left that this reads; the encoding runs on a worker.
+  return manichinoSnapshotOnWorker(sessionNotifier_, zoneDaScrivere());
+}
+
+void ManichinoCraftCanvas::snapshotSessionNow() {
+  if (card_) card_->drawing()->landHeldStroke();
+  manichinoSnapshotFromWorkspace(*sessionNotifier_, zoneDaScrivere());
+}
+
+ManichinoWorkspaceSnapshot ManichinoCraftCanvas::zoneDaScrivere() const {
+  return ManichinoWorkspaceSnapshot{
       .rigLayers = rigSheets_.layers(),
       .rigActiveLayerIndex = rigSheets_.activeIndex(),
       .meshLayers = meshSheets_.layers(),
@@ -549,9 +563,6 @@ QCoro::Task<> ManichinoCraftCanvas::snapshotSession() {
       .rigAvvolgimenti = boxDi(rigBody_->perIlProgetto()),
       .meshAvvolgimenti = boxDi(meshBody_->perIlProgetto()),
   };
-  const std::shared_ptr<ManichinoSessionController> session = sessionNotifier_;
-  manichinoSnapshotFromWorkspace(*session, zones);
-  co_return;
 }
 
 QCoro::Task<> ManichinoCraftCanvas::restoreFromSession() {
@@ -713,6 +724,7 @@ void ManichinoCraftCanvas::ricostruisci() {
           .pageScale = static_cast<ManichinoPaginaFerma*>(page_)->layout().scale,
           .uvPaint = pennelloSulCorpo(zone) ? rigUvPaint_.get() : nullptr,
           .editorSettings = bridge ? bridge->editorSettings : EditorSettingsState{},
+          .timers = &servizi_.timers,
           .onZoneSheetsChanged = [this] { onZoneSheetsChanged(); },
           .onDrawStart = [this, zone] { selectZone(zone); },
           .onDrawEnd = {},

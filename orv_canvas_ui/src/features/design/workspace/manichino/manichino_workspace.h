@@ -53,6 +53,7 @@ class ManichinoComandiInBasso;
 class ManichinoLayerPanel;
 class ManichinoSessionController;
 class ManichinoSnapshotScheduler;
+struct ManichinoWorkspaceSnapshot;
 class ManichinoToolbar;
 class ManichinoZoneCard;
 class StencilUsdzController;
@@ -179,7 +180,12 @@ class ManichinoCraftCanvas : public QWidget {
   QCoro::Task<> cambiaCorpo(BodySex corpo);
   bool rigHaContenuto() const;
 
+  // A snapshot through the scheduler's worker; `snapshotSessionNow` writes one at once,
+  // for a teardown or a save that follows at once.
   QCoro::Task<> snapshotSession();
+  void snapshotSessionNow();
+  // Copies of what a snapshot writes.
+  ManichinoWorkspaceSnapshot zoneDaScrivere() const;
   QCoro::Task<> restoreFromSession();
   // Opens the mesh zone's body from a USDZ path through the GLB beside it.
   QCoro::Task<> apriMagliaInterna(std::optional<QString> usdzPath, std::vector<Json> avvolti = {});

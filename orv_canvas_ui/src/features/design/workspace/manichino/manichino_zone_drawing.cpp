@@ -25,6 +25,13 @@ double distanzaTra(QPointF a, QPointF b) {
   return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
+PalmRejectionPolicy politicaDelPalmo(const EditorSettingsState& settings) {
+  return PalmRejectionPolicy{.enabled = settings.palmRejection,
+                             .pencilOnly = settings.pencilOnly,
+                             .touchRadiusLimit = ManichinoZoneDrawing::kContactRadius,
+                             .retroactiveWindowUs = ManichinoZoneDrawing::kPenWindowUs};
+}
+
 }  // namespace
 
 void paintManichinoZoneStrokes(QImage& target, const ManichinoZoneSheets& sheets, const DrawStrokePtr& live,
@@ -63,6 +70,10 @@ bool ManichinoZoneDrawing::isDrawingTool() const {
 }
 
 void ManichinoZoneDrawing::setInputs(ManichinoZoneDrawInputs inputs) {
+  const bool disegna = inputs.drawTool == DrawTool::pen || inputs.drawTool == DrawTool::eraser;
+  // A held stroke lands where it was drawn before the zone changes under it.
+  if (!disegna || inputs.sheets != inputs_.sheets || inputs.uvPaint != inputs_.uvPaint)
+    decidiTrattenuto(nullptr);
   inputs_ = std::move(inputs);
   if (!isDrawingTool()) {
     dita_.clear();
@@ -98,10 +109,7 @@ bool ManichinoZoneDrawing::contaDita(const PointerEvent& event) {
 
 bool ManichinoZoneDrawing::palmo(const PointerEvent& event) {
   const bool penna = isStylusKind(event.kind);
-  const PalmRejectionPolicy policy{.enabled = inputs_.editorSettings.palmRejection,
-                                   .pencilOnly = inputs_.editorSettings.pencilOnly,
-                                   .touchRadiusLimit = kContactRadius,
-                                   .retroactiveWindowUs = kPenWindowUs};
+  const PalmRejectionPolicy policy = politicaDelPalmo(inputs_.editorSettings);
   if (penna && puntatore_ && trattoDaDito_ && policy.retroactiveCancel(event.timeStampUs, inizioTratto_))
     scartaTrattoVivo();
   const PalmVerdict verdict =
@@ -136,6 +144,7 @@ DrawStrokePtr ManichinoZoneDrawing::trattoPiatto(QPointF p, bool eraser, double 
 
 void ManichinoZoneDrawing::onDrawDown(const PointerEvent& event) {
   if (!isDrawingTool()) return;
+  decidiTrattenuto(&event);
   if (contaDita(event) || palmo(event)) return;
   if (puntatore_) return;
   const QPointF p = event.position;
@@ -181,7 +190,16 @@ QPointF ManichinoZoneDrawing::sullaPagina(QPointF punto) const {
 }
 
 void ManichinoZoneDrawing::sulTratto(Passo passo) {
-  coda_.push_back(std::move(passo));
+  coda_.push_back({std::move(passo), {}});
+  if (!inCoda_) startUnawaited(kArea, svuotaCoda());
+}
+
+void ManichinoZoneDrawing::dopoIPassi(std::function<void()> azione) {
+  if (!inCoda_ && coda_.empty()) {
+    azione();
+    return;
+  }
+  coda_.push_back({{}, std::move(azione)});
   if (!inCoda_) startUnawaited(kArea, svuotaCoda());
 }
 
@@ -189,11 +207,16 @@ QCoro::Task<> ManichinoZoneDrawing::svuotaCoda() {
   inCoda_ = true;
   const AliveToken vivo = vivo_.token();
   while (!coda_.empty()) {
-    const Passo passo = std::move(coda_.front());
+    const VoceCoda voce = std::move(coda_.front());
     coda_.pop_front();
+    if (voce.azione) {
+      voce.azione();
+      if (!vivo.isAlive()) co_return;
+      continue;
+    }
     ManichinoUvPaintController* uv = inputs_.uvPaint;
     if (!uv) continue;
-    co_await passo(*uv);
+    co_await voce.passo(*uv);
     if (!vivo.isAlive()) co_return;
   }
   inCoda_ = false;
@@ -239,41 +262,90 @@ void ManichinoZoneDrawing::onDrawMove(const PointerEvent& event) {
 void ManichinoZoneDrawing::onDrawUp(const PointerEvent& event) {
   if (!puntatore_ || *puntatore_ != event.pointer) return;
   puntatore_.reset();
+  // A finger that lifts while a pen landing now could still unmask it as a palm: its
+  // stroke waits for the rest of the window.
+  const bool trattieni =
+      trattoDaDito_ && inputs_.timers &&
+      politicaDelPalmo(inputs_.editorSettings).retroactiveCancel(event.timeStampUs, inizioTratto_);
+  const auto aspetta = [this, &event](Trattenuto t) {
+    t.inizio = inizioTratto_;
+    t.timer = inputs_.timers->oneShot(inizioTratto_ + kPenWindowUs + 1 - event.timeStampUs,
+                                      [this] { decidiTrattenuto(nullptr); });
+    trattenuto_ = std::move(t);
+  };
   if (trattoSulCorpo_) {
     trattoSulCorpo_ = false;
     if (inputs_.onDrawEnd) inputs_.onDrawEnd();
     const double pr = ultimaPressione_;
-    const DrawStrokePtr r = std::exchange(riserva_, nullptr);
+    DrawStrokePtr r = std::exchange(riserva_, nullptr);
     const QPointF su = event.position;
     // A value that is not a number counts as moved.
-    if (!(distanzaMax_ < 3)) {
-      if (r) r->points.push_back(StrokePoint(sullaPagina(su), pr, 0, 0));
-      sulTratto([this, vivo = vivo_.token(), su, pr, r](ManichinoUvPaintController& c) -> QCoro::Task<> {
-        c.addViewSample(su, pr);
-        const DrawStrokePtr fatto = co_await c.endViewStroke();
-        if (!vivo.isAlive()) co_return;
-        if (!fatto && c.trattoNonAperto()) riservaSulFoglio(r);
-        if (inputs_.onZoneSheetsChanged) inputs_.onZoneSheetsChanged();
-      });
-    } else {
+    if (distanzaMax_ < 3) {
       // A tap on the body leaves nothing.
-      sulTratto([](ManichinoUvPaintController& c) -> QCoro::Task<> {
-        try {
-          co_await c.scartaTratto();
-        } catch (const std::exception& e) {
-          logLine(kArea, QStringLiteral("tocco non tolto: ") + QString::fromUtf8(e.what()));
-        }
-      });
+      scartaSulCorpo(QStringLiteral("tocco non tolto: "));
+    } else if (trattieni) {
+      aspetta({.sulCorpo = true, .su = su, .pressione = pr, .riserva = std::move(r), .timer = {}});
+    } else {
+      chiudiTrattoSulCorpo(su, pr, std::move(r));
     }
     return;
   }
   if (inputs_.onDrawEnd) inputs_.onDrawEnd();
-  const DrawStrokePtr s = std::exchange(trattoVivo_, nullptr);
+  if (trattieni && trattoVivo_) {
+    // Shown as it is meanwhile.
+    aspetta({});
+    return;
+  }
+  posaTrattoPiatto(std::exchange(trattoVivo_, nullptr));
+  update();
+}
+
+void ManichinoZoneDrawing::posaTrattoPiatto(const DrawStrokePtr& s) {
   // The layer active at this moment takes it.
   if (s && !s->points.empty() && inputs_.sheets) {
     inputs_.sheets->activeLayer()->strokes.push_back(s->copyWith());
     if (inputs_.onZoneSheetsChanged) inputs_.onZoneSheetsChanged();
   }
+}
+
+void ManichinoZoneDrawing::chiudiTrattoSulCorpo(QPointF su, double pr, DrawStrokePtr r) {
+  if (r) r->points.push_back(StrokePoint(sullaPagina(su), pr, 0, 0));
+  sulTratto([this, vivo = vivo_.token(), su, pr, r](ManichinoUvPaintController& c) -> QCoro::Task<> {
+    c.addViewSample(su, pr);
+    const DrawStrokePtr fatto = co_await c.endViewStroke();
+    if (!vivo.isAlive()) co_return;
+    if (!fatto && c.trattoNonAperto()) riservaSulFoglio(r);
+    if (inputs_.onZoneSheetsChanged) inputs_.onZoneSheetsChanged();
+  });
+}
+
+void ManichinoZoneDrawing::scartaSulCorpo(QString errore) {
+  sulTratto([errore](ManichinoUvPaintController& c) -> QCoro::Task<> {
+    try {
+      co_await c.scartaTratto();
+    } catch (const std::exception& e) {
+      logLine(kArea, errore + QString::fromUtf8(e.what()));
+    }
+  });
+}
+
+void ManichinoZoneDrawing::decidiTrattenuto(const PointerEvent* event) {
+  if (!trattenuto_) return;
+  Trattenuto t = std::move(*trattenuto_);
+  trattenuto_.reset();
+  t.timer.cancel();
+  const bool palmo = event && isStylusKind(event->kind) &&
+                     politicaDelPalmo(inputs_.editorSettings).retroactiveCancel(event->timeStampUs, t.inizio);
+  if (t.sulCorpo) {
+    if (palmo) {
+      scartaSulCorpo(QStringLiteral("tratto del primo dito non tolto: "));
+    } else {
+      chiudiTrattoSulCorpo(t.su, t.pressione, std::move(t.riserva));
+    }
+    return;
+  }
+  const DrawStrokePtr s = std::exchange(trattoVivo_, nullptr);
+  if (!palmo) posaTrattoPiatto(s);
   update();
 }
 
@@ -298,15 +370,9 @@ void ManichinoZoneDrawing::scartaTrattoVivo() {
   if (trattoSulCorpo_) {
     trattoSulCorpo_ = false;
     riserva_.reset();
-    if (ManichinoUvPaintController* uv = inputs_.uvPaint) {
-      startUnawaited(kArea, [](ManichinoUvPaintController* c) -> QCoro::Task<> {
-        try {
-          co_await c->scartaTratto();
-        } catch (const std::exception& e) {
-          logLine(kArea, QStringLiteral("tratto del primo dito non tolto: ") + QString::fromUtf8(e.what()));
-        }
-      }(uv));
-    }
+    // After the stroke's own queued steps, so it finds the stroke it drops; a pen's stroke
+    // and a tap's action queued after it wait until the stroke is gone.
+    if (inputs_.uvPaint) scartaSulCorpo(QStringLiteral("tratto del primo dito non tolto: "));
   }
   trattoVivo_.reset();
   update();
@@ -324,7 +390,10 @@ void ManichinoZoneDrawing::alzaDito(const PointerEvent& event, bool cancel) {
   if (event.timeStampUs - inizioDita_ >= kTapUs) return;
   const WorkspaceGestureTrigger trigger =
       n == 2 ? WorkspaceGestureTrigger::twoFingerTap : WorkspaceGestureTrigger::threeFingerTap;
-  if (inputs_.onFingerTap) inputs_.onFingerTap(trigger);
+  // The undo or redo acts once the first finger's discarded stroke is gone from the skin.
+  dopoIPassi([this, trigger] {
+    if (inputs_.onFingerTap) inputs_.onFingerTap(trigger);
+  });
 }
 
 void ManichinoZoneDrawing::report(const CanvasPointerReport& r) {

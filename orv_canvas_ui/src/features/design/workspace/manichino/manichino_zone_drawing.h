@@ -8,6 +8,8 @@
 // its bound action. Extra fingers, palms and fingers beside a pen never draw. It owns no
 // document data: the card hands it the zone's sheets and settings on every rebuild.
 // While the tool does not draw it lets every pointer through to the body view below.
+// A finger stroke that ends before a pen could still unmask it as a palm is held until
+// the pen window has passed, or until the next pointer down decides, and only then lands.
 
 #include <qcoro/qcorotask.h>
 #include <QImage>
@@ -27,6 +29,7 @@
 #include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_design_core/src/pen_input/pointer_event.h"
 #include "platform/src/base/alive_token.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::ui {
 
@@ -46,6 +49,9 @@ struct ManichinoZoneDrawInputs {
   // The zone's skin painter; none when the body cannot be painted.
   ManichinoUvPaintController* uvPaint = nullptr;
   EditorSettingsState editorSettings{};
+  // Waits out the pen window of a finger stroke that ended inside it; none: such a stroke
+  // lands at once.
+  TimerService* timers = nullptr;
   // A stroke landed on the zone's active layer.
   std::function<void()> onZoneSheetsChanged{};
   // A pointer starts a stroke; a stroke ends, is cancelled or discarded.
@@ -85,6 +91,10 @@ class ManichinoZoneDrawing : public QWidget {
   bool bodyStrokeLive() const { return trattoSulCorpo_; }
   // The flat copy kept while a skin stroke waits for its painter.
   const DrawStrokePtr& reserve() const { return riserva_; }
+  // A finger stroke that ended inside the pen window and waits for the verdict.
+  bool strokeHeld() const { return trattenuto_.has_value(); }
+  // Lands it now, as no pen came: the section is about to go.
+  void landHeldStroke() { decidiTrattenuto(nullptr); }
   // The zone's layers and the live stroke as the painter shows them.
   QImage paintedLayers(QSize size) const;
 
@@ -104,10 +114,18 @@ class ManichinoZoneDrawing : public QWidget {
   DrawStrokePtr trattoPiatto(QPointF p, bool eraser, double pressure) const;
   void scartaTrattoVivo();
   void alzaDito(const PointerEvent& event, bool cancel);
+  // Lands the held stroke, or drops it when the pen of `event` unmasks it as a palm.
+  void decidiTrattenuto(const PointerEvent* event);
+  void posaTrattoPiatto(const DrawStrokePtr& stroke);
   // The steps of a skin stroke run one after another, each on the painter the zone has
   // when its turn comes (none: the step is skipped).
   using Passo = std::function<QCoro::Task<>(ManichinoUvPaintController&)>;
   void sulTratto(Passo passo);
+  // An action that waits for the queued skin steps (a discard, say), run at once when none
+  // are queued, and run even when the painter is gone by then.
+  void dopoIPassi(std::function<void()> azione);
+  void chiudiTrattoSulCorpo(QPointF su, double pressure, DrawStrokePtr reserve);
+  void scartaSulCorpo(QString errore);
   QCoro::Task<> svuotaCoda();
   void riservaSulFoglio(const DrawStrokePtr& stroke);
   QPointF sullaPagina(QPointF punto) const;
@@ -132,7 +150,22 @@ class ManichinoZoneDrawing : public QWidget {
   QPointF puntoLiscio_;
   bool trattoSulCorpo_ = false;
   DrawStrokePtr riserva_;
-  std::deque<Passo> coda_;
+  // A finger stroke that ended inside the pen window: a flat one waits as `trattoVivo_`, a
+  // skin one waits for its last steps.
+  struct Trattenuto {
+    bool sulCorpo = false;
+    std::int64_t inizio = 0;
+    QPointF su;
+    double pressione = 0.5;
+    DrawStrokePtr riserva;
+    TimerHandle timer;
+  };
+  std::optional<Trattenuto> trattenuto_;
+  struct VoceCoda {
+    Passo passo;
+    std::function<void()> azione;
+  };
+  std::deque<VoceCoda> coda_;
   bool inCoda_ = false;
   AliveFlag vivo_;
 };

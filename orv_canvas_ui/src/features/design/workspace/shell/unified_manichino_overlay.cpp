@@ -1,7 +1,5 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_manichino_overlay.h"
 
-#include "platform/src/async.h"
-
 namespace orv::ui {
 
 UnifiedManichinoOverlay::UnifiedManichinoOverlay(std::function<ManichinoServizi()> servizi,
@@ -15,10 +13,7 @@ UnifiedManichinoOverlay::UnifiedManichinoOverlay(std::function<ManichinoServizi(
           },
           // The section goes later, but its session is written now, for a save that
           // follows at once.
-          [](QWidget* section) {
-            startUnawaited(u"[manichino] ",
-                           static_cast<ManichinoWorkspace*>(section)->canvas()->snapshotSession());
-          },
+          [](QWidget* section) { static_cast<ManichinoWorkspace*>(section)->canvas()->snapshotSessionNow(); },
           parent) {}
 
 }  // namespace orv::ui

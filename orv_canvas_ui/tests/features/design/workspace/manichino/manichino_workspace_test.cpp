@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
@@ -35,6 +36,7 @@
 #include "platform/src/json/json.h"
 #include "platform/testing/fake_file_picker.h"
 #include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
 
 namespace orv::ui {
 namespace {
@@ -90,6 +92,10 @@ struct Section {
     return container.notifier(manichinoSessionProvider);
   }
   std::shared_ptr<DesignScreenBridge> bridge() { return container.read(designScreenBridgeProvider); }
+  // The snapshots encode on a worker: the session is written once they are back.
+  bool written() {
+    return orv::testing::waitUntil([this] { return !canvas->snapshots().running(); });
+  }
 };
 
 TEST(ManichinoCraftCanvas, StartsAndGoesInItsOrderAndAPendingSnapshotIsStillWrittenAsItGoes) {
@@ -119,6 +125,62 @@ TEST(ManichinoCraftCanvas, StartsAndGoesInItsOrderAndAPendingSnapshotIsStillWrit
   EXPECT_EQ(layers[0]->strokes.size(), 1u);
   s.timers.advance(1000 * 1000);
   EXPECT_EQ(s.session()->state(), saved) << "nothing after the teardown";
+}
+
+std::size_t rigStrokesIn(const ManichinoSessionState& state) {
+  if (state.rigLayerMaps.empty()) return 0;
+  const std::vector<DesignLayerPtr> layers =
+      OrvCanvasProjectCodec::decodeLayers(Json::array({*state.rigLayerMaps[0]}));
+  return layers.empty() ? 0 : layers[0]->strokes.size();
+}
+
+// The snapshots encode on a worker; the one the teardown writes does not wait for it.
+TEST(ManichinoCraftCanvas, ACloseWhileASnapshotStillEncodesWritesTheLastChangeAndTheOlderOneLeavesIt) {
+  Section s;
+  s.open();
+  const auto draw = [&s](double x) {
+    auto stroke = std::make_shared<DrawStroke>();
+    stroke->points = std::vector<StrokePoint>{StrokePoint(QPointF(x, 10)), StrokePoint(QPointF(x + 30, 30))};
+    s.canvas->rigSheets().activeLayer()->strokes.push_back(stroke);
+    s.canvas->onZoneSheetsChanged();
+  };
+  draw(10);
+  s.timers.advance(1000 * 1000);
+  ASSERT_TRUE(s.canvas->snapshots().running()) << "the first snapshot is on its worker";
+  draw(60);
+  s.canvas.reset();
+  EXPECT_EQ(rigStrokesIn(s.session()->state()), 2u) << "written as the section went";
+  QThreadPool::globalInstance()->waitForDone();
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(rigStrokesIn(s.session()->state()), 2u) << "the older snapshot came back and wrote nothing";
+
+  // Two snapshots in a row, each on its worker: the second writes after the first.
+  s.open();
+  draw(110);
+  s.timers.advance(1000 * 1000);
+  draw(160);
+  s.timers.advance(1000 * 1000);
+  ASSERT_TRUE(s.written());
+  EXPECT_EQ(rigStrokesIn(s.session()->state()), 4u);
+}
+
+TEST(ManichinoCraftCanvas, AFingerTapWaitsOutThePenWindowAndLandsInTheLastSnapshotWhenTheSectionGoesFirst) {
+  Section s;
+  s.open();
+  s.canvas->chooseTool(ManichinoTool::brush);
+  ManichinoZoneDrawing* drawing = s.canvas->zoneCard()->drawing();
+  PointerEvent e;
+  e.kind = PointerDeviceKind::touch;
+  e.pointer = 3;
+  e.radiusMajor = 8;
+  e.position = QPointF(200, 300);
+  drawing->onDrawDown(e);
+  e.timeStampUs = 20'000;
+  drawing->onDrawUp(e);
+  ASSERT_TRUE(drawing->strokeHeld()) << "a pen could still unmask it as a palm";
+  EXPECT_TRUE(s.canvas->rigSheets().activeLayer()->strokes.empty());
+  s.canvas.reset();
+  EXPECT_EQ(rigStrokesIn(s.session()->state()), 1u) << "the section went before the window passed";
 }
 
 TEST(ManichinoCraftCanvas, ArticulateMakesTheRigActiveAndATouchOnThePageFoldsThePanelOnce) {
@@ -164,7 +226,8 @@ TEST(ManichinoCraftCanvas, APhotoAddedToABodyThatCannotTakeAWrapLandsSelectedOnT
   EXPECT_EQ(image->size, QSizeF(451, 253.6875));
   EXPECT_EQ(image->position, QPointF(184.5, 413.15625));
   EXPECT_EQ(s.canvas->tool(), ManichinoTool::select);
-  EXPECT_EQ(s.session()->state().rigLayerMaps.size(), 1u) << "flushed at once";
+  ASSERT_TRUE(s.written());
+  EXPECT_EQ(s.session()->state().rigLayerMaps.size(), 1u) << "flushed without the debounce";
 }
 
 // The layer panel shows the active zone's layers; its edits reach the session at once.
@@ -177,6 +240,7 @@ TEST(ManichinoCraftCanvas, TheLayerPanelEditsTheActiveZoneAndTheSessionHoldsItAt
             manichinoLayerPanelTitle(QStringLiteral("workspace.manichino_zone_rig")));
   panel->addButton()->tap();
   EXPECT_EQ(s.canvas->rigSheets().layers().size(), 2u);
+  ASSERT_TRUE(s.written());
   EXPECT_EQ(s.session()->state().rigLayerMaps.size(), 2u) << "written without the debounce";
   EXPECT_EQ(panel->cards().size(), 2u);
 
@@ -188,6 +252,7 @@ TEST(ManichinoCraftCanvas, TheLayerPanelEditsTheActiveZoneAndTheSessionHoldsItAt
   panel->addButton()->tap();
   EXPECT_EQ(s.canvas->meshSheets().layers().size(), 2u);
   EXPECT_EQ(s.canvas->rigSheets().layers().size(), 2u);
+  ASSERT_TRUE(s.written());
   EXPECT_EQ(s.session()->state().meshLayerMaps.size(), 2u);
 }
 
@@ -441,7 +506,7 @@ TEST(ManichinoCraftCanvas, TheSelectToolMovesAnImageOnThePageAtItsScaleUntilABod
   EXPECT_NEAR(image->rect().center().y(), centre.y() + 20 / scale, 1e-9);
   EXPECT_EQ(card->selection(), layer) << "the rebuilds of the drag keep the same layer";
   s.timers.advance(500'000);
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(s.written());
   const ManichinoSessionState saved = s.session()->state();
   ASSERT_EQ(saved.rigLayerMaps.size(), 1u);
   const std::vector<DesignLayerPtr> layers =

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabletEvent>
 #include <QTest>
 #include <cmath>
 
@@ -30,6 +31,7 @@ PointerEvent at(int pointer, QPointF position, std::int64_t timeUs,
 
 // A zone's overlay with the brush, its sheets and what it reported.
 struct Zone {
+  ManualTimerService timers;
   ManichinoZoneSheets sheets;
   ManichinoZoneDrawing drawing;
   int changes = 0;
@@ -38,7 +40,8 @@ struct Zone {
   std::vector<PassoADueDita> steps;
   std::vector<WorkspaceGestureTrigger> taps;
 
-  explicit Zone(DrawTool tool = DrawTool::pen, bool palmRejection = true) {
+  // `penWindow`: a finger stroke that ends inside the pen window waits on `timers`.
+  explicit Zone(DrawTool tool = DrawTool::pen, bool palmRejection = true, bool penWindow = false) {
     drawing.resize(400, 600);
     EditorSettingsState settings;
     settings.palmRejection = palmRejection;
@@ -48,6 +51,7 @@ struct Zone {
                        .brushWidth = 6,
                        .brushId = QStringLiteral("ago.rl3"),
                        .editorSettings = settings,
+                       .timers = penWindow ? &timers : nullptr,
                        .onZoneSheetsChanged = [this] { ++changes; },
                        .onDrawStart = [this] { ++starts; },
                        .onDrawEnd = [this] { ++ends; },
@@ -57,6 +61,7 @@ struct Zone {
   const std::vector<DrawStrokePtr>& strokes() { return sheets.activeLayer()->strokes; }
   void down(const PointerEvent& e) { drawing.onDrawDown(e); }
   void move(const PointerEvent& e) { drawing.onDrawMove(e); }
+  void up(const PointerEvent& e) { drawing.onDrawUp(e); }
 };
 
 TEST(ManichinoZoneDrawing, ATapLeavesAOnePointStrokeAndMovesGrowItOnlyPastOnePixelOfTheSmoothedPoint) {
@@ -137,6 +142,87 @@ TEST(ManichinoZoneDrawing, APenWithinTheWindowTakesOverAFingerStrokeAndAfterItIs
   }
 }
 
+TEST(ManichinoZoneDrawing, AFingerStrokeEndedInsideThePenWindowLandsOnlyOnceNoPenCanUnmaskItAsAPalm) {
+  // A finger taps at 0 ms and lifts at 20 ms; then what decides its fate.
+  enum class Then { pen150, pen151, touch, mouse, window };
+  struct Case {
+    Then then;
+    bool lands;
+    const char* what;
+  };
+  for (const Case c :
+       {Case{Then::pen150, false, "a pen at 150 ms unmasks a palm"},
+        Case{Then::pen151, true, "a pen at 151 ms comes too late"},
+        Case{Then::touch, true, "another finger lands it first"},
+        Case{Then::mouse, true, "the mouse lands it first"}, Case{Then::window, true, "the window passes"}}) {
+    Zone zone(DrawTool::pen, true, true);
+    zone.down(at(1, QPointF(100, 100), 0));
+    zone.up(at(1, QPointF(100, 100), 20 * ms));
+    EXPECT_TRUE(zone.drawing.strokeHeld()) << c.what;
+    EXPECT_TRUE(zone.strokes().empty()) << c.what;
+    EXPECT_EQ(zone.changes, 0) << c.what;
+    ASSERT_TRUE(zone.drawing.liveStroke()) << "still shown while it waits";
+    switch (c.then) {
+      case Then::pen150:
+      case Then::pen151:
+        zone.down(at(9, QPointF(300, 300), c.then == Then::pen150 ? 150 * ms : 151 * ms,
+                     PointerDeviceKind::stylus));
+        ASSERT_TRUE(zone.drawing.liveStroke()) << c.what;
+        EXPECT_EQ(zone.drawing.liveStroke()->points.front().position(), QPointF(300, 300)) << "the pen draws";
+        break;
+      case Then::touch:
+        zone.down(at(2, QPointF(300, 300), 60 * ms));
+        break;
+      case Then::mouse:
+        zone.down(at(3, QPointF(300, 300), 60 * ms, PointerDeviceKind::mouse));
+        break;
+      case Then::window:
+        // The window ends 130 ms after the lift.
+        zone.timers.advance(130 * ms);
+        EXPECT_TRUE(zone.drawing.strokeHeld()) << "a pen at 150 ms could still unmask it";
+        zone.timers.advance(1);
+        break;
+    }
+    EXPECT_FALSE(zone.drawing.strokeHeld()) << c.what;
+    ASSERT_EQ(zone.strokes().size(), c.lands ? 1u : 0u) << c.what;
+    EXPECT_EQ(zone.changes, c.lands ? 1 : 0) << c.what;
+    if (c.lands) {
+      EXPECT_EQ(zone.strokes()[0]->points.front().position(), QPointF(100, 100)) << c.what;
+    }
+    zone.timers.advance(1000 * ms);
+    EXPECT_EQ(zone.strokes().size(), c.lands ? 1u : 0u) << c.what << ": decided once";
+  }
+}
+
+TEST(ManichinoZoneDrawing, OnlyAFingerStrokeThatAPenCouldStillUnmaskWaits) {
+  struct Case {
+    PointerDeviceKind kind;
+    bool palmRejection;
+    std::int64_t upAt;
+    bool waits;
+  };
+  for (const Case c : {Case{PointerDeviceKind::touch, true, 150 * ms, true},
+                       Case{PointerDeviceKind::touch, true, 151 * ms, false},
+                       Case{PointerDeviceKind::touch, false, 20 * ms, false},
+                       Case{PointerDeviceKind::mouse, true, 20 * ms, false},
+                       Case{PointerDeviceKind::stylus, true, 20 * ms, false}}) {
+    Zone zone(DrawTool::pen, c.palmRejection, true);
+    zone.down(at(1, QPointF(100, 100), 0, c.kind));
+    zone.up(at(1, QPointF(100, 100), c.upAt, c.kind));
+    EXPECT_EQ(zone.drawing.strokeHeld(), c.waits) << int(c.kind) << " " << c.palmRejection << " " << c.upAt;
+    EXPECT_EQ(zone.strokes().size(), c.waits ? 0u : 1u);
+  }
+  // A change to a tool that does not draw lands the held stroke on the zone it was drawn on.
+  Zone zone(DrawTool::pen, true, true);
+  zone.down(at(1, QPointF(100, 100), 0));
+  zone.up(at(1, QPointF(100, 100), 10 * ms));
+  ManichinoZoneDrawInputs pan = zone.drawing.inputs();
+  pan.drawTool = DrawTool::pan;
+  zone.drawing.setInputs(pan);
+  EXPECT_FALSE(zone.drawing.strokeHeld());
+  EXPECT_EQ(zone.strokes().size(), 1u);
+}
+
 TEST(ManichinoZoneDrawing, ASecondFingerDiscardsTheStrokeAndTurnsTheBody) {
   Zone zone;
   zone.down(at(1, QPointF(100, 100), 0));
@@ -170,7 +256,7 @@ TEST(ManichinoZoneDrawing, TheBrushOverlayTakesPointersAndThePanToolLetsThemThro
 // times, and the lift that ends a gesture.
 struct TouchZone : Zone {
   QPointingDevice* screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
-  TouchZone() { drawing.show(); }
+  explicit TouchZone(bool penWindow = false) : Zone(DrawTool::pen, true, penWindow) { drawing.show(); }
 };
 
 TEST(ManichinoZoneDrawing, QuickTapsOfTwoOrMoreFingersRunTheirBindingAndSlowOrLongOnesDoNot) {
@@ -208,6 +294,55 @@ TEST(ManichinoZoneDrawing, QuickTapsOfTwoOrMoreFingersRunTheirBindingAndSlowOrLo
   }
 }
 
+TEST(ManichinoZoneDrawing, AOneFingerTouchTapWaitsOutThePenWindowBeforeItsPointLands) {
+  TouchZone zone(true);
+  QTest::touchEvent(&zone.drawing, zone.screen).press(0, QPoint(120, 200));
+  QTest::touchEvent(&zone.drawing, zone.screen).release(0, QPoint(120, 200));
+  EXPECT_TRUE(zone.drawing.strokeHeld());
+  EXPECT_TRUE(zone.strokes().empty()) << "a palm touching down leaves nothing yet";
+  zone.timers.advance(ManichinoZoneDrawing::kPenWindowUs + 1);
+  EXPECT_FALSE(zone.drawing.strokeHeld());
+  ASSERT_EQ(zone.strokes().size(), 1u);
+  EXPECT_EQ(zone.strokes()[0]->points.size(), 1u);
+  EXPECT_EQ(zone.changes, 1);
+}
+
+// Keeps the time stamp of the first touch a widget receives.
+struct FirstTouchTime : QObject {
+  std::optional<quint64> ms;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::TouchBegin && !ms) ms = static_cast<QInputEvent*>(event)->timestamp();
+    return false;
+  }
+};
+
+TEST(ManichinoZoneDrawing, APenFromTheTabletSoonAfterAFingerTapDropsTheTapAsAPalmAndDraws) {
+  TouchZone zone(true);
+  FirstTouchTime first;
+  zone.drawing.installEventFilter(&first);
+  QTest::touchEvent(&zone.drawing, zone.screen).press(0, QPoint(120, 200));
+  QTest::touchEvent(&zone.drawing, zone.screen).release(0, QPoint(120, 200));
+  ASSERT_TRUE(zone.drawing.strokeHeld());
+  ASSERT_TRUE(first.ms);
+  QPointingDevice stylus(QStringLiteral("zone pen"), 4201, QInputDevice::DeviceType::Stylus,
+                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 2);
+  const QPointF at(300, 300);
+  QTabletEvent press(QEvent::TabletPress, &stylus, at, zone.drawing.mapToGlobal(at), 0.6, 0, 0, 0, 0, 0, {},
+                     Qt::LeftButton, Qt::LeftButton);
+  press.setTimestamp(*first.ms + 100);
+  QCoreApplication::sendEvent(&zone.drawing, &press);
+  EXPECT_FALSE(zone.drawing.strokeHeld());
+  EXPECT_TRUE(zone.strokes().empty()) << "the tap was a palm";
+  QTabletEvent release(QEvent::TabletRelease, &stylus, at, zone.drawing.mapToGlobal(at), 0, 0, 0, 0, 0, 0, {},
+                       Qt::LeftButton, Qt::NoButton);
+  release.setTimestamp(*first.ms + 120);
+  QCoreApplication::sendEvent(&zone.drawing, &release);
+  ASSERT_EQ(zone.strokes().size(), 1u) << "the pen's dot";
+  EXPECT_EQ(zone.strokes()[0]->points.front().position(), at);
+  zone.timers.advance(1000 * ms);
+  EXPECT_EQ(zone.strokes().size(), 1u);
+}
+
 // A zone whose skin painter runs on a recording engine host with the two-island mapper;
 // `apre` false: no engine canvas ever opens.
 struct SkinZone : Zone {
@@ -226,7 +361,8 @@ struct SkinZone : Zone {
         return tela;
       });
 
-  explicit SkinZone(bool opens = true, bool ready = true) {
+  explicit SkinZone(bool opens = true, bool ready = true, bool penWindow = false)
+      : Zone(DrawTool::pen, true, penWindow) {
     apre = opens;
     uv->usaMotore = true;
     uv->tocchi = std::make_shared<TocchiDueIsole>();
@@ -278,6 +414,60 @@ TEST(ManichinoZoneDrawing, ABodyStrokeWhosePainterNeverOpensEndsFlatOnTheLayerWi
   EXPECT_GT(zone.strokes()[0]->points.size(), 2u);
   EXPECT_EQ(zone.strokes()[0]->points.back().position(), QPointF(90, 50)) << "with the up position";
   EXPECT_EQ(zone.changes, 1);
+}
+
+TEST(ManichinoZoneDrawing, AQuickFingerStrokeOnTheSkinIsEndedOrDroppedOnlyOnceThePenWindowDecides) {
+  for (const bool pen : {true, false}) {
+    SkinZone zone(true, true, true);
+    zone.down(at(1, QPointF(40, 50), 0));
+    for (int i = 1; i <= 5; ++i) zone.move(at(1, QPointF(40 + 6 * i, 50), i * 4 * ms));
+    zone.up(at(1, QPointF(70, 50), 30 * ms));
+    zone.settle();
+    EXPECT_TRUE(zone.drawing.strokeHeld());
+    EXPECT_TRUE(zone.uv->tratti().empty()) << "not recorded while a pen may still come";
+    EXPECT_EQ(zone.changes, 0);
+    if (pen) {
+      zone.down(at(9, QPointF(20, 60), 100 * ms, PointerDeviceKind::stylus));
+      zone.move(at(9, QPointF(40, 60), 110 * ms, PointerDeviceKind::stylus));
+      zone.up(at(9, QPointF(60, 60), 120 * ms, PointerDeviceKind::stylus));
+    } else {
+      zone.timers.advance(121 * ms);
+    }
+    zone.settle();
+    EXPECT_FALSE(zone.drawing.strokeHeld());
+    ASSERT_EQ(zone.uv->tratti().size(), 1u) << (pen ? "only the pen's stroke" : "the finger's stroke");
+    EXPECT_EQ(zone.changes, 1);
+    EXPECT_FALSE(zone.uv->trattoAperto());
+  }
+}
+
+TEST(ManichinoZoneDrawing, ATwoFingerTapOnTheSkinDropsTheFirstFingersStrokeAndThenActs) {
+  for (const bool ready : {true, false}) {
+    // Not ready: the first finger's stroke waits for the skin painter to open, and its
+    // discard after it.
+    SkinZone zone(true, ready);
+    zone.drawing.show();
+    // What the engine host had been told when the tap acted.
+    std::vector<std::size_t> callsAtTap;
+    ManichinoZoneDrawInputs in = zone.drawing.inputs();
+    in.onFingerTap = [&](WorkspaceGestureTrigger) { callsAtTap.push_back(zone.host->calls.size()); };
+    zone.drawing.setInputs(in);
+    QPointingDevice* screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    QTest::touchEvent(&zone.drawing, screen).press(0, QPoint(40, 50));
+    QTest::touchEvent(&zone.drawing, screen).move(0, QPoint(44, 50));
+    if (ready) {
+      zone.settle();
+      ASSERT_TRUE(zone.uv->trattoAperto()) << "the first finger paints the skin";
+    }
+    QTest::touchEvent(&zone.drawing, screen).stationary(0).press(1, QPoint(80, 50));
+    QTest::touchEvent(&zone.drawing, screen).release(0, QPoint(44, 50)).release(1, QPoint(80, 50));
+    zone.settle();
+    ASSERT_EQ(callsAtTap.size(), 1u) << ready;
+    EXPECT_EQ(callsAtTap[0], zone.host->calls.size())
+        << ready << ": the undo acted before the discarded stroke was gone from the skin";
+    EXPECT_TRUE(zone.uv->tratti().empty());
+    EXPECT_FALSE(zone.uv->trattoAperto());
+  }
 }
 
 }  // namespace
