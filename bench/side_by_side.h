@@ -23,6 +23,14 @@ inline double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The CPU seconds every thread of the process has used: with Qt's painter, which hands
+// large fills to its pool of threads, the work a paint costs wherever it ran.
+inline double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The wall seconds a piece of work takes and the CPU seconds the calling thread spends in it.
 struct WallAndThread {
   double wall = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "orv_design_core/src/surface/blur_sprites.h"
 #include "orv_design_core/src/surface/pixel_compositor.h"
@@ -128,6 +129,51 @@ QRect pixelsKeptBy(const QRectF& clip) {
   return QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
                QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1));
 }
+
+// A filled path made of many outlines (a paragraph's glyphs) cut into groups whose pixels
+// never meet: the raster engine's cost climbs steeply with the size of one outline, while
+// groups a pixel apart cover the same pixels filled one by one as filled together. Each
+// outline joins, with them, every group whose device box, widened by a pixel, its own box
+// meets (a glyph's hole lies inside its outline, an accent over the line below), so no two
+// groups ever share a pixel, whatever order they are filled in.
+std::vector<QPainterPath> piecesApart(const QPainterPath& path, const QTransform& toDevice) {
+  std::vector<QPainterPath> outlines;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo() || outlines.empty()) {
+      outlines.emplace_back();
+      outlines.back().setFillRule(path.fillRule());
+      outlines.back().moveTo(e);
+    } else if (e.isLineTo()) {
+      outlines.back().lineTo(e);
+    } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      outlines.back().cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+      i += 2;
+    }
+  }
+  std::vector<QPainterPath> groups;
+  std::vector<QRectF> boxes;
+  for (QPainterPath& outline : outlines) {
+    QRectF box = toDevice.mapRect(outline.controlPointRect()).adjusted(-1, -1, 1, 1);
+    QPainterPath group = std::move(outline);
+    // Newest first: a glyph mostly meets the one before it.
+    for (std::size_t i = groups.size(); i-- > 0;) {
+      if (!boxes[i].intersects(box)) continue;
+      QPainterPath joined = std::move(groups[i]);
+      joined.addPath(group);
+      group = std::move(joined);
+      box = box.united(boxes[i]);
+      groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i));
+      boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    groups.push_back(std::move(group));
+    boxes.push_back(box);
+  }
+  return groups;
+}
+
+// Below this many elements one fill is cheap enough.
+constexpr int kElementsWorthCutting = 64;
 
 }  // namespace
 
@@ -348,7 +394,13 @@ void QPainterCanvas::drawLine(QPointF from, QPointF to, const CanvasPaint& paint
 }
 
 void QPainterCanvas::drawPath(const QPainterPath& path, const CanvasPaint& paint) {
-  drawShape(path.controlPointRect(), paint, [&](QPainter& p) { p.drawPath(path); });
+  if (paint.style != CanvasPaintStyle::fill || path.elementCount() < kElementsWorthCutting) {
+    drawShape(path.controlPointRect(), paint, [&](QPainter& p) { p.drawPath(path); });
+    return;
+  }
+  drawShape(path.controlPointRect(), paint, [&](QPainter& p) {
+    for (const QPainterPath& piece : piecesApart(path, p.transform())) p.drawPath(piece);
+  });
 }
 
 bool QPainterCanvas::drawTintedStampDirectly(const QImage& image, const QRectF& source, const QRectF& target,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
 #include <stdexcept>
 
 #include "orv_design_core/src/surface/blur_sprites.h"
@@ -56,6 +59,45 @@ TEST(QPainterCanvas, ARgbaTargetGivesTheSamePixelsAsQImagesConversion) {
       canvas.flush();
     }
     EXPECT_EQ(taken, direct) << w;
+  }
+}
+
+// A path of many outlines (lines of text, rows of small squares) covers the pixels one fill
+// of the whole path covers with Qt's painter: translucent, so a pixel filled twice shows;
+// with holes, glyphs that touch, outlines under a pixel apart, and scaled.
+TEST(QPainterCanvas, APathOfManyOutlinesCoversThePixelsOfOneWholeFill) {
+  QFont font;
+  font.setPixelSize(23);
+  font.setBold(true);
+  QPainterPath testo;
+  testo.addText(3.3, 30.6, font, QStringLiteral("Però il gioco è fatto: ffi, AVA, Tè."));
+  testo.addText(3.3, 52.1, font, QStringLiteral("Ogni riga; gg sopra, Tt sotto"));
+  QPainterPath vicini;
+  // 0.4 apart: two neighbours share the pixel between them.
+  for (int i = 0; i < 40; ++i) vicini.addRect(2.2 + i * 3.4, 70.3, 3.0, 3.0);
+  QPainterPath lontani;
+  for (int i = 0; i < 40; ++i) lontani.addEllipse(QPointF(4.5 + i * 9.0, 90.5), 3.1, 2.7);
+  const uint32_t inchiostro = 0x990D1117;
+  for (const QPainterPath* path : {&testo, &vicini, &lontani}) {
+    ASSERT_GE(path->elementCount(), 64);
+    for (const double scala : {1.0, 1.7}) {
+      QImage tela = blank(720, 200, 0xFFFFFFFF);
+      {
+        QPainterCanvas canvas(tela);
+        canvas.scale(scala, scala);
+        canvas.drawPath(*path, CanvasPaint::fill(inchiostro));
+      }
+      QImage attesa = blank(720, 200, 0xFFFFFFFF);
+      {
+        QPainter painter(&attesa);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(inchiostro));
+        painter.scale(scala, scala);
+        painter.drawPath(*path);
+      }
+      EXPECT_EQ(tela, attesa) << "scale " << scala << ", path of " << path->elementCount() << " elements";
+    }
   }
 }
 

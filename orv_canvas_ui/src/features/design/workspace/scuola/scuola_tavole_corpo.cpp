@@ -447,7 +447,7 @@ void _Figura::invecchia() {
   for (const auto& [zona, poligoni] : zoneDi(vista_)) {
     switch (invecchiaDi(zona)) {
       case Invecchia::stabile:
-        _riempiNellaSagoma(zona, conAlfa(colore_, 0));
+        // Its tint has no strength: filling it would change no pixel.
         break;
       case Invecchia::cambia:
         _riempiNellaSagoma(zona, conAlfa(colore_, 0.5));

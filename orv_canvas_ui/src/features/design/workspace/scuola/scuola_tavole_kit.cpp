@@ -75,17 +75,20 @@ double tettoDa(const TestoMisurato& misurato, QRectF riquadro, double massima, i
   return std::round(massima) * parte * 1.04;
 }
 
-}  // namespace
+// A fitted size with the layout measured at it.
+struct Adattato {
+  double grandezza = 0;
+  TestoMisurato misurato;
+};
 
-double grandezzaNelRiquadro(const QString& testo, QRectF riquadro, double massima, int peso, int righe,
-                            double spaziatura) {
-  const auto prova = [&](double grandezza) {
-    return entra(_misura(testo, peso, righe, riquadro.width(), grandezza, massima, spaziatura), riquadro,
-                 righe);
+Adattato adatta(const QString& testo, QRectF riquadro, double massima, int peso, int righe,
+                double spaziatura) {
+  const auto misura = [&](double grandezza) {
+    return _misura(testo, peso, righe, riquadro.width(), grandezza, massima, spaziatura);
   };
   const double pavimento = 0.3 * massima;
-  const TestoMisurato prima = _misura(testo, peso, righe, riquadro.width(), massima, massima, spaziatura);
-  if (entra(prima, riquadro, righe)) return massima;
+  const TestoMisurato prima = misura(massima);
+  if (entra(prima, riquadro, righe)) return {massima, prima};
   // The sizes tried are the largest times 0.92, again and again; the first that fits is the
   // answer. The search starts near where the first layout says the text begins to fit and,
   // when that size fits already, climbs back while the size above fits too, so it finds what
@@ -94,25 +97,38 @@ double grandezzaNelRiquadro(const QString& testo, QRectF riquadro, double massim
   std::vector<double> grandezze{massima};
   while (grandezze.back() > pavimento) grandezze.push_back(grandezze.back() * 0.92);
   const std::size_t ultima = grandezze.size() - 1;
+  Adattato trovato;
+  // Keeps the measure of the last size that fits, so the caller draws without measuring again.
+  const auto prova = [&](std::size_t i) {
+    TestoMisurato misurato = misura(grandezze[i]);
+    if (!entra(misurato, riquadro, righe)) return false;
+    trovato = {grandezze[i], std::move(misurato)};
+    return true;
+  };
   const double tetto = tettoDa(prima, riquadro, massima, righe);
   std::size_t passo = 1;
   while (passo < ultima && std::round(grandezze[passo]) > tetto) ++passo;
-  if (passo < ultima && prova(grandezze[passo])) {
-    while (passo > 1 && prova(grandezze[passo - 1])) --passo;
-    return grandezze[passo];
+  if (passo < ultima && prova(passo)) {
+    while (passo > 1 && prova(passo - 1)) --passo;
+    return trovato;
   }
   for (++passo; passo < ultima; ++passo) {
-    if (prova(grandezze[passo])) return grandezze[passo];
+    if (prova(passo)) return trovato;
   }
-  return grandezze[ultima];
+  return {grandezze[ultima], misura(grandezze[ultima])};
+}
+
+}  // namespace
+
+double grandezzaNelRiquadro(const QString& testo, QRectF riquadro, double massima, int peso, int righe,
+                            double spaziatura) {
+  return adatta(testo, riquadro, massima, peso, righe, spaziatura).grandezza;
 }
 
 QRectF scriviNelRiquadro(Canvas& canvas, const QString& testo, QRectF riquadro, std::uint32_t colore,
                          double massima, const OpzioniRiquadro& opzioni) {
-  const double grandezza =
-      grandezzaNelRiquadro(testo, riquadro, massima, opzioni.peso, opzioni.righe, opzioni.spaziatura);
-  const TestoMisurato misurato =
-      _misura(testo, opzioni.peso, opzioni.righe, riquadro.width(), grandezza, massima, opzioni.spaziatura);
+  const auto [grandezza, misurato] =
+      adatta(testo, riquadro, massima, opzioni.peso, opzioni.righe, opzioni.spaziatura);
   double dx = 0;
   if (opzioni.allinea == TextAlign::center) dx = (riquadro.width() - misurato.taglia.width()) / 2;
   if (opzioni.allinea == TextAlign::right) dx = riquadro.width() - misurato.taglia.width();
