@@ -2,8 +2,9 @@
 // fitted to one common size, check boxes, crosses), beside QPainter::drawText of the same
 // labels at their fitted sizes: a frame is 16.7 ms, and the ratio says what the fitting and
 // the drawing add to bare text. Then a 2400 × 1600 WebP page illustration decoded straight
-// at its 600 × 400 box with QImageReader::setScaledSize, beside a full decode followed by
-// QImage::scaled.
+// at its 600 × 400 box as the carousel reads it (readImageScaled: libwebp's scaled decode),
+// beside a full decode followed by QImage::scaled; QImageReader::setScaledSize is timed too,
+// since Qt's WebP handler decodes whole before it scales.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <chrono>
+#include <cstdlib>
 
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
@@ -21,6 +23,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_mestiere.h"
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "platform/src/scaled_image.h"
 
 namespace {
 
@@ -56,14 +59,20 @@ void BM_PiattoConsenso(benchmark::State& state) {
                              QStringLiteral("Minorenne senza consenso valido")};
   orv::bench::SideBySide timing;
   double peggiore = 0;
+  // The CPU each side spends, on every thread: on a loaded machine the wall time mostly says
+  // how long the threads waited for a core.
+  double cpuPiatto = 0;
+  double cpuTesti = 0;
   for (auto _ : state) {
     piatto.fill(Qt::white);
     auto start = std::chrono::steady_clock::now();
+    double cpu = orv::bench::processCpuSeconds();
     {
       orv::QPainterCanvas canvas(piatto);
       pittore.paint(canvas, taglia);
     }
     const double subject = secondsSince(start);
+    cpuPiatto += orv::bench::processCpuSeconds() - cpu;
     peggiore = std::max(peggiore, subject);
     // The first check box sits at 10 % of the sheet's width (x 144), on the first row.
     const int y = int(orv::ui::ConsensoPainter::rigaVoce(taglia, 0, 5).center().y());
@@ -72,6 +81,7 @@ void BM_PiattoConsenso(benchmark::State& state) {
     if (!orv::bench::didWork(state, casella, "the plate drew no check box")) break;
     testi.fill(Qt::white);
     start = std::chrono::steady_clock::now();
+    cpu = orv::bench::processCpuSeconds();
     {
       QPainter painter(&testi);
       QFont font;
@@ -91,8 +101,12 @@ void BM_PiattoConsenso(benchmark::State& state) {
       painter.drawText(QRectF(848, 9, 672, 121), Qt::AlignCenter, QStringLiteral("QUANDO FERMARSI"));
     }
     timing.add(state, subject, secondsSince(start));
+    cpuTesti += orv::bench::processCpuSeconds() - cpu;
   }
   timing.report(state, "consenso", "qpainter_drawtext");
+  state.counters["consenso_cpu_us"] = cpuPiatto / double(state.iterations()) * 1e6;
+  state.counters["peer_cpu_us"] = cpuTesti / double(state.iterations()) * 1e6;
+  state.counters["cpu_ratio"] = cpuTesti > 0 ? cpuPiatto / cpuTesti : 0;
   state.counters["worst_ms"] = peggiore * 1e3;
   state.counters["frame_ms"] = 16.7;
 }
@@ -120,22 +134,33 @@ void BM_WebpNelRiquadro(benchmark::State& state) {
   QByteArray bytes = illustrazioneGrande();
   if (!orv::bench::didWork(state, !bytes.isEmpty(), "no WebP writer")) return;
   orv::bench::SideBySide timing;
+  double lettoreQt = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    QBuffer piccolo(&bytes);
-    QImageReader lettore(&piccolo, "webp");
-    lettore.setScaledSize(QSize(600, 400));
-    const QImage scalata = lettore.read();
+    const QImage scalata = orv::readImageScaled(bytes, QSize(600, 400));
     const double subject = secondsSince(start);
     if (!orv::bench::didWork(state, scalata.size() == QSize(600, 400), "the scaled decode failed")) break;
+    // The picture's top left is the paper it was drawn on.
+    if (!orv::bench::didWork(state, std::abs(qBlue(scalata.pixel(2, 2)) - 0xFC) <= 6,
+                             "not the picture's paper"))
+      break;
     start = std::chrono::steady_clock::now();
     QBuffer intero(&bytes);
     QImageReader tutto(&intero, "webp");
     const QImage ridotta = tutto.read().scaled(600, 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!orv::bench::didWork(state, ridotta.size() == QSize(600, 400), "the full decode failed")) break;
     timing.add(state, subject, secondsSince(start));
+    // Qt's own scaled read, for the record: its WebP handler decodes every pixel, then scales.
+    start = std::chrono::steady_clock::now();
+    QBuffer piccolo(&bytes);
+    QImageReader lettore(&piccolo, "webp");
+    lettore.setScaledSize(QSize(600, 400));
+    if (!orv::bench::didWork(state, lettore.read().size() == QSize(600, 400), "Qt's scaled read failed"))
+      break;
+    lettoreQt += secondsSince(start);
   }
   timing.report(state, "scaled_decode", "full_decode_and_scaled");
+  state.counters["qimagereader_scaled_us"] = lettoreQt / double(state.iterations()) * 1e6;
 }
 BENCHMARK(BM_WebpNelRiquadro)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -2,6 +2,7 @@
 
 #include <QEasingCurve>
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,10 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/scaled_image.h"
 
 namespace orv::ui {
 
@@ -28,6 +31,8 @@ constexpr int kSpazioPuntiTavole = 8;
 constexpr int kAltezzaPuntoTavole = 6;
 // A press that moves less than this is a tap.
 constexpr double kToccoTavole = 8;
+// The full-screen view fades in and out over this many milliseconds.
+constexpr int kDissolvenzaTavola = 300;
 
 // The part of the image that covers a box of that size, centred (cropped, not letterboxed).
 QRectF coperturaTavola(QSizeF immagine, QSizeF riquadro) {
@@ -38,17 +43,41 @@ QRectF coperturaTavola(QSizeF immagine, QSizeF riquadro) {
                 preso);
 }
 
-// One page of the box: its illustration covering it, clipped to the box's round corners.
+// The picture's size scaled, keeping its proportion, just enough to cover a box of that size;
+// never above its own size.
+QSize tagliaCheCopre(QSize propria, QSizeF riquadro) {
+  if (propria.isEmpty() || riquadro.isEmpty()) return propria;
+  const double scala =
+      std::min(1.0, std::max(riquadro.width() / propria.width(), riquadro.height() / propria.height()));
+  return {std::max(1, static_cast<int>(std::ceil(propria.width() * scala))),
+          std::max(1, static_cast<int>(std::ceil(propria.height() * scala)))};
+}
+
+// One page of the box: its illustration covering it, clipped to the box's round corners. The
+// picture is decoded at the size it covers the page with (never above its own), again when
+// the page grows past it.
 class PaginaTavola : public QWidget {
  public:
-  PaginaTavola(const QString& nome, QWidget* parent) : QWidget(parent), immagine_(immagineScuola(nome)) {
+  PaginaTavola(const QString& nome, QWidget* parent)
+      : QWidget(parent), bytes_(AssetStore::instance().load(percorsoImmagineScuola(nome))) {
     setObjectName(QStringLiteral("libro:tavola_illustrata.") + nome);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (bytes_) propria_ = imageSizeOf(*bytes_);
+    if (propria_.isEmpty()) bytes_.reset();
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (immagine_.isNull() || !parentWidget()) return;
+    if (!bytes_ || !parentWidget() || width() <= 0 || height() <= 0) return;
+    const QSize serve = tagliaCheCopre(propria_, QSizeF(size()) * devicePixelRatioF());
+    if (immagine_.isNull() || immagine_.width() < serve.width() || immagine_.height() < serve.height()) {
+      immagine_ = readImageScaled(*bytes_, serve);
+      // Once it does not decode it never will: the page stays empty.
+      if (immagine_.isNull()) {
+        bytes_.reset();
+        return;
+      }
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -59,6 +88,8 @@ class PaginaTavola : public QWidget {
   }
 
  private:
+  std::optional<QByteArray> bytes_;
+  QSize propria_;
   QImage immagine_;
 };
 
@@ -161,20 +192,34 @@ class _ScorriTavole : public QWidget {
 namespace {
 
 // A dot of the row: 18 × 6 in the accent when its page is shown, else 6 × 6 in faint dark;
-// 3 of margin either side. A press takes the box to its page.
+// 3 of margin either side; its length and colour move over 200 ms, and each step of the move
+// asks the row to lay out again. A press takes the box to its page.
 class PuntoTavola : public QWidget {
  public:
-  PuntoTavola(int indice, std::uint32_t colore, std::function<void(int)> vai, QWidget* parent)
-      : QWidget(parent), indice_(indice), colore_(colore), vai_(std::move(vai)) {
+  PuntoTavola(int indice, std::uint32_t colore, std::function<void(int)> vai, std::function<void()> cresce,
+              QWidget* parent)
+      : QWidget(parent), indice_(indice), colore_(colore), vai_(std::move(vai)), cresce_(std::move(cresce)) {
     setObjectName(QStringLiteral("libro:tavole_illustrate.punto.") + QString::number(indice));
     setCursor(Qt::PointingHandCursor);
-    segna(false);
+    animazione_ = new QVariantAnimation(this);
+    animazione_->setDuration(200);
+    connect(animazione_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& valore) { metti(valore.toDouble()); });
+    metti(0);
   }
 
-  void segna(bool acceso) {
-    acceso_ = acceso;
-    setFixedSize((acceso ? 18 : 6) + 6, kAltezzaPuntoTavole);
-    update();
+  // Without the move at the start, when nothing was shown yet.
+  void segna(bool acceso, bool anima = true) {
+    const double meta = acceso ? 1.0 : 0.0;
+    if (animazione_->state() != QAbstractAnimation::Running && acceso_ == meta) return;
+    animazione_->stop();
+    if (!anima) {
+      metti(meta);
+      return;
+    }
+    animazione_->setStartValue(acceso_);
+    animazione_->setEndValue(meta);
+    animazione_->start();
   }
 
  protected:
@@ -182,9 +227,14 @@ class PuntoTavola : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    QColor colore = QColor::fromRgba(acceso_ ? colore_ : kScuroPunto);
-    if (!acceso_) colore.setAlphaF(0.25F);
-    painter.setBrush(colore);
+    QColor spento = QColor::fromRgba(kScuroPunto);
+    spento.setAlphaF(0.25F);
+    const QColor acceso = QColor::fromRgba(colore_);
+    const auto misto = [this](double a, double b) { return a + (b - a) * acceso_; };
+    painter.setBrush(QColor::fromRgbF(static_cast<float>(misto(spento.redF(), acceso.redF())),
+                                      static_cast<float>(misto(spento.greenF(), acceso.greenF())),
+                                      static_cast<float>(misto(spento.blueF(), acceso.blueF())),
+                                      static_cast<float>(misto(spento.alphaF(), acceso.alphaF()))));
     painter.drawRoundedRect(QRectF(3, 0, width() - 6, height()), 3, 3);
   }
   void mousePressEvent(QMouseEvent* event) override {
@@ -193,10 +243,19 @@ class PuntoTavola : public QWidget {
   }
 
  private:
+  void metti(double acceso) {
+    acceso_ = acceso;
+    setFixedSize(static_cast<int>(std::lround(6 + 12 * acceso_)) + 6, kAltezzaPuntoTavole);
+    update();
+    if (cresce_) cresce_();
+  }
+
   int indice_;
   std::uint32_t colore_;
   std::function<void(int)> vai_;
-  bool acceso_ = false;
+  std::function<void()> cresce_;
+  QVariantAnimation* animazione_ = nullptr;
+  double acceso_ = 0;
 };
 
 }  // namespace
@@ -217,8 +276,8 @@ TavoleIllustrate::TavoleIllustrate(std::vector<QString> immagini, std::uint32_t 
   if (immagini_.size() >= 2) {
     for (std::size_t i = 0; i < immagini_.size(); ++i)
       punti_.push_back(new PuntoTavola(
-          int(i), colore_, [this](int pagina) { vaiA(pagina); }, this));
-    static_cast<PuntoTavola*>(punti_.front())->segna(true);
+          int(i), colore_, [this](int pagina) { vaiA(pagina); }, [this] { disponi(); }, this));
+    static_cast<PuntoTavola*>(punti_.front())->segna(true, false);
   }
   ascolto_ = ListenerSubscription(corrente_, [this] {
     for (std::size_t i = 0; i < punti_.size(); ++i)
@@ -282,7 +341,6 @@ _TavolaGrande::_TavolaGrande(const QString& nome, QWidget* finestra)
     : QWidget(finestra), immagine_(immagineScuola(nome)) {
   setObjectName(QStringLiteral("libro:tavola_grande.") + nome);
   setAttribute(Qt::WA_DeleteOnClose);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   chiudi_ = new QToolButton(this);
   chiudi_->setObjectName(QStringLiteral("libro:chiudi_tavola"));
   chiudi_->setToolTip(S::current()->t(QStringLiteral("common.close")));
@@ -293,11 +351,39 @@ _TavolaGrande::_TavolaGrande(const QString& nome, QWidget* finestra)
   chiudi_->setStyleSheet(
       QStringLiteral("QToolButton { color: white; font-size: 20px; border: none; border-radius: 20px;"
                      " background: rgba(0, 0, 0, 140); }"));
-  connect(chiudi_, &QToolButton::clicked, this, &QWidget::close);
+  connect(chiudi_, &QToolButton::clicked, this, &_TavolaGrande::_chiudi);
   if (finestra) {
     setGeometry(finestra->rect());
     finestra->installEventFilter(this);
   }
+  dissolvi(0, 1, [this] {
+    // Seen whole: painted straight again, the page below no longer painted under it.
+    setGraphicsEffect(nullptr);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  });
+}
+
+void _TavolaGrande::dissolvi(double da, double a, std::function<void()> poi) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  auto* velo = new QGraphicsOpacityEffect(this);
+  velo->setOpacity(da);
+  setGraphicsEffect(velo);
+  auto* animazione = new QVariantAnimation(this);
+  animazione->setDuration(kDissolvenzaTavola);
+  animazione->setStartValue(da);
+  animazione->setEndValue(a);
+  connect(animazione, &QVariantAnimation::valueChanged, velo,
+          [velo](const QVariant& valore) { velo->setOpacity(valore.toDouble()); });
+  connect(animazione, &QVariantAnimation::finished, this, std::move(poi));
+  animazione->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void _TavolaGrande::_chiudi() {
+  if (chiudendo_) return;
+  chiudendo_ = true;
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  const auto* velo = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  dissolvi(velo ? velo->opacity() : 1.0, 0, [this] { close(); });
 }
 
 bool _TavolaGrande::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -348,7 +434,7 @@ void _TavolaGrande::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void _TavolaGrande::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && !trascinato_) close();
+  if (event->button() == Qt::LeftButton && !trascinato_) _chiudi();
 }
 
 void _TavolaGrande::wheelEvent(QWheelEvent* event) {

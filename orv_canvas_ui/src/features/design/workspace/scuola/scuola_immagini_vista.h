@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/src/base/change_notifier.h"
@@ -64,7 +65,7 @@ class TavoleIllustrate : public QWidget {
 
 // One illustration full screen: black over the whole window, the picture fitted whole and
 // centred, zoomed by the wheel up to five times and dragged when zoomed; a tap anywhere or the
-// close button "libro:chiudi_tavola" closes it.
+// close button "libro:chiudi_tavola" closes it. It fades in over 300 ms and out as it closes.
 class _TavolaGrande : public QWidget {
   Q_OBJECT
  public:
@@ -74,6 +75,8 @@ class _TavolaGrande : public QWidget {
   // Zooms by that factor about the point, kept within 1 to 5 times.
   void ingrandisci(double fattore, QPointF centro);
   QToolButton* chiudi() const { return chiudi_; }
+  // Fades out, then closes; input is ignored meanwhile.
+  void _chiudi();
 
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -85,6 +88,8 @@ class _TavolaGrande : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void dissolvi(double da, double a, std::function<void()> poi);
+
   QImage immagine_;
   double zoom_ = 1;
   QPointF spostamento_;
@@ -92,6 +97,7 @@ class _TavolaGrande : public QWidget {
   QPointF spostamentoPremuto_;
   bool trascinato_ = false;
   QToolButton* chiudi_ = nullptr;
+  bool chiudendo_ = false;
 };
 
 }  // namespace orv::ui

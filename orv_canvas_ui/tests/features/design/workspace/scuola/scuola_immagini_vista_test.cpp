@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPointer>
@@ -146,8 +147,16 @@ TEST(TavoleIllustrate, SwipesMoveThePagesTheDotsFollowAndADotAnimatesBack) {
   QTest::qWait(100);
   EXPECT_GT(tavole->posizione(), 0) << "animated, not a jump";
   EXPECT_LT(tavole->posizione(), 1);
+  EXPECT_GT(tavole->punti()[0]->width(), 12) << "the dot grows over 200 ms";
+  EXPECT_LT(tavole->punti()[0]->width(), 24);
+  EXPECT_GT(tavole->punti()[1]->width(), 12) << "and the one before shrinks";
+  EXPECT_LT(tavole->punti()[1]->width(), 24);
+  EXPECT_EQ(tavole->punti()[1]->x(), tavole->punti()[0]->x() + tavole->punti()[0]->width())
+      << "the row is laid out again at each step";
   QTest::qWait(300);
   EXPECT_DOUBLE_EQ(tavole->posizione(), 0);
+  EXPECT_EQ(tavole->punti()[0]->width(), 24);
+  EXPECT_EQ(tavole->punti()[1]->width(), 12);
   QTest::mouseClick(tavole->punti()[1], Qt::LeftButton);
   QTest::qWait(400);
   EXPECT_DOUBLE_EQ(tavole->posizione(), 1) << "the missing picture's dot still works";
@@ -169,6 +178,11 @@ TEST(TavoleIllustrate, ATapOpensThePictureFullScreenAndATapOrTheCloseButtonRetur
   ASSERT_TRUE(grande);
   EXPECT_EQ(grande->objectName(), QStringLiteral("libro:tavola_grande.prova_a"));
   EXPECT_EQ(grande->geometry(), finestra.rect()) << "over the whole window";
+  const auto* velo = qobject_cast<QGraphicsOpacityEffect*>(grande->graphicsEffect());
+  ASSERT_TRUE(velo) << "it fades in";
+  EXPECT_LT(velo->opacity(), 1);
+  QTest::qWait(450);
+  EXPECT_FALSE(grande->graphicsEffect()) << "seen whole once faded in";
   const QImage vista = grande->grab().toImage();
   EXPECT_EQ(QColor(vista.pixel(450, 20)).rgb(), QColor(Qt::black).rgb()) << "fitted whole: black above";
   EXPECT_EQ(QColor(vista.pixel(600, 350)).rgb(), QColor(Qt::green).rgb());
@@ -177,6 +191,10 @@ TEST(TavoleIllustrate, ATapOpensThePictureFullScreenAndATapOrTheCloseButtonRetur
   grande->ingrandisci(0.01, QPointF(450, 350));
   EXPECT_DOUBLE_EQ(grande->zoom(), 1);
   QTest::mouseClick(grande, Qt::LeftButton, {}, QPoint(450, 350));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(grande) << "it fades out first";
+  EXPECT_TRUE(grande->graphicsEffect());
+  QTest::qWait(450);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(grande) << "a tap returns to the page";
 
@@ -190,6 +208,7 @@ TEST(TavoleIllustrate, ATapOpensThePictureFullScreenAndATapOrTheCloseButtonRetur
   ASSERT_EQ(grande->chiudi()->objectName(), QStringLiteral("libro:chiudi_tavola"));
   EXPECT_EQ(grande->chiudi()->geometry().topRight(), QPoint(900 - 1 - 8, 8));
   QTest::mouseClick(grande->chiudi(), Qt::LeftButton);
+  QTest::qWait(450);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(grande) << "the close button returns too";
 }
