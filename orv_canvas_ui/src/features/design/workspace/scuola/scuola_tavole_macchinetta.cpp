@@ -295,8 +295,11 @@ void TrattoPainter::paint(Canvas& canvas, QSizeF size) const {
   canvas.drawCircle(mano, 0.012 * s, CanvasPaint::fill(colore_));
   const QString verdetto =
       testi_.esiti ? (*testi_.esiti)[static_cast<std::size_t>(esito)] : esitoTrattoKey(esito);
-  scriviTavola(canvas, verdetto, QPointF(0.96 * w, 0.1 * h), esito == EsitoTratto::giusto ? colore_ : kScuro,
-               0.065 * s, true);
+  // Ends at (0.96 w, 0.1 h) on one line; a verdict too long for the room right of the
+  // volt axis shrinks instead of running off the drawing over the "10" label.
+  scriviNelRiquadro(canvas, verdetto, QRectF(QPointF(0.18 * w, 0.02 * h), QPointF(0.96 * w, 0.18 * h)),
+                    esito == EsitoTratto::giusto ? colore_ : kScuro, 0.065 * s,
+                    {TextAlign::right, 800, 1, 1.2, 0});
 }
 
 TavolaTratto::TavolaTratto(std::uint32_t colore, QWidget* parent)

@@ -310,6 +310,37 @@ TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFad
   EXPECT_TRUE(TrattoPainter(std::make_shared<ValueNotifier<QPointF>>(), kBlu, testi).shouldRepaint(pittore));
 }
 
+// The Italian "too slow" verdict is wider than a narrow drawing's room: it shrinks to end at
+// 0.96 w without passing left of the volt axis, and a short one keeps its full size there.
+TEST(TrattoMacchinetta, AVerdictTooLongForTheDrawingShrinksToTheRoomRightOfTheAxis) {
+  const Lingua lingua("it");
+  const auto punto = std::make_shared<ValueNotifier<QPointF>>(QPointF(0, 0));
+  TrattoPainter::Testi testi = TrattoPainter::testi();
+  testi.esiti = std::make_shared<const std::array<QString, 3>>(
+      std::array<QString, 3>{QStringLiteral("Troppo lento: i colpi si sovrappongono e la pelle si rovina"),
+                             QStringLiteral("Giusto"), QStringLiteral("Veloce")});
+  const TrattoPainter pittore(punto, kBlu, testi);
+  for (const QSizeF taglia : {QSizeF(460, 258.75), QSizeF(1600, 900)}) {
+    const std::vector<CanvasOp> tutte = comandiDelPittore(pittore, taglia);
+    QRectF scritta;
+    for (const CanvasOp& op : tutte)
+      if (op.kind == CanvasOp::Kind::drawPath && op.paint.color == kScuro &&
+          op.path.boundingRect().top() < 0.2 * taglia.height())
+        scritta = scritta.united(op.path.boundingRect());
+    ASSERT_FALSE(scritta.isEmpty()) << taglia.width();
+    EXPECT_GE(scritta.left(), 0.18 * taglia.width()) << taglia.width() << ": clear of the axis";
+    EXPECT_LE(scritta.right(), 0.96 * taglia.width() + 1e-6) << taglia.width();
+    EXPECT_NEAR(scritta.center().y(), 0.1 * taglia.height(), 0.04 * taglia.height()) << taglia.width();
+  }
+  punto->setValue(QPointF(0.37, 0.42));
+  QRectF giusto;
+  for (const CanvasOp& op : comandiDelPittore(pittore, {1600, 900}))
+    if (op.kind == CanvasOp::Kind::drawPath && op.paint.color == kBlu)
+      giusto = giusto.united(op.path.boundingRect());
+  EXPECT_NEAR(giusto.right(), 0.96 * 1600, 0.01 * 900) << "a short verdict ends on its point";
+  EXPECT_GT(giusto.height(), 0.035 * 900) << "at its full size, 0.065 s";
+}
+
 TEST(TrattoMacchinetta, TheCaptionFollowsTheMarkerDraggedAndClampedToTheDrawing) {
   const Lingua lingua("it");
   TavolaTratto tavola(kBlu);
