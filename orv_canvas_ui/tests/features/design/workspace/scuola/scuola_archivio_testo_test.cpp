@@ -142,6 +142,9 @@ TEST(StatoQuaderno, SheetsAreAddedReusedUndoneAndClearedAndEachChangeSavesTheWho
   int notices = 0;
   stato.addListener([&] { ++notices; });
   stato.carica(QStringLiteral("1.1"));
+  ASSERT_EQ(stato.fogli().size(), 1u) << "no file: one fresh sheet";
+  EXPECT_EQ(stato.fogli()[0].id, QStringLiteral("f1000-0"));
+  EXPECT_EQ(stato.fogli()[0].pagina, QStringLiteral("1.1")) << "on the page the notebook opened from";
   EXPECT_TRUE(stato.scritture().empty()) << "the first sheet is written only at the next save";
   stato.nuovo(QStringLiteral("1.2"));
   EXPECT_EQ(stato.fogli().size(), 1u) << "an empty last sheet is reused";
@@ -157,8 +160,25 @@ TEST(StatoQuaderno, SheetsAreAddedReusedUndoneAndClearedAndEachChangeSavesTheWho
   stato.vai(0);
   stato.annulla();
   EXPECT_TRUE(stato.foglio()->vuoto());
-  stato.vai(5);
-  EXPECT_EQ(stato.indice(), 0) << "an index outside the sheets changes nothing";
+  stato.annulla();
+  EXPECT_TRUE(stato.foglio()->vuoto()) << "nothing to undo on an empty sheet";
+  for (const double y : {0.1, 0.2, 0.3}) {
+    stato.inizia({0.1, y});
+    stato.aggiungi({0.9, y});
+    stato.finisci();
+  }
+  stato.annulla();
+  ASSERT_EQ(stato.foglio()->tratti.size(), 2u) << "undo takes the last of three strokes";
+  EXPECT_EQ(stato.foglio()->tratti[0].front(), QPointF(0.1, 0.1));
+  EXPECT_EQ(stato.foglio()->tratti[1].front(), QPointF(0.1, 0.2));
+  stato.pulisci();
+  EXPECT_TRUE(stato.foglio()->vuoto());
+  const int primaDiFuori = notices;
+  for (const int fuori : {-1, 2, 5}) {
+    stato.vai(fuori);
+    EXPECT_EQ(stato.indice(), 0) << fuori << ": an index outside the sheets changes nothing";
+  }
+  EXPECT_EQ(notices, primaDiFuori) << "and tells nobody";
   waitAll(stato.scritture());
   const std::vector<FoglioQuaderno> saved = quadernoDaJson(docs.text());
   ASSERT_EQ(saved.size(), 2u);

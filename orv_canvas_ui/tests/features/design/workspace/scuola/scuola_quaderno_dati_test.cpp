@@ -124,6 +124,7 @@ TEST(QuadernoFile, TheReaderKeepsWhatReadsAndSkipsTheRest) {
       {R"({"v":1,"fogli":[{"id":"a","creato":1.5},{"id":"b","creato":2},{"id":3,"creato":2},7]})", 1,
        "creato with a fraction, an id that is no text and an entry that is no object are skipped"},
       {R"({"v":1,"fogli":[{"id":"a","creato":1e3}]})", 0, "an exponent is no integer"},
+      {R"({"v":1,"fogli":[{"id":"a","creato":5.0}]})", 0, "a whole value written with a fraction is none"},
   };
   for (const Case& c : cases) EXPECT_EQ(quadernoDaJson(QString::fromUtf8(c.text)).size(), c.sheets) << c.why;
   EXPECT_FALSE(quadernoLeggibile(QStringLiteral(R"({"v":2,"fogli":[]})")));
@@ -141,6 +142,22 @@ TEST(QuadernoFile, TheReaderKeepsWhatReadsAndSkipsTheRest) {
       << "the pair with the text dropped, the odd 0.4 ignored";
   EXPECT_EQ(sheet.tratti[1], (TrattoFoglio{{0, 1}}));
   EXPECT_EQ(sheet.tratti[2], (TrattoFoglio{{3, 4}})) << "integers read as numbers";
+
+  const struct {
+    const char* tratto;
+    std::vector<TrattoFoglio> letti;
+  } tratti[] = {
+      {"[0.1,0.2,0.3]", {{{0.1, 0.2}}}},
+      {"[0.1,\"a\",0.3,0.4]", {{{0.3, 0.4}}}},
+      {"[\"a\",0.2,null,0.4]", {}},
+      {"[0.1,0.2,0.3,0.4]", {{{0.1, 0.2}, {0.3, 0.4}}}},
+  };
+  for (const auto& caso : tratti) {
+    const std::vector<FoglioQuaderno> letto = quadernoDaJson(
+        QStringLiteral(R"({"v":1,"fogli":[{"id":"a","creato":5,"tratti":[%1]}]})").arg(caso.tratto));
+    ASSERT_EQ(letto.size(), 1u) << caso.tratto;
+    EXPECT_EQ(letto[0].tratti, caso.letti) << caso.tratto;
+  }
 }
 
 TEST(QuadernoFile, SimplifyingKeepsBothEndsAndInnerPointsThreeThousandthsApart) {

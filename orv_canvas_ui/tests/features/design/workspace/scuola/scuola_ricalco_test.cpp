@@ -251,6 +251,10 @@ TEST_F(RicalcoConCoach, AFailedOrEmptyAnswerShowsTheErrorLineAndStoresNothing) {
   p.bottone("libro:libero.ricomincia")->click();
   EXPECT_FALSE(p.pane->libero().errore());
   EXPECT_TRUE(p.pane->libero().vuoto());
+  const auto richieste = backend.requestsTo("POST", "/canvas/v1/tools/analyze-shapes");
+  ASSERT_EQ(richieste.size(), 2u);
+  for (const auto& richiesta : richieste)
+    EXPECT_FALSE(Json::parse(richiesta.body).contains("context")) << "a page without a brief sends none";
 }
 
 TEST_F(RicalcoConCoach, AnAnswerAfterThePaneIsGoneLandsWhileTheStoreIsOpenAndIsDroppedOnceItIsClosed) {

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv::ui {
@@ -53,6 +55,41 @@ TEST(TavoleDisegno, TheBasicShapesStandOnRadius200AtTheirPlacesWithTheirNumbered
   const std::vector<CanvasOp> piccola = registraDisegno(_FormeBasePainter(kAccentoDisegno), {80, 45});
   EXPECT_DOUBLE_EQ(opsDiTipo(piccola, CanvasOp::Kind::drawCircle)[0].paint.strokeWidth, 1.5);
   EXPECT_TRUE(registraDisegno(_FormeBasePainter(kAccentoDisegno), {0, 900}).empty());
+}
+
+// Whether the plate writes the text as the kit writes it at that place and size: the same
+// glyph shapes in the same colour, to a thousandth of a pixel.
+bool scrive(const std::vector<CanvasOp>& ops, const QString& testo, QPointF ancora, std::uint32_t colore,
+            double grandezza) {
+  RecordingCanvas canvas;
+  scriviTavola(canvas, testo, ancora, colore, grandezza);
+  const std::vector<CanvasOp> cercato = canvas.commands();
+  const auto uguale = [](const CanvasOp& a, const CanvasOp& b) {
+    const QRectF ra = a.rect ? *a.rect : a.path.boundingRect();
+    const QRectF rb = b.rect ? *b.rect : b.path.boundingRect();
+    const auto vicino = [](double x, double y) { return std::abs(x - y) < 1e-3; };
+    return a.kind == b.kind && a.paint.color == b.paint.color &&
+           a.path.elementCount() == b.path.elementCount() && vicino(ra.left(), rb.left()) &&
+           vicino(ra.top(), rb.top()) && vicino(ra.right(), rb.right()) && vicino(ra.bottom(), rb.bottom());
+  };
+  return !cercato.empty() &&
+         std::search(ops.begin(), ops.end(), cercato.begin(), cercato.end(), uguale) != ops.end();
+}
+
+TEST(TavoleDisegno, LabelsAreWrittenAt007OfTheShortSideAndPointNumbersAt02R) {
+  const std::vector<CanvasOp> linee = registraDisegno(
+      _LineaSicuraPainter(kAccentoDisegno, QStringLiteral("SI"), QStringLiteral("NO")), {1600, 900});
+  EXPECT_TRUE(scrive(linee, QStringLiteral("SI"), {400, 108}, kAccentoDisegno, 63));
+  EXPECT_TRUE(scrive(linee, QStringLiteral("NO"), {1200, 108}, 0xFF5A6678, 63));
+  EXPECT_FALSE(scrive(linee, QStringLiteral("SI"), {400, 108}, kAccentoDisegno, 62))
+      << "the oracle tells sizes";
+  const std::vector<CanvasOp> forme = registraDisegno(_FormeBasePainter(kAccentoDisegno), {1600, 900});
+  EXPECT_TRUE(scrive(forme, QStringLiteral("1"), {312, 218}, kAccentoDisegno, 40))
+      << "above the circle's top";
+  EXPECT_TRUE(scrive(forme, QStringLiteral("2"), {512, 418}, kAccentoDisegno, 40))
+      << "its right point goes up";
+  EXPECT_TRUE(scrive(forme, QStringLiteral("3"), {1136, 688}, kAccentoDisegno, 40))
+      << "the triangle's left base";
 }
 
 TEST(TavoleDisegno, TheNumberOfAPointOnTheMidlineSitsAboveItAndBelowTheMidlineBelowIt) {
