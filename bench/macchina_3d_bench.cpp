@@ -3,16 +3,27 @@
 //   phase, project, light, sort far to near, tint and fill the textured, colour-modulated
 //   triangles on the CPU), against the 16.7 ms of a frame;
 // - the same meshes drawn by OpenGL 3.3 into a framebuffer (llvmpipe without a GPU).
+// - a move of the machine practice over a skin holding 50 machine strokes: the kept image of
+//   the skin and its layer copied and the live stroke painted over it, as the practice skin
+//   repaints, against the full DesignCanvasPainter pass of the skin, layer and live stroke.
 // Run under a display for the OpenGL side (xvfb-run on a machine without one).
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QFile>
+#include <chrono>
+#include <cmath>
 
 #include "bench/bench_work_check.h"
 #include "bench/corpo_gl_di_prova.h"
+#include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchina_3d.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchinetta.h"
+#include "orv_design_core/src/brushes/design_brush_factory.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "platform/src/async.h"
+#include "platform/src/base/timer_service.h"
 
 namespace orv::bench {
 namespace {
@@ -46,6 +57,94 @@ MacchinaGlb macchinaGrande() {
   }
   return MacchinaGlb{std::move(maglia), std::make_shared<const std::vector<std::uint8_t>>(std::move(pezzi))};
 }
+
+constexpr QSize kPelle(560, 360);
+constexpr int kTrattiPelle = 50;
+
+// One wavy stroke of the practice from left to right at row `riga`, a move every 8 ms.
+void tiraSullaPelle(ScuolaMacchinetta& pane, ManualClock& orologio, double y, int mosse, bool finisci) {
+  PointerEvent e{.pointer = -1,
+                 .position = {20, y},
+                 .timeStampUs = orologio.nowMicros(),
+                 .kind = PointerDeviceKind::mouse,
+                 .pressure = 0.8};
+  pane._giu(e);
+  for (int i = 1; i <= mosse; ++i) {
+    orologio.advance(8'000);
+    e.position = {20.0 + 520.0 * i / mosse, y + 12 * std::sin(i * 0.3)};
+    e.timeStampUs = orologio.nowMicros();
+    pane._muovi(e);
+  }
+  if (finisci) pane._su(e);
+}
+
+void BM_PracticeMove_KeptLayerImage(benchmark::State& state) {
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char nome[] = "macchina_3d_bench";
+    static char* argv[] = {nome, nullptr};
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+  }
+  contestoPerBenchmark();
+  waitForTask(DesignBrushFactory::ensureDefaultsLoaded());
+  ManualClock orologio(1'700'000'000'000'000);
+  MissioneMacchinetta missione{
+      .testo = QStringLiteral("scuola_libro.c3_5_m1"), .voltMin = 0, .voltMax = 99, .tratti = 1000};
+  ScuolaMacchinetta pane({.missioni = {missione},
+                          .colore = kColoreColpo,
+                          .pagina = QStringLiteral("3.5"),
+                          .orologio = &orologio});
+  for (int i = 0; i < 200 && !pane.pronti().value(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  if (!didWork(state, pane.pronti().value(), "the machine brushes did not load")) return;
+  for (int i = 0; i < kTrattiPelle; ++i) {
+    pane.stato().setAgo(tuttiGliAghi()[std::size_t(i) % tuttiGliAghi().size()]);
+    tiraSullaPelle(pane, orologio, 12 + 6.6 * i, 40, true);
+  }
+  pane.stato().setAgo(AgoScuola::rl7);
+  tiraSullaPelle(pane, orologio, 180, 30, false);
+  const _PellePainter painter(pane.statoCondiviso(), kColoreColpo);
+  QImage fondo(kPelle, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainterCanvas canvas(fondo);
+    painter.paintFondo(canvas, QSizeF(kPelle));
+  }
+  orv::bench::SideBySide timing;
+  QImage tenuto, intero;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    tenuto = fondo;
+    {
+      QPainterCanvas canvas(tenuto);
+      painter.paintVivo(canvas, QSizeF(kPelle));
+    }
+    const double subject = orv::bench::secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    intero = QImage(kPelle, QImage::Format_ARGB32_Premultiplied);
+    {
+      QPainterCanvas canvas(intero);
+      painter.paint(canvas, QSizeF(kPelle));
+    }
+    const double peer = orv::bench::secondsSince(start);
+    timing.add(state, subject, peer);
+  }
+  const auto byte = [](const QImage& i) {
+    return std::vector<std::uint8_t>(i.constBits(), i.constBits() + i.sizeInBytes());
+  };
+  int inchiostro = 0;
+  for (int y = 0; y < kPelle.height(); y += 3)
+    for (int x = 0; x < kPelle.width(); x += 3) inchiostro += qGray(intero.pixel(x, y)) < 160;
+  const int scarto = largestByteDifference(byte(tenuto), byte(intero));
+  didWork(state, scarto >= 0 && scarto <= 24 && inchiostro > 500,
+          "the kept image and the live stroke differ from the full pass, or no ink was painted");
+  state.counters["machine_strokes"] = double(pane.stato().livello->strokes.size());
+  state.counters["ink_samples"] = double(inchiostro);
+  state.counters["largest_byte_difference"] = double(scarto);
+  timing.report(state, "kept_image_live_stroke", "full_painter");
+}
+BENCHMARK(BM_PracticeMove_KeptLayerImage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 QImage tessituraDi(const MacchinaGlb& macchina) {
   if (macchina.maglia->textureBytes) {

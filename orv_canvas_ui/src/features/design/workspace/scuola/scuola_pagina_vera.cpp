@@ -12,6 +12,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_domande.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_immagini_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchinetta.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
@@ -106,9 +107,11 @@ QWidget* paneEsercizio(const ScuolaPaginaVera::Ingressi& ingressi, QWidget* pare
                              parent);
   }
   if (!contenuto.missioni.empty()) {
-    return new _EsercizioInPreparazione(QStringLiteral("macchinetta"),
-                                        QStringLiteral("scuola_libro.prova_macchinetta"), ingressi.colore,
-                                        parent);
+    return new ScuolaMacchinetta({.missioni = contenuto.missioni,
+                                  .colore = ingressi.colore,
+                                  .pagina = ingressi.chiave,
+                                  .progressi = ingressi.progressi},
+                                 parent);
   }
   return new ScuolaDomande({.domande = contenuto.domande,
                             .colore = ingressi.colore,
@@ -260,30 +263,6 @@ _Lettura::_Lettura(const ContenutoPagina& contenuto, std::uint32_t colore, std::
   didascalia_->setStyleSheet(QStringLiteral("font-size: 9.375pt; font-style: italic; color: #5A6678;"));
   colonna->addWidget(didascalia_);
   colonna->addStretch(1);
-}
-
-_EsercizioInPreparazione::_EsercizioInPreparazione(const QString& tipo, const QString& chiaveProva,
-                                                   std::uint32_t colore, QWidget* parent)
-    : QWidget(parent) {
-  setObjectName(QStringLiteral("libro:esercizio_in_preparazione.") + tipo);
-  auto* colonna = new QVBoxLayout(this);
-  colonna->setContentsMargins(20, 20, 20, 20);
-  colonna->setSpacing(8);
-  colonna->addWidget(titoletto(testoPagina(QStringLiteral("scuola_libro.prova")), this));
-  auto* prova = new QLabel(testoPagina(chiaveProva), this);
-  prova->setWordWrap(true);
-  prova->setStyleSheet(QStringLiteral("font-size: 15px;"));
-  colonna->addWidget(prova);
-  colonna->addSpacing(16);
-  auto* stato = new QLabel(
-      QStringLiteral("\u231B  ") + testoPagina(QStringLiteral("scuola_libro.in_preparazione")), this);
-  stato->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(QColor::fromRgba(colore).name()));
-  colonna->addWidget(stato);
-  colonna->addStretch(1);
-}
-
-void _EsercizioInPreparazione::paintEvent(QPaintEvent*) {
-  dipingiPannello(*this);
 }
 
 ScuolaPaginaVera::ScuolaPaginaVera(Ingressi ingressi, QWidget* parent)

@@ -78,18 +78,6 @@ class _Lettura : public QScrollArea {
   QLabel* didascalia_ = nullptr;
 };
 
-// An exercise pane whose exercise is not written yet: what kind of exercise the page will
-// hold, keyed "libro:esercizio_in_preparazione.<ricalco|macchinetta|domande>".
-class _EsercizioInPreparazione : public QWidget {
-  Q_OBJECT
- public:
-  _EsercizioInPreparazione(const QString& tipo, const QString& chiaveProva, std::uint32_t colore,
-                           QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
-
 // A written lesson: its reading pane and its one exercise pane (tracing when the page has
 // tracings, else machine practice when it has missions, else its questions). From 820 wide
 // the panes share the width 5 : 4 with a gap of 18; below, two tabs choose one, the

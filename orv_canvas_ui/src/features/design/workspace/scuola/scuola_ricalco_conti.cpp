@@ -96,13 +96,33 @@ _PellePainter::_PellePainter(std::shared_ptr<StatoMacchinetta> stato, std::uint3
     : stato_(std::move(stato)), colore_(colore) {}
 
 void _PellePainter::paint(Canvas& canvas, QSizeF size) const {
+  paintFondo(canvas, size);
+  paintVivo(canvas, size);
+}
+
+void _PellePainter::paintFondo(Canvas& canvas, QSizeF size) const {
   const std::uint32_t pelle = colorePelle(colore_);
   canvas.drawRect(QRectF(QPointF(0, 0), size), CanvasPaint::fill(pelle));
   if (!stato_) return;
   DesignCanvasPainterInputs ingressi;
-  ingressi.activeStroke = stato_->tratto;
   ingressi.isLightBackground = true;
   const DesignCanvasPainter painter(0, pelle, {stato_->livello}, kPixelPerCm, std::move(ingressi));
+  painter.paint(canvas, size);
+}
+
+void _PellePainter::paintVivo(Canvas& canvas, QSizeF size) const {
+  if (!stato_ || !stato_->vivo || stato_->vivo->points.empty()) return;
+  // The live stroke alone, over what is already there: an empty layer of the practice
+  // layer's settings takes it, the paper is not filled again.
+  auto vuoto = std::make_shared<DesignLayer>();
+  vuoto->name = stato_->livello->name;
+  vuoto->layerKind = stato_->livello->layerKind;
+  DesignCanvasPainterInputs ingressi;
+  ingressi.activeStroke = stato_->vivo;
+  ingressi.isLightBackground = true;
+  ingressi.skipBackgroundFill = true;
+  const DesignCanvasPainter painter(0, colorePelle(colore_), {std::move(vuoto)}, kPixelPerCm,
+                                    std::move(ingressi));
   painter.paint(canvas, size);
 }
 

@@ -10,9 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "orv_design_core/src/model/design_layer.h"
-#include "orv_design_core/src/model/draw_stroke.h"
-#include "platform/src/base/change_notifier.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchinetta_stato.h"
 
 namespace orv {
 class Canvas;
@@ -44,13 +42,6 @@ class _RicalcoPainter {
   int puntiUtente_ = 0;
 };
 
-// The machine practice: its layer and the stroke being drawn; it signals every change.
-class StatoMacchinetta : public ChangeNotifier {
- public:
-  DesignLayerPtr livello = std::make_shared<DesignLayer>();
-  DrawStrokePtr tratto;
-};
-
 // 0xFFF3F4F6 mixed 7 % towards the accent.
 std::uint32_t colorePelle(std::uint32_t accento);
 
@@ -59,7 +50,11 @@ class _PellePainter {
   _PellePainter(std::shared_ptr<StatoMacchinetta> stato, std::uint32_t colore);
 
   const std::shared_ptr<StatoMacchinetta>& stato() const { return stato_; }
+  // The skin and the practice layer, then the stroke being drawn over them: a sheet may
+  // keep the first as an image while a stroke is drawn.
   void paint(Canvas& canvas, QSizeF size) const;
+  void paintFondo(Canvas& canvas, QSizeF size) const;
+  void paintVivo(Canvas& canvas, QSizeF size) const;
   bool shouldRepaint(const _PellePainter& vecchio) const;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,11 +15,14 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_percorso.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/files/path_text.h"
+#include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/log_capture.h"
+#include "platform/testing/test_support.h"
 
 namespace orv::ui {
 namespace {
@@ -164,6 +169,46 @@ TEST(ScuolaLibro, TwelveStepsForwardReachTheSecondStage) {
             t(QStringLiteral("scuola_libro.pagina"),
               {{QStringLiteral("n"), QStringLiteral("13")}, {QStringLiteral("tot"), QStringLiteral("47")}}));
   EXPECT_EQ(libro.stato().aperte, (std::set<int>{0, 1}));
+}
+
+TEST(ScuolaLibro, InItalianAWalkOpensAll47PagesWithTheirPanesAndShowsNoKey) {
+  const std::shared_ptr<const S> prima = S::current();
+  const std::optional<Json> it = parseJson(
+      testing::readFileBytes(testing::sourceDir() / "assets/packages/orv_canvas_ui/assets/i18n/it.json"));
+  ASSERT_TRUE(it);
+  S::makeCurrent(std::make_shared<const S>(QStringLiteral("it"), *it, std::vector<Json>{}));
+  const auto chiaveVista = [](const QString& testo) {
+    return testo.contains(QStringLiteral("scuola_libro.")) || testo.contains(QStringLiteral("libro:"));
+  };
+  Libro banco;
+  ScuolaLibro& libro = banco.apri();
+  for (int n = 1; n <= 47; ++n) {
+    const QString chiave = libro.paginaCorrente();
+    const ContenutoPagina* contenuto = contenutoPagina(chiave);
+    ASSERT_TRUE(contenuto) << chiave.toStdString();
+    auto* pagina = libro.findChild<ScuolaPaginaVera*>(QStringLiteral("libro:pagina_vera.") + chiave);
+    ASSERT_TRUE(pagina) << chiave.toStdString();
+    const char* pane = !contenuto->ricalchi.empty()   ? "libro:ricalco"
+                       : !contenuto->missioni.empty() ? "libro:macchinetta"
+                                                      : "libro:domande";
+    EXPECT_EQ(pagina->esercizio()->objectName(), QLatin1String(pane)) << chiave.toStdString();
+    // Every text on screen: labels, fitted texts, buttons and their tooltips.
+    QStringList testi;
+    for (const QLabel* l : libro.findChildren<QLabel*>()) {
+      if (l->isVisible()) testi << l->text();
+    }
+    for (const _MisuraTesto* m : libro.findChildren<_MisuraTesto*>()) {
+      if (m->isVisible()) testi << m->misura().testo;
+    }
+    for (const QAbstractButton* b : libro.findChildren<QAbstractButton*>()) {
+      if (b->isVisible()) testi << b->text() << b->toolTip();
+    }
+    for (const QString& testo : testi)
+      EXPECT_FALSE(chiaveVista(testo)) << chiave.toStdString() << ": " << testo.toStdString();
+    if (n < 47) banco.clic(QStringLiteral("libro:avanti"));
+  }
+  EXPECT_EQ(libro.paginaCorrente(), QStringLiteral("6.6"));
+  S::makeCurrent(prima);
 }
 
 TEST(ScuolaLibro, ThePathSitsBesideThePageFrom760AndOverItBelowOpenedByItsButton) {

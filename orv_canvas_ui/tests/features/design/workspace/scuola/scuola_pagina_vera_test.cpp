@@ -74,7 +74,7 @@ TEST(ScuolaPaginaVera, TheExercisePaneIsTracingThenMissionsThenQuestions) {
     const char* pane;
   } casi[] = {
       {{.ricalchi = {{}}, .domande = {{}}, .missioni = {{}}}, "libro:ricalco"},
-      {{.domande = {{}}, .missioni = {{}}}, "libro:esercizio_in_preparazione.macchinetta"},
+      {{.domande = {{}}, .missioni = {{}}}, "libro:macchinetta"},
       {{.domande = {{.risposte = {QStringLiteral("a")}}}}, "libro:domande"},
   };
   for (const auto& caso : casi) {
