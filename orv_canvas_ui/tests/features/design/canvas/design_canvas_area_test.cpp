@@ -841,12 +841,20 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     }
     if (alike) {
       // The pen rests: the smoothed tip of a pen catches up with it on a timer, laying ink
-      // of its own (the eraser follows the pointer itself).
+      // of its own (the eraser follows the pointer itself). On a busy machine the tip may
+      // have caught up already while the moves' paints were awaited.
+      const QPointF resting(60.0 + 24 * 6, 100.0 + (24 % 7) * 4);
+      const auto tipGap = [&] {
+        if (!f.state._liveStroke || f.state._liveStroke->points.empty()) return 1e9;
+        return QLineF(f.state._liveStroke->points.back().position(), resting).length();
+      };
       const auto points = [&] { return f.state._liveStroke ? f.state._liveStroke->points.size() : 0; };
+      // The pointer lies on whole pixels of the area: half a pixel each way, in sheet units.
+      const bool caughtUp = tipGap() <= 0.75 / f.scale();
       const std::size_t moved = points();
       QTest::qWait(200);
-      if (!erases) {
-        EXPECT_GT(points(), moved) << "the tip stayed behind";
+      if (!erases && !caughtUp) {
+        EXPECT_GT(points(), moved) << "the tip stayed behind, " << tipGap() << " from the pointer";
       }
       alike = QTest::qWaitFor([&] { return shown() == whole(); }, 1000);
       EXPECT_TRUE(alike) << "after the pen rested";
