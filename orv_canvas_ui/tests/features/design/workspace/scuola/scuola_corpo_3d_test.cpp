@@ -7,6 +7,8 @@
 #include <QStackedLayout>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <stdexcept>
 
@@ -17,6 +19,7 @@
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/corpo_del_bundle.h"
 #include "orv_design_core/src/corpo/luce_maglia.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "orv_design_core/tests/corpo/corpi_di_prova.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/base/timer_service.h"
@@ -385,6 +388,51 @@ TEST_F(CorpoScuola3DTest, InACloseUpATapAtTheCentrePicksTheZoneUnderItsPoint) {
   const ZonaCorpo z = scelta->value()->second;
   EXPECT_TRUE(z == ZonaCorpo::avambraccioEsterno || z == ZonaCorpo::avambraccioInterno)
       << nomeZona(z).toStdString();
+}
+
+// The stored picture of a paint, or (ORV_UPDATE_GOLDENS=1) the picture written again.
+void confrontaConGolden(const QImage& quadro, const QString& nome) {
+  const std::filesystem::path cartella = orv::testing::sourceDir() / "orv_canvas_ui/tests/data/corpo_3d";
+  const QString percorso = QString::fromStdString((cartella / (nome.toStdString() + ".png")).string());
+  const QImage fatto = quadro.convertToFormat(QImage::Format_RGBA8888);
+  if (std::getenv("ORV_UPDATE_GOLDENS")) {
+    std::filesystem::create_directories(cartella);
+    ASSERT_TRUE(fatto.save(percorso, "PNG"));
+    return;
+  }
+  const QImage atteso = QImage(percorso).convertToFormat(QImage::Format_RGBA8888);
+  ASSERT_FALSE(atteso.isNull()) << percorso.toStdString();
+  ASSERT_EQ(atteso.size(), fatto.size()) << nome.toStdString();
+  // One step of a channel is allowed for rounding; a shape, a tint or a line that moves is not.
+  int diversi = 0;
+  for (int y = 0; y < fatto.height(); ++y) {
+    const uchar* a = atteso.constScanLine(y);
+    const uchar* b = fatto.constScanLine(y);
+    for (int i = 0; i < fatto.width() * 4; ++i) diversi += std::abs(int(a[i]) - int(b[i])) > 1;
+  }
+  EXPECT_EQ(diversi, 0) << nome.toStdString();
+}
+
+TEST_F(CorpoScuola3DTest, TheLitBodyWithItsTintsAndFlowLinesPaintsItsPicturesAtTwoSizes) {
+  CorpoScuola3D::Ingressi in = ingressi();
+  in.linee = [](const MagliaGlb& m, const std::vector<std::int8_t>&) { return lineeDelFlusso(m); };
+  in.tinta = [](ZonaCorpo z) -> std::optional<TintaZona> {
+    if (z == ZonaCorpo::pancia || z == ZonaCorpo::coscia) return TintaZona{0xFFD63A2F, 0.6};
+    return std::nullopt;
+  };
+  CorpoScuola3D corpo(std::move(in), &timers);
+  ASSERT_TRUE(attendi(corpo) && corpo.zone());
+  scelta->setValue(std::pair(VistaCorpo::davanti, ZonaCorpo::avambraccioInterno));
+  for (const QSize misura : {QSize(240, 180), QSize(480, 360)}) {
+    corpo.vista().misuraRiquadro(QSizeF(misura));
+    QImage quadro(misura, QImage::Format_ARGB32_Premultiplied);
+    quadro.fill(0xFFF8FAFC);
+    {
+      QPainterCanvas canvas(quadro);
+      corpo.painter().paint(canvas, QSizeF(misura));
+    }
+    confrontaConGolden(quadro, QStringLiteral("lezione_%1x%2").arg(misura.width()).arg(misura.height()));
+  }
 }
 
 // A body view that answers when the test says so: the load waits for `apri`, then loads
