@@ -5,7 +5,9 @@
 //   beside the same body drawn by OpenGL 3.3 into a framebuffer (llvmpipe without a GPU);
 // - the side lesson's paint of the built-in body, and its sight-line overlay alone, with the
 //   sight lines kept per mesh, beside the same computing the skeleton and the sight lines
-//   again each time.
+//   again each time. Finding the sight lines takes three passes over the body's 6,095 vertices,
+//   about a tenth of a millisecond beside a paint of several, so the whole paint gains little
+//   from the cache; the overlay pair shows what the cache itself saves.
 // Run under a display for the OpenGL side (xvfb-run on a machine without one).
 
 #include <benchmark/benchmark.h>
