@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThread>
 #include <chrono>
 #include <cmath>
 
@@ -96,8 +97,11 @@ void BM_PracticeMove_KeptLayerImage(benchmark::State& state) {
                           .colore = kColoreColpo,
                           .pagina = QStringLiteral("3.5"),
                           .orologio = &orologio});
-  for (int i = 0; i < 200 && !pane.pronti().value(); ++i)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // The tip brushes are drawn on workers: up to 10 s for them.
+  for (int i = 0; i < 1000 && !pane.pronti().value(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
   if (!didWork(state, pane.pronti().value(), "the machine brushes did not load")) return;
   for (int i = 0; i < kTrattiPelle; ++i) {
     pane.stato().setAgo(tuttiGliAghi()[std::size_t(i) % tuttiGliAghi().size()]);
