@@ -83,6 +83,27 @@ const ZoneRitagliate& zoneRitagliate(VistaCorpo vista, double scala, QPointF ori
 // the shapes to fill: the lines' outlines cut to the zone less the earlier zones and to the
 // silhouette. Fixed for a
 // placement, so made once and kept.
+// The same zones cut to the silhouette as well: filled as they are, they need no clip, whose
+// setting on the painter (the silhouette's many outlines intersected again) cost more than
+// the fills themselves.
+const ZoneRitagliate& zoneNellaSagoma(VistaCorpo vista, double scala, QPointF origine,
+                                      const QPainterPath& sagoma) {
+  using Chiave = std::tuple<VistaCorpo, double, double, double>;
+  static std::mutex guardia;
+  static std::map<Chiave, ZoneRitagliate> fatte;
+  const ZoneRitagliate& zone = zoneRitagliate(vista, scala, origine);
+  const std::lock_guard<std::mutex> lock(guardia);
+  const Chiave chiave{vista, scala, origine.x(), origine.y()};
+  if (const auto it = fatte.find(chiave); it != fatte.end()) return it->second;
+  if (fatte.size() >= 16) fatte.clear();
+  ZoneRitagliate tagliate;
+  for (const auto& [zona, paths] : zone) {
+    std::vector<QPainterPath>& suoi = tagliate[zona];
+    for (const QPainterPath& path : paths) suoi.push_back(path.intersected(sagoma));
+  }
+  return fatte.emplace(chiave, std::move(tagliate)).first->second;
+}
+
 const std::vector<QPainterPath>& righeRitagliate(VistaCorpo vista, double scala, QPointF origine,
                                                  ZonaCorpo zona, double passo, double larghezza,
                                                  const QPainterPath& sagoma) {
@@ -312,9 +333,9 @@ void _Figura::_nellaZona(ZonaCorpo zona, const std::function<void(const QPainter
   canvas_.restore();
 }
 
-// Fills the zone less the earlier zones; the caller clips to the silhouette.
+// Fills the zone less the earlier zones, within the silhouette.
 void _Figura::_riempiNellaSagoma(ZonaCorpo zona, std::uint32_t colore) {
-  const ZoneRitagliate& zone = zoneRitagliate(vista_, scala_, origine_);
+  const ZoneRitagliate& zone = zoneNellaSagoma(vista_, scala_, origine_, sagoma());
   const auto it = zone.find(zona);
   if (it == zone.end()) return;
   const CanvasPaint paint = CanvasPaint::fill(colore);
@@ -322,10 +343,7 @@ void _Figura::_riempiNellaSagoma(ZonaCorpo zona, std::uint32_t colore) {
 }
 
 void _Figura::riempi(ZonaCorpo zona, std::uint32_t colore) {
-  canvas_.save();
-  canvas_.clipPath(sagoma());
   _riempiNellaSagoma(zona, colore);
-  canvas_.restore();
 }
 
 void _Figura::accendi(ZonaCorpo zona) {
@@ -442,8 +460,7 @@ void _Figura::pieghe() {
 }
 
 void _Figura::invecchia() {
-  canvas_.save();
-  canvas_.clipPath(sagoma());
+  // The zones and their hatching come cut to the silhouette.
   for (const auto& [zona, poligoni] : zoneDi(vista_)) {
     switch (invecchiaDi(zona)) {
       case Invecchia::stabile:
@@ -461,7 +478,6 @@ void _Figura::invecchia() {
         break;
     }
   }
-  canvas_.restore();
 }
 
 void _Figura::manica() {
