@@ -375,10 +375,16 @@ void GuarigionePainter::paint(Canvas& canvas, QSizeF size) const {
     const QPainterPath forma = rettangoloTondo(pannello, 0.05 * m);
     canvas.drawPath(forma, CanvasPaint::fill(fondi[k]));
     canvas.drawPath(forma, orv::ui::_linea(kRigaMestiere, 1));
-    scriviTavola(canvas, etichettaDi(etichette_, k).toUpper(), {pannello.center().x(), 0.1 * h},
-                 i == 3 ? colore_ : kGrigioMestiere, 0.06 * m);
-    scriviTavola(canvas, etichettaDi(etichette_, k + 4).toUpper(), {pannello.center().x(), 0.87 * h},
-                 argbWithAlpha(kScuroMestiere, 0.7), 0.048 * m);
+    // Centred over and under the panel on one line; a label wider than its panel and half
+    // the gaps beside it shrinks instead of running into its neighbour.
+    const OpzioniRiquadro etichetta{TextAlign::center, 800, 1, 1.2, 0};
+    const double largo = 0.23 * w;
+    scriviNelRiquadro(canvas, etichettaDi(etichette_, k).toUpper(),
+                      QRectF(pannello.center().x() - largo / 2, 0.02 * h, largo, 0.16 * h),
+                      i == 3 ? colore_ : kGrigioMestiere, 0.06 * m, etichetta);
+    scriviNelRiquadro(canvas, etichettaDi(etichette_, k + 4).toUpper(),
+                      QRectF(pannello.center().x() - largo / 2, 0.82 * h, largo, 0.1 * h),
+                      argbWithAlpha(kScuroMestiere, 0.7), 0.048 * m, etichetta);
 
     const QPointF c = pannello.center();
     const double raggio = 0.3 * std::min(pannello.width(), pannello.height());

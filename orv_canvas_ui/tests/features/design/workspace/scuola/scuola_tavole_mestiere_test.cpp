@@ -192,6 +192,37 @@ TEST(ConsensoPainter, OneLongItemShrinksEveryRowOfBothColumnsToOneSizeAndEmptyLi
   EXPECT_EQ(ConsensoPainter::rigaVoce(taglia, 0, 0), ConsensoPainter::rigaVoce(taglia, 0, 1));
 }
 
+// Four panels 0.2 w wide: on a narrow plate the long subtitles shrink to one line within
+// their panel and half the gaps, never into the next one; short titles keep 0.06 m, centred
+// over their panel at 0.1 h.
+TEST(GuarigionePainter, LabelsWiderThanTheirPanelShrinkInsteadOfRunningIntoTheNext) {
+  const GuarigionePainter pittore(
+      kAccentoMestiere,
+      {QStringLiteral("Giorno 1"), QStringLiteral("Giorno 3"), QStringLiteral("Giorno 14"),
+       QStringLiteral("Settimana 6"), QStringLiteral("Rosso, pellicola"), QStringLiteral("Crosticine"),
+       QStringLiteral("Lattiginoso"), QStringLiteral("Guarito")});
+  const std::uint32_t sotto = argbWithAlpha(kScuroMestiereProva, 0.7);
+  for (const QSizeF taglia : {QSizeF(460, 258.75), QSizeF(1600, 900)}) {
+    const std::vector<QRectF> righe = scritteMestiere(comandiDelPittore(pittore, taglia), sotto);
+    ASSERT_EQ(righe.size(), 4u) << taglia.width();
+    for (std::size_t i = 0; i < 4; ++i) {
+      const double centro = (0.04 + 0.24 * double(i) + 0.1) * taglia.width();
+      EXPECT_GE(righe[i].left(), centro - 0.115 * taglia.width() - 1e-6) << taglia.width() << " " << i;
+      EXPECT_LE(righe[i].right(), centro + 0.115 * taglia.width() + 1e-6) << taglia.width() << " " << i;
+      EXPECT_NEAR(righe[i].center().y(), 0.87 * taglia.height(), 0.03 * taglia.height());
+      if (i > 0) {
+        EXPECT_LT(righe[i - 1].right(), righe[i].left()) << "apart, " << taglia.width();
+      }
+    }
+  }
+  const std::vector<QRectF> titoli =
+      scritteMestiere(comandiDelPittore(pittore, {1600, 900}), kGrigioMestiereProva);
+  ASSERT_EQ(titoli.size(), 3u);
+  EXPECT_NEAR(titoli[0].center().x(), 0.14 * 1600, 2);
+  EXPECT_NEAR(titoli[0].center().y(), 0.1 * 900, 0.02 * 900);
+  EXPECT_GT(titoli[0].height(), 0.035 * 900) << "at its full size, 0.06 m";
+}
+
 TEST(StencilPainter, TheCleanLinePanelsRulerReadsOneToOne) {
   const QSizeF taglia(1600, 900);
   const std::vector<QRectF> grigie =
