@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "orv_design_core/src/surface/pixel_compositor.h"
@@ -364,6 +365,8 @@ struct MeshReader {
 
 // Rows per band when a large draw is shared among workers.
 constexpr int kBandRows = 16;
+// Triangles per run when the corners of a large mesh are found by workers.
+constexpr int kRunTriangles = 16384;
 // Below this many pixels of triangle bounds a draw stays on the calling thread.
 constexpr double kSharedFrom = 128.0 * 128.0;
 
@@ -402,31 +405,50 @@ void rasteriseMesh(uchar* bits, qsizetype bytesPerLine, const QRect& targetRect,
   // reach it in the mesh's order, so every pixel sees the same draws in the same order.
   const int bandCount = (clip.height() + kBandRows - 1) / kBandRows;
   std::vector<std::pair<int, int>> reaches(std::size_t(std::max(triangles, 0)), {0, -1});
-  double pixels = 0;
-  for (int t = 0; t < triangles; ++t) {
-    QPointF p[3];
-    auto& [first, last] = reaches[std::size_t(t)];
-    if (!meshReader.read(t, p) || !bandsOf(p, clip, first, last)) continue;
-    std::copy(p, p + 3, corners[std::size_t(t)].begin());
-    const double width = std::max({p[0].x(), p[1].x(), p[2].x()}) - std::min({p[0].x(), p[1].x(), p[2].x()});
-    pixels += std::min(width + 1, double(clip.width())) * double(last - first + 1) * kBandRows;
+  // The corners and reaches of a large mesh are found by workers, a run of triangles each, and
+  // each run lists its triangles by band: a band then walks the runs in order.
+  const int runCount = std::max(1, (triangles + kRunTriangles - 1) / kRunTriangles);
+  std::vector<double> runPixels(std::size_t(runCount), 0);
+  std::vector<std::vector<std::vector<int>>> runBands(static_cast<std::size_t>(runCount));
+  const auto measure = [&](int r) {
+    std::vector<std::vector<int>>& lists = runBands[std::size_t(r)];
+    lists.resize(std::size_t(std::max(bandCount, 0)));
+    double sum = 0;
+    for (int t = r * kRunTriangles, end = std::min(triangles, (r + 1) * kRunTriangles); t < end; ++t) {
+      QPointF p[3];
+      auto& [first, last] = reaches[std::size_t(t)];
+      if (!meshReader.read(t, p) || !bandsOf(p, clip, first, last)) continue;
+      std::copy(p, p + 3, corners[std::size_t(t)].begin());
+      const double width =
+          std::max({p[0].x(), p[1].x(), p[2].x()}) - std::min({p[0].x(), p[1].x(), p[2].x()});
+      sum += std::min(width + 1, double(clip.width())) * double(last - first + 1) * kBandRows;
+      for (int b = first; b <= last; ++b) lists[std::size_t(b)].push_back(t);
+    }
+    runPixels[std::size_t(r)] = sum;
+  };
+  if (runCount == 1) {
+    measure(0);
+  } else {
+    std::vector<int> runs(static_cast<std::size_t>(runCount));
+    std::iota(runs.begin(), runs.end(), 0);
+    QtConcurrent::blockingMap(runs, measure);
   }
+  const double pixels = std::accumulate(runPixels.begin(), runPixels.end(), 0.0);
   if (!(pixels >= kSharedFrom) || bandCount < 2) {
     for (int t = 0; t < triangles; ++t)
       if (reaches[std::size_t(t)].first <= reaches[std::size_t(t)].second) draw(t, clip);
     return;
   }
-  std::vector<std::vector<int>> bands(static_cast<std::size_t>(bandCount));
-  for (int t = 0; t < triangles; ++t)
-    for (int b = reaches[std::size_t(t)].first; b <= reaches[std::size_t(t)].second; ++b)
-      bands[std::size_t(b)].push_back(t);
   std::vector<int> busy;
   for (int b = 0; b < bandCount; ++b)
-    if (!bands[std::size_t(b)].empty()) busy.push_back(b);
+    if (std::any_of(runBands.begin(), runBands.end(),
+                    [b](const auto& lists) { return !lists[std::size_t(b)].empty(); }))
+      busy.push_back(b);
   QtConcurrent::blockingMap(busy, [&](int b) {
     const int top = clip.top() + b * kBandRows;
     const QRect rows(clip.left(), top, clip.width(), std::min(kBandRows, clip.bottom() + 1 - top));
-    for (const int t : bands[std::size_t(b)]) draw(t, rows);
+    for (const auto& lists : runBands)
+      for (const int t : lists[std::size_t(b)]) draw(t, rows);
   });
 }
 

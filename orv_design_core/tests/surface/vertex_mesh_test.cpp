@@ -127,41 +127,48 @@ TEST(VertexMesh, RecordingKeepsColoursAndTiling) {
 }
 
 // A mesh over many rows is drawn by bands of rows on workers: its pixels are the ones each
-// row drawn on its own gives, triangles of every size overlapping in the mesh's order.
+// row drawn on its own gives, triangles of every size overlapping in the mesh's order, also
+// when a mesh of many triangles has its corners found by workers too.
 TEST(VertexMesh, AMeshSharedOutByRowsDrawsWhatEachRowDrawnAloneGives) {
   QImage texture(16, 16, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) texture.setPixel(x, y, qPremultiply(qRgba(x * 16, y * 16, 90, 60 + x * 12)));
-  CanvasVertices mesh;
-  mesh.tileX = CanvasTileMode::repeat;
-  // Two grids, the second a third of a cell off the first, then one triangle over them all.
-  for (const double shift : {0.0, 7.3}) {
-    const int base = static_cast<int>(mesh.positions.size());
-    for (int i = 0; i <= 20; ++i)
-      for (int j = 0; j <= 30; ++j) {
-        mesh.positions.emplace_back(j * 20.0 + shift, i * 19.7 + shift);
-        mesh.texCoords.emplace_back(j * 3.1, i * 2.3);
-        mesh.colors.push_back(qRgba(255, 200 + i, 255 - j, 90 + 5 * ((i + j) % 30)));
-      }
-    for (int i = 0; i < 20; ++i)
-      for (int j = 0; j < 30; ++j) {
-        const int a = base + i * 31 + j;
-        mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 32, a, a + 32, a + 31});
-      }
+  // Cells per side: 20 x 30 cells of about 20 px, or 70 x 105 cells of under 6 px (29k triangles).
+  for (const int fitta : {1, 3}) {
+    const int righe = 20 * fitta + (fitta > 1 ? 10 : 0), colonne = 30 * fitta + (fitta > 1 ? 15 : 0);
+    const double dx = 600.0 / colonne, dy = 394.0 / righe;
+    CanvasVertices mesh;
+    mesh.tileX = CanvasTileMode::repeat;
+    // Two grids, the second a third of a cell off the first, then one triangle over them all.
+    for (const double shift : {0.0, 7.3 / fitta}) {
+      const int base = static_cast<int>(mesh.positions.size());
+      for (int i = 0; i <= righe; ++i)
+        for (int j = 0; j <= colonne; ++j) {
+          mesh.positions.emplace_back(j * dx + shift, i * dy + shift);
+          mesh.texCoords.emplace_back(j * 3.1 / fitta, i * 2.3 / fitta);
+          mesh.colors.push_back(qRgba(255, 200 + i % 50, 255 - j % 100, 90 + 5 * ((i + j) % 30)));
+        }
+      for (int i = 0; i < righe; ++i)
+        for (int j = 0; j < colonne; ++j) {
+          const int a = base + i * (colonne + 1) + j;
+          mesh.indices.insert(mesh.indices.end(),
+                              {a, a + 1, a + colonne + 2, a, a + colonne + 2, a + colonne + 1});
+        }
+    }
+    const int big = static_cast<int>(mesh.positions.size());
+    mesh.positions.insert(mesh.positions.end(), {{-5, -5}, {640, 30}, {90, 420}});
+    mesh.texCoords.insert(mesh.texCoords.end(), {{0, 0}, {16, 0}, {0, 16}});
+    mesh.colors.insert(mesh.colors.end(), {0x80FFFFFF, 0x40FFFFFF, 0xC0FFFFFF});
+    mesh.indices.insert(mesh.indices.end(), {big, big + 1, big + 2});
+    const QImage sotto = pieno(620, 410, 0xFF203040);
+    QImage intera = sotto;
+    rasteriseTexturedTriangles(intera, QTransform(), mesh, texture, true, 0.9f);
+    QImage perRighe = sotto;
+    for (int y = 0; y < perRighe.height(); ++y)
+      rasteriseTexturedTriangles(perRighe, QTransform(), mesh, texture, true, 0.9f, QRect(0, y, 620, 1));
+    ASSERT_NE(intera, sotto) << fitta;
+    EXPECT_EQ(intera, perRighe) << fitta;
   }
-  const int big = static_cast<int>(mesh.positions.size());
-  mesh.positions.insert(mesh.positions.end(), {{-5, -5}, {640, 30}, {90, 420}});
-  mesh.texCoords.insert(mesh.texCoords.end(), {{0, 0}, {16, 0}, {0, 16}});
-  mesh.colors.insert(mesh.colors.end(), {0x80FFFFFF, 0x40FFFFFF, 0xC0FFFFFF});
-  mesh.indices.insert(mesh.indices.end(), {big, big + 1, big + 2});
-  const QImage sotto = pieno(620, 410, 0xFF203040);
-  QImage intera = sotto;
-  rasteriseTexturedTriangles(intera, QTransform(), mesh, texture, true, 0.9f);
-  QImage perRighe = sotto;
-  for (int y = 0; y < perRighe.height(); ++y)
-    rasteriseTexturedTriangles(perRighe, QTransform(), mesh, texture, true, 0.9f, QRect(0, y, 620, 1));
-  ASSERT_NE(intera, sotto);
-  EXPECT_EQ(intera, perRighe);
 }
 
 // Clearing takes out exactly the pixels the triangles cover, and the probe tells whether any
