@@ -33,6 +33,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_scrittura_ora.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
@@ -181,6 +182,13 @@ FinalFlushCapture CanvasLifecycleController::_catturaPerFlushFinale() {
         std::nullopt);
     capture.section = readOr([container] { return container->read(workspaceSectionProvider).active; },
                              WorkspaceMegaSection::editor);
+    // The open mannequin section writes its last change before the session is taken.
+    readOr(
+        [container] {
+          container->read(manichinoScritturaOraProvider)->scrivi();
+          return true;
+        },
+        false);
     capture.manichinoSession = readOr(
         [container]() -> std::optional<ManichinoSessionState> {
           return container->read(manichinoSessionProvider);

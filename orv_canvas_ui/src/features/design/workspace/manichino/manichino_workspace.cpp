@@ -24,6 +24,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/features/mannequin/articola_sulla_vista.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_scrittura_ora.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_snapshot.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_snapshot_scheduler.h"
@@ -134,6 +135,8 @@ ManichinoCraftCanvas::ManichinoCraftCanvas(ManichinoServizi servizi, std::functi
   // 3. The scheduler.
   snapshots_ =
       std::make_unique<ManichinoSnapshotScheduler>(servizi_.timers, [this] { return snapshotSession(); });
+  scrittura_ = c.read(manichinoScritturaOraProvider);
+  scritturaNumero_ = scrittura_->installa([this] { snapshotSessionNow(); });
   traccia("scheduler");
   // 4. The zones' skin painters.
   rigUvPaint_ = std::make_unique<ManichinoUvPaintController>(*rigView_, servizi_.frames, servizi_.apriTela);
@@ -177,6 +180,7 @@ ManichinoCraftCanvas::~ManichinoCraftCanvas() {
   // A finger stroke that waits out the pen window lands while the section is whole, so the
   // last snapshot holds it.
   if (card_) card_->drawing()->landHeldStroke();
+  scrittura_->togli(scritturaNumero_);
   bridgeWatch_.reset();
   jobWatch_.reset();
   // 1. The body hooks, where they are still ours.

@@ -52,6 +52,7 @@ class ManichinoDecalFlow;
 class ManichinoComandiInBasso;
 class ManichinoLayerPanel;
 class ManichinoSessionController;
+class ManichinoScritturaOra;
 class ManichinoSnapshotScheduler;
 struct ManichinoWorkspaceSnapshot;
 class ManichinoToolbar;
@@ -255,6 +256,9 @@ class ManichinoCraftCanvas : public QWidget {
   // Who installed the body hooks: the bridge's hooks are cleared only while they are ours.
   std::shared_ptr<int> hookOwner_ = std::make_shared<int>(0);
   std::unique_ptr<ManichinoSnapshotScheduler> snapshots_;
+  // Lets the editor's last save take this section's last change.
+  std::shared_ptr<ManichinoScritturaOra> scrittura_;
+  std::uint64_t scritturaNumero_ = 0;
   std::unique_ptr<MagliaInterna> rigBody_;
   std::unique_ptr<MagliaInterna> meshBody_;
   std::unique_ptr<ManichinoUvPaintController> rigUvPaint_;

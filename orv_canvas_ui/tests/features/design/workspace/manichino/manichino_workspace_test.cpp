@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_select_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/manichino/manichino_zone_toolbar.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_scrittura_ora.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_snapshot_scheduler.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
@@ -162,6 +163,25 @@ TEST(ManichinoCraftCanvas, ACloseWhileASnapshotStillEncodesWritesTheLastChangeAn
   s.timers.advance(1000 * 1000);
   ASSERT_TRUE(s.written());
   EXPECT_EQ(rigStrokesIn(s.session()->state()), 4u);
+}
+
+// The editor, closing, takes the session for its last save while the section is still
+// open: the section writes its last change for it at once.
+TEST(ManichinoCraftCanvas, TheEditorsLastSaveHasTheSectionWriteItsLastChangeAtOnce) {
+  Section s;
+  s.open();
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = std::vector<StrokePoint>{StrokePoint(QPointF(10, 10)), StrokePoint(QPointF(40, 30))};
+  s.canvas->rigSheets().activeLayer()->strokes.push_back(stroke);
+  s.canvas->onZoneSheetsChanged();
+  EXPECT_EQ(rigStrokesIn(s.session()->state()), 0u) << "the snapshot waits for its pause";
+  const std::shared_ptr<ManichinoScritturaOra> now = s.container.read(manichinoScritturaOraProvider);
+  now->scrivi();
+  EXPECT_EQ(rigStrokesIn(s.session()->state()), 1u);
+  s.canvas.reset();
+  s.session()->setState(ManichinoSessionState());
+  now->scrivi();
+  EXPECT_EQ(s.session()->state(), ManichinoSessionState()) << "a section that went writes nothing";
 }
 
 TEST(ManichinoCraftCanvas, AFingerTapWaitsOutThePenWindowAndLandsInTheLastSnapshotWhenTheSectionGoesFirst) {
