@@ -477,10 +477,11 @@ bool drawsOnlyOpaquePixels(const CanvasVertices& mesh, const QImage& texture, fl
   if (texture.format() != QImage::Format_ARGB32_Premultiplied && texture.format() != QImage::Format_ARGB32)
     return false;
   // Four opaque texels blend to an opaque one.
-  for (int y = 0; y < texture.height(); ++y) {
+  const int width = texture.width(), height = texture.height();
+  for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(texture.constScanLine(y));
     uint32_t all = 0xFF000000u;
-    for (int x = 0; x < texture.width(); ++x) all &= row[x];
+    for (int x = 0; x < width; ++x) all &= row[x];
     if ((all >> 24) != 255) return false;
   }
   return true;
