@@ -2,6 +2,8 @@
 // - a first snapshot of two zones (300 strokes of 200 points each across them) and three
 //   1600 × 900 photos, beside the project codec's layer encoding of the same zones plus
 //   Qt's PNG encode and Base64 of the same photos (the ratio should stay within 1.1);
+// - the first snapshot again with its encoding on a worker, as the section takes it (its
+//   CPU time is the user-interface thread's share);
 // - a second snapshot with nothing changed, beside the first (the photos' PNGs are reused
 //   and the layers' maps come from the session's layer caches: it should cost at most 10 %
 //   of the first);
@@ -27,6 +29,7 @@
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/json/json.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::bench {
 namespace {
@@ -86,6 +89,21 @@ void BM_FirstSnapshotOfTwoZones(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstSnapshotOfTwoZones)->Unit(benchmark::kMillisecond);
+
+// The same snapshot as the section takes it, its encoding on a worker: the wall time to the
+// written session, and as CPU time what the user-interface thread spent (reading the zones,
+// copying the strokes to encode, writing the session; it sleeps while the worker encodes).
+void BM_FirstSnapshotOnAWorker(benchmark::State& state) {
+  const Zones zones;
+  for (auto _ : state) {
+    auto session = std::make_shared<ManichinoSessionController>();
+    orv::testing::waitTask(manichinoSnapshotOnWorker(session, zones.snapshot));
+    if (!didWork(state, session->state().rigLayerMaps.size() == 1 && session->state().meshPhotoBase64,
+                 "the snapshot wrote no zone"))
+      break;
+  }
+}
+BENCHMARK(BM_FirstSnapshotOnAWorker)->Unit(benchmark::kMillisecond);
 
 void BM_PeerLayerCodecAndPngOfTheSame(benchmark::State& state) {
   const Zones zones;
