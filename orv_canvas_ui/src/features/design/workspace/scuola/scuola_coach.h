@@ -31,6 +31,8 @@ int votoCoach(const EsitoAnalisiForme& esito);
 QString testoCoach(const EsitoAnalisiForme& esito);
 // The strokes on a white square `lato` px wide, as PNG.
 QByteArray pngFoglio(const std::vector<TrattoFoglio>& tratti, int lato = 768);
+// pngFoglio at 768 on a worker, so the screen keeps answering while the sheet is encoded.
+QCoro::Task<QByteArray> pngFoglioAParte(std::vector<TrattoFoglio> tratti);
 
 class CoachScuolaAnalizza {
  public:

@@ -58,7 +58,8 @@ QCoro::Task<> StatoDisegnoLibero::chiedi(std::shared_ptr<const CoachScuolaAnaliz
   const AliveToken alive = alive_.token();
   std::optional<RispostaCoach> risposta;
   try {
-    risposta = co_await coach->guarda(pngFoglio(*tratti_, 768), consegna);
+    QByteArray png = co_await pngFoglioAParte(*tratti_);
+    risposta = co_await coach->guarda(std::move(png), consegna);
   } catch (...) {
     logCaught(u"[scuola] ", QStringLiteral("coach non riuscito"));
   }

@@ -183,8 +183,8 @@ QCoro::Task<> StatoQuaderno::chiediCoach(std::shared_ptr<const CoachScuolaAnaliz
   const AliveToken alive = alive_.token();
   std::optional<RispostaCoach> risposta;
   try {
-    const QByteArray png = pngFoglio(ora->tratti, 768);
-    risposta = co_await coach->guarda(png, consegna);
+    QByteArray png = co_await pngFoglioAParte(ora->tratti);
+    risposta = co_await coach->guarda(std::move(png), consegna);
   } catch (...) {
     logCaught(u"[scuola] ", QStringLiteral("coach non riuscito"));
   }
