@@ -606,23 +606,28 @@ class _ScatolaDellaPosa : public QWidget {
 
 }  // namespace
 
+PosaCorpoStato::~PosaCorpoStato() {
+  pezzo->dispose();
+  zonaAccesa->dispose();
+  sbagliata->dispose();
+  esito->dispose();
+}
+
 PosaCorpoArea::PosaCorpoArea(Ingressi ingressi, QWidget* parent)
     : QWidget(parent),
       in_(std::move(ingressi)),
-      pezzo_(std::make_shared<OsservaPezzo>()),
-      zonaAccesa_(std::make_shared<OsservaZona>()),
-      sbagliata_(std::make_shared<OsservaZona>()),
-      esito_(std::make_shared<ValueNotifier<Esito>>()) {
+      stato_(in_.stato ? in_.stato : std::make_shared<PosaCorpoStato>()) {
   if (!in_.chiave.isEmpty()) setObjectName(in_.chiave);
   const std::shared_ptr<const S> t = S::current();
   auto* colonna = new QVBoxLayout(this);
   colonna->setContentsMargins(0, 0, 0, 0);
   colonna->setSpacing(8);
-  figura_ = new _TelaDellaPosa(*this,
-                               CorpoPainter(in_.colore, t->t(QStringLiteral("scuola_libro.corpo_davanti")),
-                                            t->t(QStringLiteral("scuola_libro.corpo_dietro")),
-                                            ModoCorpo::prova, zonaAccesa_, sbagliata_, pezzo_),
-                               in_.risolta, nullptr);
+  figura_ =
+      new _TelaDellaPosa(*this,
+                         CorpoPainter(in_.colore, t->t(QStringLiteral("scuola_libro.corpo_davanti")),
+                                      t->t(QStringLiteral("scuola_libro.corpo_dietro")), ModoCorpo::prova,
+                                      stato_->zonaAccesa, stato_->sbagliata, stato_->pezzo),
+                         in_.risolta, nullptr);
   colonna->addWidget(new FiguraDaDito(new _ScatolaDellaPosa(figura_, nullptr), this), 1);
   std::vector<QWidget*> riserva = in_.testiRiserva;
   in_.testiRiserva.clear();
@@ -644,21 +649,17 @@ PosaCorpoArea::PosaCorpoArea(Ingressi ingressi, QWidget* parent)
   }
   in_.spiegazione = nullptr;
   colonna->addWidget(new SottoFigura(mostrato, riserva, this));
-  ascolto_ = ListenerSubscription(*esito_, [this] { aggiornaRisultato(); });
+  ascolto_ = ListenerSubscription(*stato_->esito, [this] { aggiornaRisultato(); });
   aggiornaRisultato();
 }
 
 PosaCorpoArea::~PosaCorpoArea() {
   ascolto_.reset();
-  pezzo_->dispose();
-  zonaAccesa_->dispose();
-  sbagliata_->dispose();
-  esito_->dispose();
 }
 
 QString PosaCorpoArea::testoDelRisultato(bool& enfatizzato, QString& chiave) const {
   const std::shared_ptr<const S> t = S::current();
-  const Esito& e = esito_->value();
+  const Esito& e = stato_->esito->value();
   enfatizzato = true;
   chiave = QStringLiteral("libro:posa.sbagliata");
   if (e && e->first == EsitoPosa::zonaSbagliata && e->second) return _testoZonaSbagliata(*e->second);
@@ -694,24 +695,24 @@ std::optional<std::pair<VistaCorpo, QPointF>> PosaCorpoArea::_figura(QPointF pos
 void PosaCorpoArea::_valuta(VistaCorpo vista, QPointF punto, std::optional<QPointF> direzione) {
   const EsitoPosa esito = valutaPosa(in_.bersaglio, vista, punto, direzione);
   const std::optional<ZonaCorpo> zona = zonaInFigura(vista, punto);
-  esito_->setValue(std::pair{esito, zona});
+  stato_->esito->setValue(std::pair{esito, zona});
   switch (esito) {
     case EsitoPosa::giusto:
-      sbagliata_->setValue(std::nullopt);
-      if (zona) zonaAccesa_->setValue(std::pair{vista, *zona});
+      stato_->sbagliata->setValue(std::nullopt);
+      if (zona) stato_->zonaAccesa->setValue(std::pair{vista, *zona});
       if (in_.onEsito) in_.onEsito(true);
       break;
     case EsitoPosa::zonaSbagliata:
-      if (zona) sbagliata_->setValue(std::pair{vista, *zona});
+      if (zona) stato_->sbagliata->setValue(std::pair{vista, *zona});
       if (in_.onEsito) in_.onEsito(false);
       break;
     case EsitoPosa::versoSbagliato:
-      sbagliata_->setValue(std::nullopt);
+      stato_->sbagliata->setValue(std::nullopt);
       if (in_.onEsito) in_.onEsito(false);
       break;
     case EsitoPosa::fuori:
     case EsitoPosa::mancaVerso:
-      sbagliata_->setValue(std::nullopt);
+      stato_->sbagliata->setValue(std::nullopt);
       break;
   }
 }
@@ -733,13 +734,14 @@ void PosaCorpoArea::_muovi(QPointF posizione) {
     // The drag starts where the pointer went down.
     inizioTrascinamento_ = _figura(*giu_, misura);
     if (inizioTrascinamento_)
-      pezzo_->setValue(PezzoMesso{inizioTrascinamento_->first, inizioTrascinamento_->second, std::nullopt});
+      stato_->pezzo->setValue(
+          PezzoMesso{inizioTrascinamento_->first, inizioTrascinamento_->second, std::nullopt});
   }
   if (!inizioTrascinamento_) return;
   const auto q = _figura(posizione, misura, inizioTrascinamento_->first);
   if (q)
-    pezzo_->setValue(PezzoMesso{inizioTrascinamento_->first, inizioTrascinamento_->second,
-                                q->second - inizioTrascinamento_->second});
+    stato_->pezzo->setValue(PezzoMesso{inizioTrascinamento_->first, inizioTrascinamento_->second,
+                                       q->second - inizioTrascinamento_->second});
 }
 
 void PosaCorpoArea::_su(QPointF posizione) {
@@ -750,13 +752,13 @@ void PosaCorpoArea::_su(QPointF posizione) {
     // A drag begun off the canvas judges nothing (not the piece of an earlier placement).
     const bool iniziato = inizioTrascinamento_.has_value();
     inizioTrascinamento_.reset();
-    const std::optional<PezzoMesso> m = pezzo_->value();
+    const std::optional<PezzoMesso> m = stato_->pezzo->value();
     if (iniziato && m) _valuta(m->vista, m->punto, m->direzione);
     return;
   }
   const auto q = _figura(posizione, QSizeF(figura_->size()));
   if (!q) return;
-  pezzo_->setValue(PezzoMesso{q->first, q->second, std::nullopt});
+  stato_->pezzo->setValue(PezzoMesso{q->first, q->second, std::nullopt});
   _valuta(q->first, q->second, std::nullopt);
 }
 

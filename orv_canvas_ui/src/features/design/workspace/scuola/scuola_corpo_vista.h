@@ -103,6 +103,22 @@ class SottoFigura : public QWidget {
 // 1 logical pixel for a mouse, more than the touch slop (18) for a finger or a pen.
 bool _trascinaDaDito(QPointF da, QPointF a, bool mouse);
 
+// What a pose quiz area shows of its placements: the piece, the zone found right, the zone
+// found wrong and the last result. A host that rebuilds the area of the same question (locked
+// once it is answered) hands it the same state, so the lit zone and the piece stay.
+struct PosaCorpoStato {
+  using Esito = std::optional<std::pair<EsitoPosa, std::optional<ZonaCorpo>>>;
+  PosaCorpoStato() = default;
+  PosaCorpoStato(const PosaCorpoStato&) = delete;
+  PosaCorpoStato& operator=(const PosaCorpoStato&) = delete;
+  ~PosaCorpoStato();
+
+  std::shared_ptr<OsservaPezzo> pezzo = std::make_shared<OsservaPezzo>();
+  std::shared_ptr<OsservaZona> zonaAccesa = std::make_shared<OsservaZona>();
+  std::shared_ptr<OsservaZona> sbagliata = std::make_shared<OsservaZona>();
+  std::shared_ptr<ValueNotifier<Esito>> esito = std::make_shared<ValueNotifier<Esito>>();
+};
+
 // The pose quiz on the flat figure: a tap places a piece on a zone, a press and drag places
 // it with a direction; each placement is judged at once and reported to `onEsito` (true
 // when right, false for a wrong zone or direction, nothing when outside or without a
@@ -119,16 +135,18 @@ class PosaCorpoArea : public QWidget {
     QWidget* spiegazione = nullptr;
     std::vector<QWidget*> testiRiserva;
     QString chiave;
+    // None: the area keeps a state of its own.
+    std::shared_ptr<PosaCorpoStato> stato;
   };
-  using Esito = std::optional<std::pair<EsitoPosa, std::optional<ZonaCorpo>>>;
+  using Esito = PosaCorpoStato::Esito;
 
   explicit PosaCorpoArea(Ingressi ingressi, QWidget* parent = nullptr);
   ~PosaCorpoArea() override;
 
-  const OsservaPezzo& pezzo() const { return *pezzo_; }
-  const OsservaZona& zonaAccesa() const { return *zonaAccesa_; }
-  const OsservaZona& sbagliata() const { return *sbagliata_; }
-  const ValueNotifier<Esito>& esito() const { return *esito_; }
+  const OsservaPezzo& pezzo() const { return *stato_->pezzo; }
+  const OsservaZona& zonaAccesa() const { return *stato_->zonaAccesa; }
+  const OsservaZona& sbagliata() const { return *stato_->sbagliata; }
+  const ValueNotifier<Esito>& esito() const { return *stato_->esito; }
   // The figure canvas, keyed "libro:posa.tocco".
   QWidget* figura() const { return figura_; }
   // The result text under the figure (none once solved).
@@ -148,10 +166,7 @@ class PosaCorpoArea : public QWidget {
   void aggiornaRisultato();
 
   Ingressi in_;
-  std::shared_ptr<OsservaPezzo> pezzo_;
-  std::shared_ptr<OsservaZona> zonaAccesa_;
-  std::shared_ptr<OsservaZona> sbagliata_;
-  std::shared_ptr<ValueNotifier<Esito>> esito_;
+  std::shared_ptr<PosaCorpoStato> stato_;
   std::optional<std::pair<VistaCorpo, QPointF>> inizioTrascinamento_;
   std::optional<QPointF> giu_;
   bool mouse_ = true;

@@ -305,13 +305,16 @@ QWidget* ScuolaDomande::areaTrova(const Domanda& domanda, int i) {
 QWidget* ScuolaDomande::areaPosa(const Domanda& domanda, int i) {
   const bool risolta = stato_.risolta(i);
   const int giusta = domanda.giusta;
+  std::shared_ptr<PosaCorpoStato>& stato = pose_[i];
+  if (!stato) stato = std::make_shared<PosaCorpoStato>();
   return new PosaCorpoArea({.bersaglio = *domanda.posa,
                             .colore = in_.colore,
                             .onEsito = [this, giusta](bool giusto) { _scegli(giusto ? giusta : giusta + 1); },
                             .risolta = risolta,
                             .spiegazione = new _Spiegazione(domanda.perche, in_.colore),
                             .testiRiserva = _spiegazioni(&formaPosa),
-                            .chiave = QStringLiteral("libro:posa.") + QString::number(i)});
+                            .chiave = QStringLiteral("libro:posa.") + QString::number(i),
+                            .stato = stato});
 }
 
 void ScuolaDomande::aggiorna() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -24,6 +25,7 @@ class QVBoxLayout;
 namespace orv::ui {
 
 class StatoProgressi;
+struct PosaCorpoStato;
 
 // 100 at the first try, 30 less for each wrong one, never below 10.
 int votoDomanda(int errori);
@@ -90,6 +92,8 @@ class ScuolaDomande : public QWidget {
   // The shown question and whether it was solved when its area was made: a body area
   // keeps its placement while neither changes.
   std::optional<std::pair<int, bool>> mostrata_;
+  // Each body question's placements, kept when its area is made again locked.
+  std::map<int, std::shared_ptr<PosaCorpoStato>> pose_;
 };
 
 }  // namespace orv::ui

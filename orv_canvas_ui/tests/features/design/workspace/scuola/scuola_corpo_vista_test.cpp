@@ -217,7 +217,8 @@ TEST(TavolaCorpo, TheForearmSkinOfTheBuiltInBodyWrapsABraceletOfFinitePoints) {
 }
 
 struct PosaCorpoAreaTest : ::testing::Test {
-  std::unique_ptr<PosaCorpoArea> area(lezione::PosaCorpo bersaglio, bool risolta = false) {
+  std::unique_ptr<PosaCorpoArea> area(lezione::PosaCorpo bersaglio, bool risolta = false,
+                                      std::shared_ptr<PosaCorpoStato> stato = nullptr) {
     PosaCorpoArea::Ingressi in;
     in.bersaglio = std::move(bersaglio);
     in.colore = kColore;
@@ -225,6 +226,7 @@ struct PosaCorpoAreaTest : ::testing::Test {
     in.risolta = risolta;
     in.spiegazione = new QLabel(QStringLiteral("perché"));
     in.chiave = QStringLiteral("libro:posa.0");
+    in.stato = std::move(stato);
     auto a = std::make_unique<PosaCorpoArea>(std::move(in));
     a->resize(480, 520);
     a->show();
@@ -332,6 +334,29 @@ TEST_F(PosaCorpoAreaTest, AFingerDragsPastEighteenPixelsAMousePastOneAndALockedA
   EXPECT_FALSE(chiusa->esito().value());
   EXPECT_FALSE(chiusa->risultato()) << "the explanation shows instead";
   EXPECT_EQ(FiguraDaDito(new QWidget).sizeHint(), QSize(0, 160));
+}
+
+TEST_F(PosaCorpoAreaTest, AnAreaMadeAgainLockedOnTheSameStateKeepsItsLitZoneAndPiece) {
+  const auto stato = std::make_shared<PosaCorpoStato>();
+  auto aperta = area({{ZonaCorpo::braccioEsterno}, std::nullopt}, false, stato);
+  const auto esterno = sullaTela(aperta->figura(), VistaCorpo::davanti, ZonaCorpo::braccioEsterno);
+  ASSERT_TRUE(esterno);
+  QTest::mouseClick(aperta->figura(), Qt::LeftButton, {}, *esterno);
+  ASSERT_EQ(esiti, (std::vector<bool>{true}));
+  // The host makes the answered question's area again, locked, then lets the old one go.
+  const auto chiusa = area({{ZonaCorpo::braccioEsterno}, std::nullopt}, true, stato);
+  aperta.reset();
+  EXPECT_EQ(chiusa->zonaAccesa().value(), std::pair(VistaCorpo::davanti, ZonaCorpo::braccioEsterno));
+  ASSERT_TRUE(chiusa->pezzo().value());
+  EXPECT_EQ(chiusa->pezzo().value()->vista, VistaCorpo::davanti);
+  EXPECT_FALSE(chiusa->risultato()) << "the explanation shows instead";
+  const auto interno = sullaTela(chiusa->figura(), VistaCorpo::davanti, ZonaCorpo::braccioInterno);
+  ASSERT_TRUE(interno);
+  QTest::mouseClick(chiusa->figura(), Qt::LeftButton, {}, *interno);
+  EXPECT_EQ(esiti.size(), 1u) << "a locked area takes no input";
+  EXPECT_FALSE(chiusa->sbagliata().value());
+  // Without a state handed over, an area starts empty.
+  EXPECT_FALSE(area({{ZonaCorpo::braccioEsterno}, std::nullopt}, true)->zonaAccesa().value());
 }
 
 TEST(TavolaCorpo, ABodyPlateInALayoutKeepsItsBodyAreaInProportion) {
