@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,9 @@ struct DesignScreenRaster::PassContext {
 };
 
 namespace {
+
+// How long a pass bakes layers before it lets the event loop run (real time).
+constexpr qint64 kBakeTurnMs = 30;
 
 bool usable(QSizeF size) {
   return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 1 && size.height() > 1;
@@ -129,9 +133,16 @@ QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
         pass.freeCanvas ? state._docWidthMm : DesignScreenFloatingSheets(state)._activeDocWidthMm());
     pass.scale =
         LayerRasterBakeMetrics::bakeScale(state._metalGeometry->devicePixelRatio(), state._exportPixelScale);
+    // Layers are baked back to back for a few milliseconds before input is let in: every paint
+    // in between draws each layer not baked yet from its strokes, so one bake a turn had an
+    // opened project of many layers painted again from its strokes after nearly every bake.
+    QElapsedTimer turn;
     for (const QString& id : ids) {
-      co_await delay(state._timers(), 0);
-      if (!alive.isAlive()) co_return;
+      if (!turn.isValid() || turn.elapsed() >= kBakeTurnMs) {
+        co_await delay(state._timers(), 0);
+        if (!alive.isAlive()) co_return;
+        turn.start();
+      }
       DesignScreenRaster(state).bakeOne(pass, id);
     }
   }

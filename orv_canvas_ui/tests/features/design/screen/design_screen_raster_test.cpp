@@ -157,6 +157,38 @@ TEST(DesignScreenRaster, AHiddenDirtyLayerWaitsWithoutAPassEveryFrameAndBakesOnc
   EXPECT_FALSE(f.state._layerRasterDirtyIds.contains(f.layer->id));
 }
 
+TEST(DesignScreenRaster, APassBakesSmallLayersBackToBackAfterOneYield) {
+  RasterFixture f;
+  f.addStroke();
+  std::vector<DesignLayerPtr> more;
+  for (int i = 0; i < 2; ++i) {
+    auto layer = std::make_shared<DesignLayer>();
+    auto stroke = std::make_shared<DrawStroke>();
+    stroke->width = 6;
+    stroke->points = {StrokePoint(QPointF(20 + i * 10, 30)), StrokePoint(QPointF(70, 60))};
+    layer->strokes.push_back(stroke);
+    more.push_back(layer);
+  }
+  CanvasStateAccessors(f.state)._docLayers()->addAll(more);
+  for (const DesignLayerPtr& layer : CanvasStateAccessors(f.state)._docLayers()->items())
+    f.raster()._invalidateLayerCache(layer->id);
+  const auto cached = [&f] {
+    int n = 0;
+    for (const DesignLayerPtr& layer : CanvasStateAccessors(f.state)._docLayers()->items())
+      n += f.state._layerCache.contains(layer->id);
+    return n;
+  };
+  f.frames.pumpFrame();
+  ASSERT_TRUE(f.state._rasterizing);
+  // Input that comes while the pass waits for its turn is handled after the layers it bakes
+  // in that turn: three layers of one stroke each, all well within it.
+  int cachedWhenInputCame = -1;
+  const TimerHandle input = f.timers.oneShot(0, [&] { cachedWhenInputCame = cached(); });
+  f.timers.flush();
+  EXPECT_EQ(cachedWhenInputCame, 3);
+  EXPECT_FALSE(f.state._rasterizing);
+}
+
 TEST(DesignScreenRaster, ALayerInvalidatedWhileItsPassRunsStaysDirty) {
   RasterFixture f;
   f.addStroke();
