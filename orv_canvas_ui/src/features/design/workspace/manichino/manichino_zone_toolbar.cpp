@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/panel_slide.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popups/velo_popup.h"
 #include "orv_canvas_ui/src/widgets/with_opacity.h"
 
 namespace orv::ui {
@@ -436,6 +437,8 @@ int ManichinoToolbar::expandTopOffset() const {
 void ManichinoToolbar::tapTool(ManichinoTool tool) {
   collapseSections();
   const bool again = tool == inputs_.tool;
+  // The press of this tap has just closed this tool's popup through its veil.
+  if (again && VeloPopup::puntatoreChiusura()) return;
   if (inputs_.onTool) inputs_.onTool(tool);
   if (!again) return;
   if (tool == ManichinoTool::brush && inputs_.onBrushMenu) inputs_.onBrushMenu();

@@ -26,6 +26,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/popups/velo_popup.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/workspace/manichino/tocchi_di_prova.h"
 #include "orv_canvas_ui/tests/features/mannequin/maglie_di_prova.h"
@@ -499,6 +500,29 @@ TEST(ManichinoToolbar, ASecondTapOnTheCurrentBrushOpensItsPopupAndDisabledUndoTa
 // The select tool lays the selection layer over the zone: a drag on the shown page moves
 // the image in page units and the session keeps it; another tool or a placement on the
 // body takes the layer away, not the selection.
+TEST(ManichinoToolbar, TheTouchThatClosesTheBrushPopupThroughItsVeilDoesNotOpenItAgain) {
+  ManualTimerService timers{1'000'000};
+  NoHaptics haptics;
+  int brushMenus = 0;
+  ManichinoToolbarInputs in;
+  in.tool = ManichinoTool::brush;
+  in.onBrushMenu = [&] { ++brushMenus; };
+  QWidget screen;
+  screen.resize(600, 800);
+  auto* bar = new ManichinoToolbar(in, timers, haptics, &screen);
+  screen.show();
+  // The brush popup is open: its veil lies over the whole screen, the strip under it.
+  int closes = 0;
+  auto* veil = new VeloPopup([&] { ++closes; }, &screen);
+  veil->show();
+  QTest::mouseClick(bar->button(QStringLiteral("brush")), Qt::LeftButton);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(brushMenus, 0) << "the touch that closed the popup opened it again";
+  QTest::mouseClick(bar->button(QStringLiteral("brush")), Qt::LeftButton);
+  EXPECT_EQ(brushMenus, 1) << "a new tap on the current brush opens it";
+  delete veil;
+}
+
 TEST(ManichinoCraftCanvas, TheSelectToolMovesAnImageOnThePageAtItsScaleUntilABodyPlacementStarts) {
   Section s;
   s.open();
