@@ -500,6 +500,37 @@ TEST(ManichinoToolbar, ASecondTapOnTheCurrentBrushOpensItsPopupAndDisabledUndoTa
 // The select tool lays the selection layer over the zone: a drag on the shown page moves
 // the image in page units and the session keeps it; another tool or a placement on the
 // body takes the layer away, not the selection.
+// How much darker than its ground the darkest pixel of a button is, 0 to 255.
+int inkOf(QWidget* button) {
+  const QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  int darkest = 0;
+  int ground = 255;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int ink = 255 - qGray(image.pixel(x, y));
+      darkest = std::max(darkest, ink);
+      ground = std::min(ground, ink);
+    }
+  }
+  return darkest - ground;
+}
+
+TEST(ManichinoToolbar, UndoIsDrawnAtAQuarterOfItsInkWhileThereIsNothingToUndo) {
+  ManualTimerService timers{1'000'000};
+  NoHaptics haptics;
+  ManichinoToolbarInputs in;
+  in.canUndo = true;
+  ManichinoToolbar bar(in, timers, haptics);
+  bar.show();
+  const int enabled = inkOf(bar.button(QStringLiteral("undo")));
+  in.canUndo = false;
+  bar.setInputs(in);
+  const int disabled = inkOf(bar.button(QStringLiteral("undo")));
+  ASSERT_GT(enabled, 0);
+  // 25 % of the text colour against the 80 % of an enabled button.
+  EXPECT_NEAR(double(disabled) / enabled, 0.25 / 0.8, 0.06) << disabled << " of " << enabled;
+}
+
 TEST(ManichinoToolbar, TheTouchThatClosesTheBrushPopupThroughItsVeilDoesNotOpenItAgain) {
   ManualTimerService timers{1'000'000};
   NoHaptics haptics;
