@@ -35,8 +35,9 @@ struct DesignScreenRaster::PassContext {
 
 namespace {
 
-// How long a pass bakes layers before it lets the event loop run (real time).
-constexpr qint64 kBakeTurnMs = 30;
+// How long a pass bakes layers before it lets the event loop run (real time): each paint in
+// between costs as much as a few bakes, so a longer turn leaves fewer of them.
+constexpr qint64 kBakeTurnMs = 80;
 
 bool usable(QSizeF size) {
   return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 1 && size.height() > 1;
@@ -133,7 +134,7 @@ QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
         pass.freeCanvas ? state._docWidthMm : DesignScreenFloatingSheets(state)._activeDocWidthMm());
     pass.scale =
         LayerRasterBakeMetrics::bakeScale(state._metalGeometry->devicePixelRatio(), state._exportPixelScale);
-    // Layers are baked back to back for a few milliseconds before input is let in: every paint
+    // Layers are baked back to back for a while before input is let in: every paint
     // in between draws each layer not baked yet from its strokes, so one bake a turn had an
     // opened project of many layers painted again from its strokes after nearly every bake.
     QElapsedTimer turn;
