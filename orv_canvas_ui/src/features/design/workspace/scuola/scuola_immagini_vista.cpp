@@ -16,7 +16,10 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/scaled_image.h"
 
@@ -188,6 +191,73 @@ class _ScorriTavole : public QWidget {
   double posizionePremuta_ = 0;
   bool trascinato_ = false;
 };
+
+namespace {
+
+struct FonteImmagine {
+  TavolaScuola tavola;
+  std::size_t tappa;
+};
+
+std::optional<FonteImmagine> fonteImmagine(const QString& nome) {
+  const std::vector<TappaScuola>& corso = corsoScuola();
+  for (std::size_t t = 0; t < corso.size(); ++t) {
+    for (const PaginaScuola& pagina : corso[t].pagine) {
+      const std::vector<QString> nomi = immaginiPaginaScuola(pagina.chiave);
+      if (std::find(nomi.begin(), nomi.end(), nome) == nomi.end()) continue;
+      const ContenutoPagina* contenuto = contenutoPagina(pagina.chiave);
+      if (contenuto == nullptr) return std::nullopt;
+      return FonteImmagine{contenuto->tavola, t};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TavolaScuola> tavolaImmagineScuola(const QString& nome) {
+  const std::optional<FonteImmagine> fonte = fonteImmagine(nome);
+  if (!fonte) return std::nullopt;
+  return fonte->tavola;
+}
+
+QImage disegnaImmagineScuola(const QString& nome) {
+  static constexpr std::uint32_t kColoriTappe[6] = {0xFF2563EB, 0xFF0F766E, 0xFF9333EA,
+                                                    0xFFB45309, 0xFFBE123C, 0xFF334155};
+  const std::optional<FonteImmagine> fonte = fonteImmagine(nome);
+  if (!fonte) return {};
+  const TavolaScuola tavola = fonte->tavola;
+  const std::uint32_t colore = kColoriTappe[fonte->tappa % 6];
+  const QSize foglio(1200, 800);
+  QImage immagine(foglio, QImage::Format_ARGB32_Premultiplied);
+  immagine.fill(QColor(0xF8, 0xFA, 0xFC));
+  const QChar lettera = nome.back();
+  const double vicino = lettera.isLetter() ? 1 + 0.15 * (lettera.unicode() - 'a') : 1;
+  QTransform verso;
+  verso.translate(foglio.width() / 2.0, foglio.height() / 2.0);
+  verso.scale(vicino, vicino);
+  verso.translate(-foglio.width() / 2.0, -foglio.height() / 2.0);
+  if (tavolaDipinta(tavola)) {
+    const std::shared_ptr<const S> testi = S::current();
+    std::vector<QString> etichette;
+    for (const QString& chiave : etichetteTavola(tavola)) etichette.push_back(testi->t(chiave));
+    const auto pittore = pittoreTavola(tavola, colore, std::move(etichette));
+    QPainterCanvas canvas(immagine);
+    canvas.concat(verso);
+    pittore->paint(canvas, QSizeF(foglio));
+  } else {
+    // The screen at half the sheet, drawn twice as large, so its texts read as on a page.
+    TavolaScuolaVista vista(tavola, colore);
+    vista.setAttribute(Qt::WA_DontShowOnScreen);
+    vista.resize(foglio / 2);
+    vista.show();
+    QPainter pittore(&immagine);
+    pittore.setRenderHint(QPainter::Antialiasing);
+    pittore.setTransform(QTransform::fromScale(2, 2) * verso);
+    vista.render(&pittore, QPoint(), QRegion(), QWidget::DrawChildren);
+  }
+  return immagine.convertToFormat(QImage::Format_RGB32);
+}
 
 namespace {
 

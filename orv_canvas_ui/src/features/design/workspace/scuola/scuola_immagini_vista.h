@@ -10,8 +10,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "platform/src/base/change_notifier.h"
 
 class QVariantAnimation;
@@ -22,6 +24,15 @@ namespace orv::ui {
 // The illustration of that name from the assets; a null image when it is missing or does not
 // decode.
 QImage immagineScuola(const QString& nome);
+
+// The plate an illustration is drawn from: the plate of the page whose table names it (a
+// stage's cover, that of the stage's first page); none for a name no page's table holds.
+std::optional<TavolaScuola> tavolaImmagineScuola(const QString& nome);
+// The illustration drawn afresh from its plate, on a 1200 × 800 sheet in its stage's colour,
+// each letter of a page a little closer in ("a" whole, "b" 1.15 times, "c" 1.3 times …): a
+// painter plate through its painter, a screen plate as its screen shows it. A null image for
+// a name no page's table holds. Needs a widget application for the screen plates.
+QImage disegnaImmagineScuola(const QString& nome);
 
 class _ScorriTavole;
 

@@ -140,8 +140,15 @@ void PostazionePainter::paint(Canvas& canvas, QSizeF size) const {
     oggetto(canvas, quale, r, questo, s);
     const auto nome = nomi_ ? nomi_->find(quale) : Nomi::const_iterator();
     if (nomi_ && nome != nomi_->end()) {
-      scriviTavola(canvas, nome->second, {r.center().x(), std::min(0.985 * h, r.bottom() + 0.035 * s)},
-                   questo ? colore_ : kGrigioFlusso, 0.042 * s);
+      // Centred under the object on one line, in its width and half the gap beside it
+      // within the plate: a name wider than that shrinks instead of running into its
+      // neighbour or off the plate.
+      const double y = std::min(0.985 * h, r.bottom() + 0.035 * s);
+      const double fianco = 0.015 * w;
+      const double da = std::max(0.02 * w, r.left() - fianco);
+      const double a = std::min(0.98 * w, r.right() + fianco);
+      scriviNelRiquadro(canvas, nome->second, QRectF(da, y - 0.03 * s, a - da, 0.06 * s),
+                        questo ? colore_ : kGrigioFlusso, 0.042 * s, {TextAlign::center, 800, 1, 1.2, 0});
     }
   }
 }

@@ -66,11 +66,15 @@ void TecnicaPainter::paint(Canvas& canvas, QSizeF size) const {
     canvas.drawPath(forma, CanvasPaint::fill(lerpArgb(kChiaroMestiere, colore_, 0.06)));
     canvas.save();
     canvas.clipPath(forma);
-    const QRectF dentro = pannello.adjusted(0.05 * m, 0.05 * m, -0.05 * m, -0.05 * m);
+    // The label has a row of its own at the top of the panel, the drawing the room under
+    // it, so no dab or band covers the label; a label wider than its row shrinks.
+    const QRectF riga(pannello.left() + 0.05 * m, pannello.top() + 0.02 * m, larga - 0.1 * m, 0.11 * m);
+    const QRectF dentro = pannello.adjusted(0.05 * m, 0.15 * m, -0.05 * m, -0.05 * m);
     if (dentro.width() > 0 && dentro.height() > 0) _disegna(canvas, dentro, giusto, m);
     canvas.restore();
-    scriviTavola(canvas, giusto ? testoSi_ : testoNo_, {pannello.left() + 1.1 * f, b + 0.9 * f},
-                 giusto ? colore_ : kGrigioMestiere, f);
+    if (riga.width() > 0)
+      scriviNelRiquadro(canvas, giusto ? testoSi_ : testoNo_, riga, giusto ? colore_ : kGrigioMestiere, f,
+                        {TextAlign::left, 800, 1, 1.2, 0});
   }
 }
 
@@ -154,11 +158,17 @@ void TecnicaPainter::_riempimento(Canvas& canvas, QRectF r, bool giusto, double)
   }
   DeterministicRandom caso(11);
   for (int i = 0; i < 14; ++i) {
-    const double y = r.top() + caso.nextDouble() * r.height();
+    const double dove = caso.nextDouble();
     const double x = r.left() + 0.6 * caso.nextDouble() * r.width();
     const double fine = std::min(r.right(), x + (0.2 + 0.4 * caso.nextDouble()) * r.width());
-    const double yFine = y + (caso.nextDouble() - 0.5) * a;
-    canvas.drawLine({x, y}, {fine, yFine}, _inchiostro((0.7 + 0.6 * caso.nextDouble()) * a, 0.75));
+    const double pendenza = (caso.nextDouble() - 0.5) * a;
+    const double spessore = (0.7 + 0.6 * caso.nextDouble()) * a;
+    // Both ends at least half the dab's thickness inside the box, so no dab leaves it.
+    const double alto = r.top() + spessore / 2;
+    const double basso = std::max(alto, r.bottom() - spessore / 2);
+    const double y = alto + dove * (basso - alto);
+    const double yFine = std::clamp(y + pendenza, alto, basso);
+    canvas.drawLine({x, y}, {fine, yFine}, _inchiostro(spessore, 0.75));
   }
 }
 

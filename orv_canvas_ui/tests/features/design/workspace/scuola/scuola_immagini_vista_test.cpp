@@ -12,11 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_libro_dati.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
@@ -82,6 +85,56 @@ TEST(TavoleIllustrate, EveryIllustrationOfThePagesTableIsInTheAssetsAndDecodesAs
   AssetStore::instance().setRoot(prima);
   EXPECT_EQ(viste, 80);
   EXPECT_EQ(nomi.size(), 80u);
+}
+
+// The picture as a 60 × 40 grey thumbnail, to compare two drawings of a picture.
+QImage miniatura(const QImage& immagine) {
+  return immagine.scaled(60, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_Grayscale8);
+}
+
+double scartoMedio(const QImage& a, const QImage& b) {
+  double somma = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) somma += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+  return somma / (a.width() * a.height());
+}
+
+TEST(TavoleIllustrate, EveryIllustrationIsDrawnFromItsOwnPagesPlate) {
+  for (const TappaScuola& tappa : corsoScuola()) {
+    for (const PaginaScuola& pagina : tappa.pagine) {
+      const ContenutoPagina* contenuto = contenutoPagina(pagina.chiave);
+      for (const QString& nome : immaginiPaginaScuola(pagina.chiave)) {
+        ASSERT_NE(contenuto, nullptr) << nome.toStdString();
+        EXPECT_EQ(tavolaImmagineScuola(nome), contenuto->tavola) << nome.toStdString();
+      }
+    }
+  }
+  for (const char* nome : {"6.2-a", "3.2-a", "cop-7", "1.1", ""}) {
+    EXPECT_EQ(tavolaImmagineScuola(QLatin1String(nome)), std::nullopt) << nome;
+    EXPECT_TRUE(disegnaImmagineScuola(QLatin1String(nome)).isNull()) << nome;
+  }
+}
+
+TEST(TavoleIllustrate, EveryIllustrationInTheAssetsIsTheDrawingOfItsPlate) {
+  const std::filesystem::path prima = AssetStore::instance().root();
+  const std::shared_ptr<const S> lingua = S::current();
+  AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+  S::makeCurrent(
+      std::make_shared<S>(QStringLiteral("it"), S::_loadBundle(QStringLiteral("it")), std::vector<Json>{}));
+  for (const TappaScuola& tappa : corsoScuola()) {
+    for (const PaginaScuola& pagina : tappa.pagine) {
+      for (const QString& nome : immaginiPaginaScuola(pagina.chiave)) {
+        const QImage scritta = immagineScuola(nome);
+        const QImage disegno = disegnaImmagineScuola(nome);
+        ASSERT_FALSE(scritta.isNull()) << nome.toStdString();
+        ASSERT_EQ(disegno.size(), QSize(1200, 800)) << nome.toStdString();
+        EXPECT_LT(scartoMedio(miniatura(scritta), miniatura(disegno)), 3.0) << nome.toStdString();
+      }
+    }
+  }
+  S::makeCurrent(lingua);
+  AssetStore::instance().setRoot(prima);
 }
 
 TEST(TavoleIllustrate, OneIllustrationIsABoxWithoutDotsAndNoneIsNothing) {

@@ -44,6 +44,37 @@ TEST(TavolaPostazione, ATapPicksTheFirstObjectWhoseBoxHoldsItWithRightAndBottomE
             QStringLiteral("scuola_libro.postazione_piano_regola"));
 }
 
+// The objects' names as the studio writes them in Italian: on a narrow plate the long ones
+// shrink to their object and half the gap beside it, never into a neighbour's name or past
+// the plate's sides.
+TEST(TavolaPostazione, OnANarrowPlateNoNameRunsIntoAnotherOrOffThePlate) {
+  auto scelto = std::make_shared<ValueNotifier<OggettoPostazione>>(OggettoPostazione::piano);
+  auto nomi = std::make_shared<PostazionePainter::Nomi>(
+      PostazionePainter::Nomi{{OggettoPostazione::macchinetta, QStringLiteral("Macchinetta")},
+                              {OggettoPostazione::cavo, QStringLiteral("Cavo clip")},
+                              {OggettoPostazione::tappini, QStringLiteral("Tappini dell'inchiostro")},
+                              {OggettoPostazione::guanti, QStringLiteral("Guanti")},
+                              {OggettoPostazione::taglienti, QStringLiteral("Contenitore per taglienti")},
+                              {OggettoPostazione::spruzzino, QStringLiteral("Spruzzino")},
+                              {OggettoPostazione::carta, QStringLiteral("Rotolo di carta")},
+                              {OggettoPostazione::bustina, QStringLiteral("Busta sterile")}});
+  const PostazionePainter pittore(scelto, kAccentoFlusso, nomi);
+  for (const QSizeF taglia : {QSizeF(360, 240), QSizeF(600, 400), QSizeF(1600, 900)}) {
+    std::vector<QRectF> scritte;
+    for (const CanvasOp& op : comandiDiTipo(comandiDelPittore(pittore, taglia), CanvasOp::Kind::drawPath))
+      if (op.paint.style == CanvasPaintStyle::fill && op.paint.color == 0xFF5A6678u &&
+          op.path.elementCount() > 12)
+        scritte.push_back(op.path.boundingRect());
+    ASSERT_EQ(scritte.size(), 8u) << taglia.width();
+    for (std::size_t i = 0; i < scritte.size(); ++i) {
+      EXPECT_GE(scritte[i].left(), 0.02 * taglia.width() - 1e-6) << taglia.width() << " " << i;
+      EXPECT_LE(scritte[i].right(), 0.98 * taglia.width() + 1e-6) << taglia.width() << " " << i;
+      for (std::size_t k = i + 1; k < scritte.size(); ++k)
+        EXPECT_FALSE(scritte[i].intersects(scritte[k])) << taglia.width() << " " << i << " " << k;
+    }
+  }
+}
+
 TEST(TavolaPostazione, ThePickedObjectGetsItsHaloAndAccentAndTheSurfaceOnlyWhenItIsPicked) {
   auto scelto = std::make_shared<ValueNotifier<OggettoPostazione>>(OggettoPostazione::piano);
   auto nomi = std::make_shared<PostazionePainter::Nomi>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/comandi_del_pittore.h"
@@ -89,6 +90,50 @@ TEST(TecnicaPainter, EachTechniqueDrawsTheSameEveryTimeAndAnUnknownIdOnlyItsPane
   EXPECT_TRUE(
       TecnicaPainter(TavolaScuola::tecRs, 1, QStringLiteral("a"), QStringLiteral("b"))
           .ridipingi(TecnicaPainter(TavolaScuola::tecMorbido, 1, QStringLiteral("a"), QStringLiteral("b"))));
+}
+
+// What a drawing command covers: a line or stroke with half its width (and its blur) around
+// it, a dot its disc; none for fills of shapes (panels and labels).
+std::optional<QRectF> coperto(const CanvasOp& op) {
+  const double mezzo = op.paint.strokeWidth / 2 + 3 * op.paint.maskBlurSigma;
+  switch (op.kind) {
+    case CanvasOp::Kind::drawLine:
+      return QRectF(op.p0, op.p1).normalized().adjusted(-mezzo, -mezzo, mezzo, mezzo);
+    case CanvasOp::Kind::drawCircle:
+      return QRectF(op.p0 - QPointF(op.radius, op.radius), QSizeF(2 * op.radius, 2 * op.radius));
+    case CanvasOp::Kind::drawPath:
+      if (op.paint.style != CanvasPaintStyle::stroke) return std::nullopt;
+      return op.path.boundingRect().adjusted(-mezzo, -mezzo, mezzo, mezzo);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Each panel's label in its own row at the top: no dab, line or colour band of any technique
+// reaches it, and a label too long for the panel shrinks into it on a narrow plate.
+TEST(TecnicaPainter, NoDrawingCoversThePanelsLabelsAndALongLabelShrinksIntoItsPanel) {
+  const QString lungo = QStringLiteral("Non così: mai a strati sovrapposti");
+  for (const QSizeF taglia : {QSizeF(1600, 900), QSizeF(460, 258.75)}) {
+    const double m = std::min(taglia.width(), taglia.height());
+    for (const TavolaScuola tavola : kTecniche) {
+      const TecnicaPainter pittore(tavola, kAccentoMestiere, QStringLiteral("Così"), lungo);
+      const std::vector<CanvasOp> ops = comandiDelPittore(pittore, taglia);
+      std::vector<QRectF> etichette = scritteMestiere(ops, kAccentoMestiere);
+      const std::vector<QRectF> no = scritteMestiere(ops, kGrigioMestiereProva);
+      ASSERT_EQ(etichette.size(), 1u) << nomeTavola(tavola).toStdString();
+      ASSERT_EQ(no.size(), 1u) << nomeTavola(tavola).toStdString();
+      EXPECT_GT(no[0].left(), taglia.width() / 2) << nomeTavola(tavola).toStdString();
+      EXPECT_LT(no[0].right(), taglia.width() - 0.04 * m) << "inside its panel, " << taglia.width();
+      etichette.push_back(no[0]);
+      for (const CanvasOp& op : ops) {
+        const std::optional<QRectF> zona = coperto(op);
+        if (!zona) continue;
+        for (const QRectF& etichetta : etichette)
+          EXPECT_FALSE(zona->intersects(etichetta))
+              << nomeTavola(tavola).toStdString() << " " << taglia.width() << " op at " << zona->top();
+      }
+    }
+  }
 }
 
 TEST(TecnicaPainter, TheColourPlateHasTheDarkShadeOnTopTheRightWayAndAtTheBottomTheWrongWay) {
