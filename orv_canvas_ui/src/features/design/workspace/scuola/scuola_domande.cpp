@@ -14,6 +14,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
@@ -55,10 +56,6 @@ std::optional<int> StatoDomande::scegli(int risposta, int giusta) {
 }
 
 namespace {
-
-QString testoDomande(const QString& chiave, const StringParams& valori = {}) {
-  return S::current()->t(chiave, valori);
-}
 
 QString nomeColore(std::uint32_t argb, double opacita = 1) {
   QColor c = QColor::fromRgba(argb);
@@ -102,8 +99,8 @@ class _Spiegazione : public QFrame {
     spunta->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; border: none; background: transparent;")
                               .arg(nomeColore(colore)));
     riga->addWidget(spunta, 0, Qt::AlignTop);
-    riga->addWidget(testoIntero(testoDomande(QStringLiteral("scuola_libro.domanda_giusta")) +
-                                    QLatin1Char(' ') + testoDomande(perche),
+    riga->addWidget(testoIntero(testoScuola(QStringLiteral("scuola_libro.domanda_giusta")) +
+                                    QLatin1Char(' ') + testoScuola(perche),
                                 13, 400, 0xFF0D1117, QStringLiteral("libro:domanda.spiegazione.testo")),
                     1);
   }
@@ -111,12 +108,12 @@ class _Spiegazione : public QFrame {
 
 // A short hint: strong when it reports a wrong try, muted otherwise.
 QLabel* aiuto(const QString& testo, bool forte) {
-  auto* l = new QLabel(testo);
-  l->setObjectName(forte ? QStringLiteral("libro:domanda.sbagliata") : QStringLiteral("libro:domanda.aiuto"));
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(true);
-  l->setStyleSheet(forte ? QStringLiteral("font-size: 12px; font-weight: 600; color: #0D1117;")
-                         : QStringLiteral("font-size: 12px; color: rgba(13, 17, 23, 0.55);"));
+  auto* l = etichettaScuola(
+      forte ? QStringLiteral("libro:domanda.sbagliata") : QStringLiteral("libro:domanda.aiuto"),
+      forte ? QStringLiteral("font-size: 12px; font-weight: 600; color: #0D1117;")
+            : QStringLiteral("font-size: 12px; color: rgba(13, 17, 23, 0.55);"),
+      nullptr);
+  l->setText(testo);
   return l;
 }
 
@@ -243,16 +240,16 @@ QWidget* ScuolaDomande::areaDiScelta(const Domanda& domanda, int i) {
                            .spenta = risolta && b != domanda.giusta};
     std::function<void()> tocco;
     if (!risolta) tocco = [this, b] { _scegli(b); };
-    colonna->addWidget(new _Risposta(testoDomande(domanda.risposte[std::size_t(b)]), in_.colore, stato,
+    colonna->addWidget(new _Risposta(testoScuola(domanda.risposte[std::size_t(b)]), in_.colore, stato,
                                      std::move(tocco),
                                      QStringLiteral("libro:domanda.risposta.") + QString::number(b)));
   }
   if (risolta) {
     colonna->addWidget(new _Spiegazione(domanda.perche, in_.colore));
   } else if (scelta) {
-    colonna->addWidget(aiuto(testoDomande(QStringLiteral("scuola_libro.domanda_sbagliata")), true));
+    colonna->addWidget(aiuto(testoScuola(QStringLiteral("scuola_libro.domanda_sbagliata")), true));
   } else {
-    colonna->addWidget(aiuto(testoDomande(QStringLiteral("scuola_libro.domanda_aiuto")), false));
+    colonna->addWidget(aiuto(testoScuola(QStringLiteral("scuola_libro.domanda_aiuto")), false));
   }
   colonna->addStretch(1);
   auto* scorri = new QScrollArea;
@@ -284,11 +281,11 @@ QWidget* ScuolaDomande::areaTrova(const Domanda& domanda, int i) {
                           .sbagliato = sbagliato})),
                      1);
   const auto sbagliatoTesto = [macchina](int pezzo) {
-    return testoDomande(QStringLiteral("scuola_libro.trova_sbagliato"),
-                        {{QStringLiteral("pezzo"), testoDomande(nomePezzoKey(macchina, pezzo))}});
+    return testoScuola(QStringLiteral("scuola_libro.trova_sbagliato"),
+                       {{QStringLiteral("pezzo"), testoScuola(nomePezzoKey(macchina, pezzo))}});
   };
   std::vector<QWidget*> riserva = _spiegazioni(&formaTrova);
-  riserva.push_back(aiuto(testoDomande(QStringLiteral("scuola_libro.trova_aiuto")), false));
+  riserva.push_back(aiuto(testoScuola(QStringLiteral("scuola_libro.trova_aiuto")), false));
   for (const int pezzo : pezziDi(macchina)) riserva.push_back(aiuto(sbagliatoTesto(pezzo), true));
   QWidget* mostrato = nullptr;
   if (risolta) {
@@ -296,7 +293,7 @@ QWidget* ScuolaDomande::areaTrova(const Domanda& domanda, int i) {
   } else if (sbagliato) {
     mostrato = aiuto(sbagliatoTesto(*sbagliato), true);
   } else {
-    mostrato = aiuto(testoDomande(QStringLiteral("scuola_libro.trova_aiuto")), false);
+    mostrato = aiuto(testoScuola(QStringLiteral("scuola_libro.trova_aiuto")), false);
   }
   colonna->addWidget(new SottoFigura(mostrato, riserva));
   return area;
@@ -326,13 +323,13 @@ void ScuolaDomande::aggiorna() {
   // A body area keeps the placement it shows while its question stays the same.
   const bool tieni = formaPosa(domanda) && mostrata_ == ora && contenuto_;
   const auto titolo = [&](std::optional<int> voto) {
-    QString t = testoDomande(QStringLiteral("scuola_libro.domanda_titolo"),
-                             {{QStringLiteral("n"), QString::number(i + 1)},
-                              {QStringLiteral("tot"), QString::number(n)}})
+    QString t = testoScuola(QStringLiteral("scuola_libro.domanda_titolo"),
+                            {{QStringLiteral("n"), QString::number(i + 1)},
+                             {QStringLiteral("tot"), QString::number(n)}})
                     .toUpper();
     if (voto)
-      t += QStringLiteral(" \u00B7 ") + testoDomande(QStringLiteral("scuola_libro.ricalco_meglio"),
-                                                     {{QStringLiteral("v"), QString::number(*voto)}})
+      t += QStringLiteral(" \u00B7 ") + testoScuola(QStringLiteral("scuola_libro.ricalco_meglio"),
+                                                    {{QStringLiteral("v"), QString::number(*voto)}})
                                             .toUpper();
     return t;
   };
@@ -371,8 +368,8 @@ void ScuolaDomande::aggiorna() {
   visibile->raise();
   colonna->addWidget(cimaTitolo);
 
-  QString testo = testoDomande(domanda.testo);
-  if (domanda.nome) testo.replace(QStringLiteral("{pezzo}"), testoDomande(*domanda.nome));
+  QString testo = testoScuola(domanda.testo);
+  if (domanda.nome) testo.replace(QStringLiteral("{pezzo}"), testoScuola(*domanda.nome));
   colonna->addWidget(testoIntero(testo, 16, 600, 0xFF0D1117, QStringLiteral("libro:domanda.testo")));
 
   QWidget* area = formaTrova(domanda)  ? areaTrova(domanda, i)
@@ -389,9 +386,9 @@ void ScuolaDomande::aggiorna() {
   dopo->setEnabled(i < n - 1);
   connect(prima, &QToolButton::clicked, this, [this] { stato_.vai(stato_.indice() - 1); });
   connect(dopo, &QToolButton::clicked, this, [this] { stato_.vai(stato_.indice() + 1); });
-  auto* fatte = new QLabel(testoDomande(QStringLiteral("scuola_libro.domanda_fatte"),
-                                        {{QStringLiteral("n"), QString::number(stato_.risolte().size())},
-                                         {QStringLiteral("tot"), QString::number(n)}}));
+  auto* fatte = new QLabel(testoScuola(QStringLiteral("scuola_libro.domanda_fatte"),
+                                       {{QStringLiteral("n"), QString::number(stato_.risolte().size())},
+                                        {QStringLiteral("tot"), QString::number(n)}}));
   fatte->setObjectName(QStringLiteral("libro:domanda.fatte"));
   fatte->setAlignment(Qt::AlignCenter);
   fatte->setStyleSheet(QStringLiteral("font-size: 12px; color: rgba(13, 17, 23, 0.55);"));
@@ -413,11 +410,7 @@ void ScuolaDomande::aggiorna() {
 }
 
 void ScuolaDomande::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0xD6, 0xE4, 0xF0), 1));
-  painter.setBrush(Qt::white);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  dipingiPannello(*this);
 }
 
 }  // namespace orv::ui

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -28,23 +29,6 @@
 namespace orv::ui {
 
 namespace {
-
-QString testoMacchinetta(const QString& chiave, const StringParams& valori = {}) {
-  return S::current()->t(chiave, valori);
-}
-
-QString nomeColoreMacchinetta(std::uint32_t argb) {
-  return QColor::fromRgba(argb).name();
-}
-
-QLabel* etichettaMacchinetta(const QString& nome, const QString& stile, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(nome);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setStyleSheet(stile);
-  return label;
-}
 
 // The slider runs over whole steps of 0.5 V from 5 V.
 constexpr int kPassiVolt = 10;
@@ -73,18 +57,18 @@ QString chiaveAgo(AgoScuola ago) {
 QString _testoManca(MancanzaMissione manca, const MissioneMacchinetta& missione) {
   switch (manca) {
     case MancanzaMissione::ago:
-      return testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_serve_ago"),
-                              {{QStringLiteral("ago"), etichettaAgo(missione.ago.value_or(AgoScuola::rl7))}});
+      return testoScuola(QStringLiteral("scuola_libro.macchinetta_serve_ago"),
+                         {{QStringLiteral("ago"), etichettaAgo(missione.ago.value_or(AgoScuola::rl7))}});
     case MancanzaMissione::volt:
-      return testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_serve_volt"),
-                              {{QStringLiteral("da"), numeroScuola(missione.voltMin)},
-                               {QStringLiteral("a"), numeroScuola(missione.voltMax)}});
+      return testoScuola(QStringLiteral("scuola_libro.macchinetta_serve_volt"),
+                         {{QStringLiteral("da"), numeroScuola(missione.voltMin)},
+                          {QStringLiteral("a"), numeroScuola(missione.voltMax)}});
     case MancanzaMissione::corto:
-      return testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_corto"));
+      return testoScuola(QStringLiteral("scuola_libro.macchinetta_corto"));
     case MancanzaMissione::lenta:
-      return testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_lenta"));
+      return testoScuola(QStringLiteral("scuola_libro.macchinetta_lenta"));
     case MancanzaMissione::veloce:
-      return testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_veloce"));
+      return testoScuola(QStringLiteral("scuola_libro.macchinetta_veloce"));
   }
   return {};
 }
@@ -316,13 +300,13 @@ ScuolaMacchinetta::ScuolaMacchinetta(Ingressi ingressi, QWidget* parent)
   }
   stato_ = std::make_shared<StatoMacchinetta>(in_.missioni, std::move(fatte));
 
-  const QString accento = nomeColoreMacchinetta(in_.colore);
+  const QString accento = nomeColoreScuola(in_.colore);
   auto* colonna = new QVBoxLayout(this);
   colonna->setContentsMargins(16, 14, 16, 12);
   colonna->setSpacing(8);
 
   auto* cima = new QHBoxLayout;
-  titolo_ = etichettaMacchinetta(
+  titolo_ = etichettaScuola(
       QStringLiteral("libro:macchinetta.titolo"),
       QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;").arg(accento),
       this);
@@ -355,19 +339,18 @@ ScuolaMacchinetta::ScuolaMacchinetta(Ingressi ingressi, QWidget* parent)
 
   auto* rigaVolt = new QHBoxLayout;
   auto* voltEtichetta =
-      etichettaMacchinetta(QStringLiteral("libro:macchinetta.volt_etichetta"),
-                           QStringLiteral("color: #5A6678; font-size: 12px; font-weight: 600;"), this);
+      etichettaScuola(QStringLiteral("libro:macchinetta.volt_etichetta"),
+                      QStringLiteral("color: #5A6678; font-size: 12px; font-weight: 600;"), this);
   voltEtichetta->setWordWrap(false);
-  voltEtichetta->setText(testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_volt")));
+  voltEtichetta->setText(testoScuola(QStringLiteral("scuola_libro.macchinetta_volt")));
   volt_ = new QSlider(Qt::Horizontal, this);
   volt_->setObjectName(QStringLiteral("libro:macchinetta.volt"));
   volt_->setRange(0, kPassiVolt);
   volt_->setPageStep(1);
   volt_->setValue(passoDelVolt(stato_->volt()));
   connect(volt_, &QSlider::valueChanged, this, [this](int passo) { stato_->setVolt(voltDelPasso(passo)); });
-  voltTesto_ =
-      etichettaMacchinetta(QStringLiteral("libro:macchinetta.volt_testo"),
-                           QStringLiteral("color: #0D1117; font-size: 13px; font-weight: 700;"), this);
+  voltTesto_ = etichettaScuola(QStringLiteral("libro:macchinetta.volt_testo"),
+                               QStringLiteral("color: #0D1117; font-size: 13px; font-weight: 700;"), this);
   voltTesto_->setWordWrap(false);
   voltTesto_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   voltTesto_->setFixedWidth(56);
@@ -390,13 +373,13 @@ ScuolaMacchinetta::ScuolaMacchinetta(Ingressi ingressi, QWidget* parent)
   auto* rigaEsito = new QHBoxLayout(esito);
   rigaEsito->setContentsMargins(0, 0, 0, 0);
   const QString forte = QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(accento);
-  riuscita_ = etichettaMacchinetta(QStringLiteral("libro:macchinetta.riuscita"), forte, esito);
-  manca_ = etichettaMacchinetta(QStringLiteral("libro:macchinetta.manca"),
-                                QStringLiteral("color: #0D1117; font-size: 13px; font-weight: 600;"), esito);
-  aiuto_ = etichettaMacchinetta(QStringLiteral("libro:macchinetta.aiuto"),
-                                QStringLiteral("color: #5A6678; font-size: 12px;"), esito);
+  riuscita_ = etichettaScuola(QStringLiteral("libro:macchinetta.riuscita"), forte, esito);
+  manca_ = etichettaScuola(QStringLiteral("libro:macchinetta.manca"),
+                           QStringLiteral("color: #0D1117; font-size: 13px; font-weight: 600;"), esito);
+  aiuto_ = etichettaScuola(QStringLiteral("libro:macchinetta.aiuto"),
+                           QStringLiteral("color: #5A6678; font-size: 12px;"), esito);
   aiuto_->setMaximumHeight(2 * aiuto_->fontMetrics().lineSpacing() + 2);
-  ancora_ = etichettaMacchinetta(QStringLiteral("libro:macchinetta.ancora"), forte, esito);
+  ancora_ = etichettaScuola(QStringLiteral("libro:macchinetta.ancora"), forte, esito);
   for (QLabel* l : {riuscita_, manca_, aiuto_, ancora_}) rigaEsito->addWidget(l, 1);
   colonna->addWidget(esito);
 
@@ -407,8 +390,8 @@ ScuolaMacchinetta::ScuolaMacchinetta(Ingressi ingressi, QWidget* parent)
                              QStringLiteral("scuola_libro.domanda_dopo"), this);
   connect(prima_, &QToolButton::clicked, this, [this] { stato_->vai(stato_->indice() - 1); });
   connect(dopo_, &QToolButton::clicked, this, [this] { stato_->vai(stato_->indice() + 1); });
-  fatte_ = etichettaMacchinetta(QStringLiteral("libro:macchinetta.fatte"),
-                                QStringLiteral("font-size: 12px; color: rgba(13, 17, 23, 0.55);"), this);
+  fatte_ = etichettaScuola(QStringLiteral("libro:macchinetta.fatte"),
+                           QStringLiteral("font-size: 12px; color: rgba(13, 17, 23, 0.55);"), this);
   fatte_->setAlignment(Qt::AlignCenter);
   piede->addWidget(prima_);
   piede->addWidget(fatte_, 1);
@@ -525,20 +508,19 @@ void ScuolaMacchinetta::aggiorna() {
   const StatoMacchinetta& s = *stato_;
   const int n = int(s.missioni().size());
   const int i = s.indice();
-  QString titolo = testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_titolo"),
-                                    {{QStringLiteral("n"), QString::number(i + 1)},
-                                     {QStringLiteral("tot"), QString::number(n)}})
+  QString titolo = testoScuola(QStringLiteral("scuola_libro.macchinetta_titolo"),
+                               {{QStringLiteral("n"), QString::number(i + 1)},
+                                {QStringLiteral("tot"), QString::number(n)}})
                        .toUpper();
   if (in_.progressi && progressiVivi_.isAlive()) {
     if (const std::optional<int> meglio = in_.progressi->progresso(in_.pagina).votoDi(i))
-      titolo +=
-          QStringLiteral(" \u00B7 ") + testoMacchinetta(QStringLiteral("scuola_libro.ricalco_meglio"),
-                                                        {{QStringLiteral("v"), QString::number(*meglio)}})
-                                           .toUpper();
+      titolo += QStringLiteral(" \u00B7 ") + testoScuola(QStringLiteral("scuola_libro.ricalco_meglio"),
+                                                         {{QStringLiteral("v"), QString::number(*meglio)}})
+                                                 .toUpper();
   }
   titolo_->setText(titolo);
   const MissioneMacchinetta* missione = i >= 0 && i < n ? &s.missioni()[std::size_t(i)] : nullptr;
-  consegna_->setText(missione ? htmlConGrassetto(testoMacchinetta(missione->testo), 140) : QString());
+  consegna_->setText(missione ? htmlConGrassetto(testoScuola(missione->testo), 140) : QString());
 
   const auto& tutti = tuttiGliAghi();
   for (std::size_t a = 0; a < aghi_.size(); ++a) aghi_[a]->setScelta(tutti[a] == s.ago());
@@ -546,8 +528,8 @@ void ScuolaMacchinetta::aggiorna() {
     const QSignalBlocker blocca(volt_);
     volt_->setValue(passoDelVolt(s.volt()));
   }
-  voltTesto_->setText(testoMacchinetta(QStringLiteral("scuola_libro.tratto_volt"),
-                                       {{QStringLiteral("v"), numeroScuola(s.volt())}}));
+  voltTesto_->setText(testoScuola(QStringLiteral("scuola_libro.tratto_volt"),
+                                  {{QStringLiteral("v"), numeroScuola(s.volt())}}));
 
   const bool riuscita = s.riuscita();
   const bool manca = !riuscita && s.manca().has_value() && missione;
@@ -559,32 +541,28 @@ void ScuolaMacchinetta::aggiorna() {
   ancora_->setVisible(ancora);
   if (riuscita)
     riuscita_->setText(QStringLiteral("\u2714  ") +
-                       testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_riuscita")));
+                       testoScuola(QStringLiteral("scuola_libro.macchinetta_riuscita")));
   if (manca) manca_->setText(_testoManca(*s.manca(), *missione));
   if (calmo) {
     const bool giaFatta = s.fatte().contains(i);
-    aiuto_->setText(testoMacchinetta(giaFatta ? QStringLiteral("scuola_libro.macchinetta_gia_riuscita")
-                                              : QStringLiteral("scuola_libro.macchinetta_aiuto")));
+    aiuto_->setText(testoScuola(giaFatta ? QStringLiteral("scuola_libro.macchinetta_gia_riuscita")
+                                         : QStringLiteral("scuola_libro.macchinetta_aiuto")));
     aiuto_->setStyleSheet(giaFatta ? QStringLiteral("color: %1; font-size: 13px; font-weight: 700;")
-                                         .arg(nomeColoreMacchinetta(in_.colore))
+                                         .arg(nomeColoreScuola(in_.colore))
                                    : QStringLiteral("color: #5A6678; font-size: 12px;"));
   }
   if (ancora)
-    ancora_->setText(testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_ancora"),
-                                      {{QStringLiteral("n"), QString::number(s.ancora())}}));
-  fatte_->setText(testoMacchinetta(QStringLiteral("scuola_libro.macchinetta_fatte"),
-                                   {{QStringLiteral("n"), QString::number(s.fatte().size())},
-                                    {QStringLiteral("tot"), QString::number(n)}}));
+    ancora_->setText(testoScuola(QStringLiteral("scuola_libro.macchinetta_ancora"),
+                                 {{QStringLiteral("n"), QString::number(s.ancora())}}));
+  fatte_->setText(testoScuola(QStringLiteral("scuola_libro.macchinetta_fatte"),
+                              {{QStringLiteral("n"), QString::number(s.fatte().size())},
+                               {QStringLiteral("tot"), QString::number(n)}}));
   prima_->setEnabled(i >= 1);
   dopo_->setEnabled(i < n - 1);
 }
 
 void ScuolaMacchinetta::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0xD6, 0xE4, 0xF0), 1));
-  painter.setBrush(Qt::white);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  dipingiPannello(*this);
 }
 
 }  // namespace orv::ui

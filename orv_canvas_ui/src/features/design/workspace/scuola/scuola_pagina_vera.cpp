@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_domande.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_immagini_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchinetta.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
@@ -21,10 +22,6 @@
 namespace orv::ui {
 
 namespace {
-
-QString testoPagina(const QString& chiave, const StringParams& valori = {}) {
-  return S::current()->t(chiave, valori);
-}
 
 QString chiaveProva(ProvaPagina prova) {
   switch (prova) {
@@ -60,15 +57,6 @@ QLabel* titoletto(const QString& testo, QWidget* parent) {
   return etichetta;
 }
 
-// The rounded white panel with a light rule border that pages in preparation sit on.
-void dipingiPannello(QWidget& widget) {
-  QPainter painter(&widget);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0xD6, 0xE4, 0xF0), 1));
-  painter.setBrush(Qt::white);
-  painter.drawRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-}
-
 // Opaque: a see-through pixel here would show the editor's canvas drawn under the section.
 void fondoBianco(QWidget& widget) {
   widget.setAutoFillBackground(true);
@@ -81,7 +69,7 @@ constexpr int kAltezzaSchede = 44;
 
 QPushButton* schedaBottone(const QString& nome, const QString& chiave, std::uint32_t colore,
                            QWidget* parent) {
-  auto* bottone = new QPushButton(testoPagina(chiave), parent);
+  auto* bottone = new QPushButton(testoScuola(chiave), parent);
   bottone->setObjectName(nome);
   bottone->setCheckable(true);
   bottone->setFlat(true);
@@ -195,25 +183,25 @@ _PaginaInPreparazione::_PaginaInPreparazione(const PaginaScuola& pagina, std::ui
   auto* colonna = new QVBoxLayout(dentro);
   colonna->setContentsMargins(20, 20, 20, 20);
   colonna->setSpacing(8);
-  colonna->addWidget(titoletto(testoPagina(QStringLiteral("scuola_libro.cosa_impari")), dentro));
-  auto* cosa = new QLabel(testoPagina(pagina.cosa), dentro);
+  colonna->addWidget(titoletto(testoScuola(QStringLiteral("scuola_libro.cosa_impari")), dentro));
+  auto* cosa = new QLabel(testoScuola(pagina.cosa), dentro);
   cosa->setObjectName(QStringLiteral("libro:in_preparazione.cosa"));
   cosa->setWordWrap(true);
   cosa->setStyleSheet(QStringLiteral("font-size: 15px;"));
   colonna->addWidget(cosa);
   colonna->addSpacing(8);
-  colonna->addWidget(titoletto(testoPagina(QStringLiteral("scuola_libro.prova")), dentro));
-  auto* prova = new QLabel(testoPagina(chiaveProva(pagina.prova)), dentro);
+  colonna->addWidget(titoletto(testoScuola(QStringLiteral("scuola_libro.prova")), dentro));
+  auto* prova = new QLabel(testoScuola(chiaveProva(pagina.prova)), dentro);
   prova->setObjectName(QStringLiteral("libro:in_preparazione.prova"));
   prova->setWordWrap(true);
   prova->setStyleSheet(QStringLiteral("font-size: 15px;"));
   colonna->addWidget(prova);
   colonna->addSpacing(16);
   auto* stato = new QLabel(
-      QStringLiteral("\u231B  ") + testoPagina(QStringLiteral("scuola_libro.in_preparazione")), dentro);
+      QStringLiteral("\u231B  ") + testoScuola(QStringLiteral("scuola_libro.in_preparazione")), dentro);
   stato->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(QColor::fromRgba(colore).name()));
   colonna->addWidget(stato);
-  auto* spiega = new QLabel(testoPagina(QStringLiteral("scuola_libro.in_preparazione_testo")), dentro);
+  auto* spiega = new QLabel(testoScuola(QStringLiteral("scuola_libro.in_preparazione_testo")), dentro);
   spiega->setWordWrap(true);
   spiega->setStyleSheet(QStringLiteral("color: #5A6678;"));
   colonna->addWidget(spiega);
@@ -241,7 +229,7 @@ _Lettura::_Lettura(const ContenutoPagina& contenuto, std::uint32_t colore, std::
   for (const QString& chiave : contenuto.paragrafi) {
     auto* paragrafo = new QLabel(dentro);
     paragrafo->setTextFormat(Qt::RichText);
-    paragrafo->setText(htmlConGrassetto(testoPagina(chiave)));
+    paragrafo->setText(htmlConGrassetto(testoScuola(chiave)));
     paragrafo->setWordWrap(true);
     paragrafo->setStyleSheet(QStringLiteral("font-size: 11.625pt; color: #0D1117;"));
     colonna->addWidget(paragrafo);
@@ -256,7 +244,7 @@ _Lettura::_Lettura(const ContenutoPagina& contenuto, std::uint32_t colore, std::
   tavola_ = new TavolaScuolaVista(contenuto.tavola, colore, dentro);
   colonna->addWidget(tavola_);
   colonna->addSpacing(6);
-  didascalia_ = new QLabel(testoPagina(contenuto.didascalia), dentro);
+  didascalia_ = new QLabel(testoScuola(contenuto.didascalia), dentro);
   didascalia_->setObjectName(QStringLiteral("libro:lettura.didascalia"));
   didascalia_->setTextFormat(Qt::PlainText);
   didascalia_->setWordWrap(true);
@@ -327,15 +315,15 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
 
   auto* alto = new QHBoxLayout();
   auto* tappaRiga = new TestoSenzaParoleSpezzate(
-      (testoPagina(QStringLiteral("scuola_libro.tappa"),
+      (testoScuola(QStringLiteral("scuola_libro.tappa"),
                    {{QStringLiteral("n"), QString::number(posizione.tappa + 1)}}) +
-       QStringLiteral(" \u00B7 ") + testoPagina(tappa.titolo))
+       QStringLiteral(" \u00B7 ") + testoScuola(tappa.titolo))
           .toUpper(),
       stileDi(11, 800, ingressi.colore, 1.4), QStringLiteral("libro:tappa_pagina"), {}, this);
   alto->addWidget(tappaRiga, 1);
   if (ingressi.apriPercorso) {
     auto* apri = new QPushButton(
-        QStringLiteral("\u2630 ") + testoPagina(QStringLiteral("scuola_libro.apri_percorso")), this);
+        QStringLiteral("\u2630 ") + testoScuola(QStringLiteral("scuola_libro.apri_percorso")), this);
     apri->setObjectName(QStringLiteral("libro:apri_percorso"));
     apri->setFlat(true);
     apri->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; }")
@@ -346,7 +334,7 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
   colonna->addLayout(alto);
 
   auto* titolo = new TestoSenzaParoleSpezzate(
-      pagina.chiave + QStringLiteral("  ") + testoPagina(pagina.titolo),
+      pagina.chiave + QStringLiteral("  ") + testoScuola(pagina.titolo),
       stileDi(24, 800, 0xFF0D1117, 0, 1.15), QStringLiteral("libro:titolo_pagina"), {}, this);
   colonna->addWidget(titolo);
 
@@ -354,7 +342,7 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
   if (const ContenutoPagina* contenuto = contenutoDi(pagina.chiave)) {
     std::optional<QString> consegna;
     if (contenuto->libero && ingressi.consegnaLibero)
-      consegna = ingressi.consegnaLibero(pagina, testoPagina(*contenuto->libero));
+      consegna = ingressi.consegnaLibero(pagina, testoScuola(*contenuto->libero));
     corpo_ = new ScuolaPaginaVera({.contenuto = contenuto,
                                    .colore = ingressi.colore,
                                    .chiave = pagina.chiave,
@@ -369,7 +357,7 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
 
   auto* basso = new QHBoxLayout();
   indietro_ = new QPushButton(
-      QStringLiteral("\u2039  ") + testoPagina(QStringLiteral("scuola_libro.indietro")), this);
+      QStringLiteral("\u2039  ") + testoScuola(QStringLiteral("scuola_libro.indietro")), this);
   indietro_->setObjectName(QStringLiteral("libro:indietro"));
   indietro_->setEnabled(nav.indietro(posizione) != posizione);
   indietro_->setStyleSheet(
@@ -380,7 +368,7 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
     if (vai) vai(nav.indietro(posizione));
   });
   numero_ = new _MisuraTesto(
-      {.testo = testoPagina(QStringLiteral("scuola_libro.pagina"),
+      {.testo = testoScuola(QStringLiteral("scuola_libro.pagina"),
                             {{QStringLiteral("n"), QString::number(nav.numeroPagina(posizione))},
                              {QStringLiteral("tot"), QString::number(nav.totalePagine())}}),
        .stile = stileDi(12, 400, 0xFF5A6678),
@@ -388,7 +376,7 @@ _PaginaLibro::_PaginaLibro(Ingressi ingressi, QWidget* parent) : QWidget(parent)
       this);
   numero_->setObjectName(QStringLiteral("libro:numero_pagina"));
   avanti_ =
-      new QPushButton(testoPagina(QStringLiteral("scuola_libro.avanti")) + QStringLiteral("  \u203A"), this);
+      new QPushButton(testoScuola(QStringLiteral("scuola_libro.avanti")) + QStringLiteral("  \u203A"), this);
   avanti_->setObjectName(QStringLiteral("libro:avanti"));
   avanti_->setEnabled(nav.avanti(posizione) != posizione);
   avanti_->setStyleSheet(

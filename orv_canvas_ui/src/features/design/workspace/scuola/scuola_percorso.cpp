@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pannello.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
@@ -25,10 +26,6 @@ QColor colorePercorso(std::uint32_t argb, double opacita = 1) {
   QColor colore = QColor::fromRgba(argb);
   colore.setAlphaF(float(colore.alphaF() * opacita));
   return colore;
-}
-
-QString testoPercorso(const QString& chiave, const StringParams& valori = {}) {
-  return S::current()->t(chiave, valori);
 }
 
 // A row of the card: an icon, a text on at most two lines, and a chevron when it acts.
@@ -125,14 +122,14 @@ SchedaPercorso::SchedaPercorso(const PercorsoScuola& percorso, std::uint32_t col
   colonna->setContentsMargins(12, 12, 12, 12);
   colonna->setSpacing(6);
   auto* titolo = new QLabel(
-      QStringLiteral("\u2197 ") + testoPercorso(QStringLiteral("scuola_libro.percorso_scheda")), this);
+      QStringLiteral("\u2197 ") + testoScuola(QStringLiteral("scuola_libro.percorso_scheda")), this);
   titolo->setStyleSheet(QStringLiteral("font-weight: 800; color: %1;").arg(colorePercorso(colore).name()));
   colonna->addWidget(titolo);
   const StringParams numeri{{QStringLiteral("fatte"), QString::number(percorso.fatte)},
                             {QStringLiteral("disponibili"), QString::number(percorso.disponibili)}};
-  auto* fatte = new QLabel(testoPercorso(percorso.fatte == 1 ? QStringLiteral("scuola_libro.percorso_fatta")
-                                                             : QStringLiteral("scuola_libro.percorso_fatte"),
-                                         numeri),
+  auto* fatte = new QLabel(testoScuola(percorso.fatte == 1 ? QStringLiteral("scuola_libro.percorso_fatta")
+                                                           : QStringLiteral("scuola_libro.percorso_fatte"),
+                                       numeri),
                            this);
   fatte->setObjectName(QStringLiteral("libro:percorso.fatte"));
   fatte->setWordWrap(true);
@@ -147,13 +144,13 @@ SchedaPercorso::SchedaPercorso(const PercorsoScuola& percorso, std::uint32_t col
     // No lesson is written yet: nothing to do now, and nothing finished either.
   } else if (!percorso.adesso) {
     colonna->addWidget(rigaScheda(QStringLiteral("libro:percorso.tutto"), QStringLiteral("\U0001F4D6"),
-                                  colore, testoPercorso(QStringLiteral("scuola_libro.percorso_tutto")),
+                                  colore, testoScuola(QStringLiteral("scuola_libro.percorso_tutto")),
                                   apriQuaderno, this));
   } else {
     const PaginaScuola pagina = *percorso.adesso;
     colonna->addWidget(rigaScheda(
         QStringLiteral("libro:percorso.adesso"), QStringLiteral("\u25B6"), colore,
-        testoPercorso(
+        testoScuola(
             QStringLiteral("scuola_libro.percorso_adesso"),
             {{QStringLiteral("pagina"), pagina.chiave}, {QStringLiteral("titolo"), testi->t(pagina.titolo)}}),
         [vaiAPagina, pagina] { vaiAPagina(pagina); }, this));
@@ -162,19 +159,19 @@ SchedaPercorso::SchedaPercorso(const PercorsoScuola& percorso, std::uint32_t col
     const VotoPagina rifai = *percorso.rifai;
     colonna->addWidget(rigaScheda(
         QStringLiteral("libro:percorso.rifai"), QStringLiteral("\u21BB"), colore,
-        testoPercorso(QStringLiteral("scuola_libro.percorso_rifai"),
-                      {{QStringLiteral("pagina"), rifai.pagina.chiave},
-                       {QStringLiteral("titolo"), testi->t(rifai.pagina.titolo)},
-                       {QStringLiteral("voto"), QString::number(rifai.voto)}}),
+        testoScuola(QStringLiteral("scuola_libro.percorso_rifai"),
+                    {{QStringLiteral("pagina"), rifai.pagina.chiave},
+                     {QStringLiteral("titolo"), testi->t(rifai.pagina.titolo)},
+                     {QStringLiteral("voto"), QString::number(rifai.voto)}}),
         [vaiAPagina, pagina = rifai.pagina] { vaiAPagina(pagina); }, this));
   }
   if (percorso.forte) {
     colonna->addWidget(rigaScheda(
         QStringLiteral("libro:percorso.forte"), QStringLiteral("\u2605"), colore,
-        testoPercorso(QStringLiteral("scuola_libro.percorso_forte"),
-                      {{QStringLiteral("tappa"), QString::number(percorso.forte->numero) + QLatin1Char(' ') +
-                                                     testi->t(percorso.forte->tappa.titolo)},
-                       {QStringLiteral("voto"), QString::number(percorso.forte->voto)}}),
+        testoScuola(QStringLiteral("scuola_libro.percorso_forte"),
+                    {{QStringLiteral("tappa"), QString::number(percorso.forte->numero) + QLatin1Char(' ') +
+                                                   testi->t(percorso.forte->tappa.titolo)},
+                     {QStringLiteral("voto"), QString::number(percorso.forte->voto)}}),
         {}, this));
   }
 }

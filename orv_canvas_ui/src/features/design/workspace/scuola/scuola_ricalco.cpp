@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -24,24 +25,6 @@
 namespace orv::ui {
 
 namespace {
-
-QString testoRicalco(const QString& chiave, const StringParams& valori = {}) {
-  return S::current()->t(chiave, valori);
-}
-
-QString nomeColoreRicalco(std::uint32_t argb) {
-  return QColor::fromRgba(argb).name();
-}
-
-// Course texts and the coach's answers are shown as they are, never as markup.
-QLabel* etichettaRicalco(const QString& nome, const QString& stile, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(nome);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setStyleSheet(stile);
-  return label;
-}
 
 // Two lines of a wrapped label at most.
 void dueRigheRicalco(QLabel& label) {
@@ -138,22 +121,21 @@ RispostaLibero::RispostaLibero(const StatoDisegnoLibero& stato, std::uint32_t co
   auto* riga = new QHBoxLayout(this);
   riga->setContentsMargins(0, 0, 0, 0);
   riga->setSpacing(10);
-  const QString accento = nomeColoreRicalco(colore);
-  attesa_ = etichettaRicalco(QStringLiteral("libro:libero.attesa"), QStringLiteral("color: #5A6678;"), this);
+  const QString accento = nomeColoreScuola(colore);
+  attesa_ = etichettaScuola(QStringLiteral("libro:libero.attesa"), QStringLiteral("color: #5A6678;"), this);
   attesa_->setText(QStringLiteral("\u25CC  ") +
-                   testoRicalco(QStringLiteral("scuola_libro.quaderno_coach_guarda")));
-  errore_ = etichettaRicalco(QStringLiteral("libro:libero.errore"), QStringLiteral("color: %1;").arg(accento),
-                             this);
-  errore_->setText(testoRicalco(QStringLiteral("scuola_libro.quaderno_coach_errore")));
-  aiuto_ = etichettaRicalco(QStringLiteral("libro:libero.aiuto"), QStringLiteral("color: #5A6678;"), this);
-  aiuto_->setText(testoRicalco(QStringLiteral("scuola_libro.libero_aiuto")));
+                   testoScuola(QStringLiteral("scuola_libro.quaderno_coach_guarda")));
+  errore_ =
+      etichettaScuola(QStringLiteral("libro:libero.errore"), QStringLiteral("color: %1;").arg(accento), this);
+  errore_->setText(testoScuola(QStringLiteral("scuola_libro.quaderno_coach_errore")));
+  aiuto_ = etichettaScuola(QStringLiteral("libro:libero.aiuto"), QStringLiteral("color: #5A6678;"), this);
+  aiuto_->setText(testoScuola(QStringLiteral("scuola_libro.libero_aiuto")));
   dueRigheRicalco(*aiuto_);
-  voto_ =
-      etichettaRicalco(QStringLiteral("libro:libero.voto"),
-                       QStringLiteral("color: %1; font-size: 28px; font-weight: 800;").arg(accento), this);
+  voto_ = etichettaScuola(QStringLiteral("libro:libero.voto"),
+                          QStringLiteral("color: %1; font-size: 28px; font-weight: 800;").arg(accento), this);
   voto_->setWordWrap(false);
   risposta_ =
-      etichettaRicalco(QStringLiteral("libro:libero.risposta"), QStringLiteral("color: #0D1117;"), this);
+      etichettaScuola(QStringLiteral("libro:libero.risposta"), QStringLiteral("color: #0D1117;"), this);
   risposta_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* scorre = new QScrollArea(this);
   scorre->setObjectName(QStringLiteral("libro:libero.risposta_scorre"));
@@ -195,16 +177,16 @@ ScuolaRicalco::ScuolaRicalco(Ingressi ingressi, QWidget* parent)
     salvata = RispostaCoach{*progresso->coach, progresso->votoCoach.value_or(0)};
   libero_ = std::make_unique<StatoDisegnoLibero>(std::move(salvata));
 
-  const QString accento = nomeColoreRicalco(ingressi_.colore);
+  const QString accento = nomeColoreScuola(ingressi_.colore);
   auto* colonna = new QVBoxLayout(this);
   colonna->setContentsMargins(16, 14, 16, 12);
   colonna->setSpacing(8);
-  titolo_ = etichettaRicalco(
+  titolo_ = etichettaScuola(
       QStringLiteral("libro:ricalco.titolo"),
       QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;").arg(accento),
       this);
-  consegna_ = etichettaRicalco(QStringLiteral("libro:ricalco.consegna"),
-                               QStringLiteral("color: #0D1117; font-size: 15px; font-weight: 600;"), this);
+  consegna_ = etichettaScuola(QStringLiteral("libro:ricalco.consegna"),
+                              QStringLiteral("color: #0D1117; font-size: 15px; font-weight: 600;"), this);
   colonna->addWidget(titolo_);
   colonna->addWidget(consegna_);
 
@@ -226,14 +208,14 @@ ScuolaRicalco::ScuolaRicalco(Ingressi ingressi, QWidget* parent)
   auto* rigaEsito = new QHBoxLayout(esito_);
   rigaEsito->setContentsMargins(0, 0, 0, 0);
   rigaEsito->setSpacing(10);
-  aiuto_ = etichettaRicalco(QStringLiteral("libro:ricalco.aiuto"), QStringLiteral("color: #5A6678;"), esito_);
+  aiuto_ = etichettaScuola(QStringLiteral("libro:ricalco.aiuto"), QStringLiteral("color: #5A6678;"), esito_);
   dueRigheRicalco(*aiuto_);
   voto_ =
-      etichettaRicalco(QStringLiteral("libro:ricalco.voto"),
-                       QStringLiteral("color: %1; font-size: 28px; font-weight: 800;").arg(accento), esito_);
+      etichettaScuola(QStringLiteral("libro:ricalco.voto"),
+                      QStringLiteral("color: %1; font-size: 28px; font-weight: 800;").arg(accento), esito_);
   voto_->setWordWrap(false);
   giudizio_ =
-      etichettaRicalco(QStringLiteral("libro:ricalco.giudizio"), QStringLiteral("color: #0D1117;"), esito_);
+      etichettaScuola(QStringLiteral("libro:ricalco.giudizio"), QStringLiteral("color: #0D1117;"), esito_);
   dueRigheRicalco(*giudizio_);
   rigaEsito->addWidget(aiuto_, 1);
   rigaEsito->addWidget(voto_);
@@ -246,7 +228,7 @@ ScuolaRicalco::ScuolaRicalco(Ingressi ingressi, QWidget* parent)
   dopo_ = bottoneIconaScuola(QStringLiteral("libro:ricalco.dopo"), QStringLiteral("\u203A"),
                              QStringLiteral("scuola_libro.ricalco_dopo"), this);
   ricomincia_ = new QPushButton(
-      QStringLiteral("\u21BB  ") + testoRicalco(QStringLiteral("scuola_libro.ricalco_ricomincia")), this);
+      QStringLiteral("\u21BB  ") + testoScuola(QStringLiteral("scuola_libro.ricalco_ricomincia")), this);
   ricomincia_->setObjectName(QStringLiteral("libro:ricalco.ricomincia"));
   ricomincia_->setFlat(true);
   liberoRicomincia_ = bottoneIconaScuola(QStringLiteral("libro:libero.ricomincia"), QStringLiteral("\u21BB"),
@@ -351,20 +333,19 @@ void ScuolaRicalco::aggiorna() {
   const int i = ricalco_.indice();
   const bool libero = suLibero();
   if (libero) {
-    titolo_->setText(testoRicalco(QStringLiteral("scuola_libro.libero_titolo")).toUpper());
-    consegna_->setText(testoRicalco(*ingressi_.libero));
+    titolo_->setText(testoScuola(QStringLiteral("scuola_libro.libero_titolo")).toUpper());
+    consegna_->setText(testoScuola(*ingressi_.libero));
   } else {
-    QString titolo = testoRicalco(
+    QString titolo = testoScuola(
         QStringLiteral("scuola_libro.ricalco_titolo"),
         {{QStringLiteral("n"), QString::number(i + 1)}, {QStringLiteral("tot"), QString::number(n)}});
     if (const ProgressoPagina* progresso = _progresso()) {
       if (const std::optional<int> meglio = progresso->votoDi(i))
-        titolo +=
-            QStringLiteral(" \u00B7 ") + testoRicalco(QStringLiteral("scuola_libro.ricalco_meglio"),
-                                                      {{QStringLiteral("v"), QString::number(*meglio)}});
+        titolo += QStringLiteral(" \u00B7 ") + testoScuola(QStringLiteral("scuola_libro.ricalco_meglio"),
+                                                           {{QStringLiteral("v"), QString::number(*meglio)}});
     }
     titolo_->setText(titolo.toUpper());
-    consegna_->setText(i < n ? testoRicalco(ingressi_.esercizi[size_t(i)].testo) : QString());
+    consegna_->setText(i < n ? testoScuola(ingressi_.esercizi[size_t(i)].testo) : QString());
   }
   foglio_->setVisible(!libero);
   esito_->setVisible(!libero);
@@ -383,9 +364,9 @@ void ScuolaRicalco::aggiorna() {
     giudizio_->setVisible(esito.has_value());
     if (esito) {
       voto_->setText(QString::number(esito->voto()));
-      giudizio_->setText(testoRicalco(chiaveGiudizio(*esito)));
+      giudizio_->setText(testoScuola(chiaveGiudizio(*esito)));
     } else {
-      aiuto_->setText(testoRicalco(QStringLiteral("scuola_libro.ricalco_aiuto")));
+      aiuto_->setText(testoScuola(QStringLiteral("scuola_libro.ricalco_aiuto")));
     }
     ricomincia_->setEnabled(!ricalco_.tratti().empty());
   } else {
@@ -394,8 +375,8 @@ void ScuolaRicalco::aggiorna() {
     const bool chiedendo = libero_->chiedendo();
     liberoRicomincia_->setEnabled(!libero_->vuoto() && !chiedendo);
     coach_->setText(QStringLiteral("\u2726  ") +
-                    testoRicalco(libero_->risposta() ? QStringLiteral("scuola_libro.quaderno_coach_ancora")
-                                                     : QStringLiteral("scuola_libro.quaderno_coach_chiedi")));
+                    testoScuola(libero_->risposta() ? QStringLiteral("scuola_libro.quaderno_coach_ancora")
+                                                    : QStringLiteral("scuola_libro.quaderno_coach_chiedi")));
     coach_->setEnabled(!libero_->vuoto() && !chiedendo);
   }
   prima_->setEnabled(i >= 1);
@@ -403,11 +384,7 @@ void ScuolaRicalco::aggiorna() {
 }
 
 void ScuolaRicalco::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0xD6, 0xE4, 0xF0), 1));
-  painter.setBrush(Qt::white);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  dipingiPannello(*this);
 }
 
 }  // namespace orv::ui
