@@ -10,7 +10,9 @@
 # the armature from z 0.05 to 0.68 under the contact screw. Every box face and cylinder
 # band has its own UVs inside its part's cell of the texture. Standard library only; the
 # output is the same bytes at every run.
-import base64, json, math, struct, zlib
+import base64, math, struct
+
+import glb_writer
 
 TEX = 256
 CELLE = 4  # the texture holds CELLE x CELLE cells, one per part
@@ -141,8 +143,6 @@ def costruisci():
 
 
 def png(w, h):
-    def chunk(t, d):
-        return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
     lato = w // CELLE
     righe = []
     for y in range(h):
@@ -156,34 +156,12 @@ def png(w, h):
             riga += bytes(max(0, min(255, int(round(c * k)))) for c in base)
         righe.append(bytes(riga))
     raw = b''.join(righe)
-    ihdr = struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)
-    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
-
-
-def pad4(b, fill=b'\x00'):
-    return b + fill * ((4 - len(b) % 4) % 4)
+    return glb_writer.png_rgb(w, h, raw)
 
 
 def glb(m, immagine):
-    bin_ = b''
-    viste = []
-    accessori = []
-
-    def vista(dati, target=None):
-        nonlocal bin_
-        v = {'buffer': 0, 'byteOffset': len(bin_), 'byteLength': len(dati)}
-        if target:
-            v['target'] = target
-        bin_ = pad4(bin_ + dati)
-        viste.append(v)
-        return len(viste) - 1
-
-    def accessore(dati, tipo, componente, conteggio, target=None, extra=None):
-        a = {'bufferView': vista(dati, target), 'componentType': componente, 'count': conteggio, 'type': tipo}
-        if extra:
-            a.update(extra)
-        accessori.append(a)
-        return len(accessori) - 1
+    buffer = glb_writer.Buffer()
+    vista, accessore = buffer.vista, buffer.accessore
 
     n = len(m.pos)
     arrot = lambda v: struct.unpack('<f', struct.pack('<f', v))[0]
@@ -209,14 +187,9 @@ def glb(m, immagine):
         'textures': [{'sampler': 0, 'source': 0}],
         'samplers': [{'magFilter': 9729, 'minFilter': 9987, 'wrapS': 33071, 'wrapT': 33071}],
         'images': [{'name': 'metallo', 'bufferView': v_img, 'mimeType': 'image/png'}],
-        'bufferViews': viste,
-        'accessors': accessori,
-        'buffers': [{'byteLength': len(bin_)}],
+        **buffer.voci(),
     }
-    testo = pad4(json.dumps(gltf, separators=(',', ':')).encode(), b' ')
-    totale = 12 + 8 + len(testo) + 8 + len(bin_)
-    return (struct.pack('<III', 0x46546C67, 2, totale) + struct.pack('<II', len(testo), 0x4E4F534A) + testo +
-            struct.pack('<II', len(bin_), 0x004E4942) + bin_)
+    return glb_writer.file_glb(gltf, buffer.dati)
 
 
 def main():

@@ -10,7 +10,9 @@
 # Each part is a closed tube with one UV island of its own and a seam along it; every
 # vertex carries four bone weights summing to 1. Standard library only; the output is the
 # same bytes at every run.
-import json, math, struct, sys, zlib
+import math, struct, sys, zlib
+
+import glb_writer
 
 SEGMENTI = 24
 TEX = 2048
@@ -207,8 +209,6 @@ def costruisci():
 
 
 def png(w, h):
-    def chunk(t, d):
-        return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
     pelle = bytes(PELLE)
     fondo = bytes(FONDO)
     cella = TEX // CELLE
@@ -222,35 +222,13 @@ def png(w, h):
         dentro = m <= y % cella < cella - m
         righe.append(b'\x00' + (riga_dentro if dentro else riga_fuori))
     raw = b''.join(righe)
-    ihdr = struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)
-    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
-
-
-def pad4(b, fill=b'\x00'):
-    return b + fill * ((4 - len(b) % 4) % 4)
+    return glb_writer.png_rgb(w, h, raw)
 
 
 def glb(pos, normali, uv, giunti, pesi, indici, teste, immagine, nome='mannequin'):
     # Without bones (giunti None) the mesh is one plain node.
-    bin_ = b''
-    viste = []
-    accessori = []
-
-    def vista(dati, target=None):
-        nonlocal bin_
-        v = {'buffer': 0, 'byteOffset': len(bin_), 'byteLength': len(dati)}
-        if target:
-            v['target'] = target
-        bin_ = pad4(bin_ + dati)
-        viste.append(v)
-        return len(viste) - 1
-
-    def accessore(dati, tipo, componente, conteggio, target=None, extra=None):
-        a = {'bufferView': vista(dati, target), 'componentType': componente, 'count': conteggio, 'type': tipo}
-        if extra:
-            a.update(extra)
-        accessori.append(a)
-        return len(accessori) - 1
+    buffer = glb_writer.Buffer()
+    vista, accessore = buffer.vista, buffer.accessore
 
     n = len(pos)
     piatte = [c for p in pos for c in p]
@@ -308,14 +286,9 @@ def glb(pos, normali, uv, giunti, pesi, indici, teste, immagine, nome='mannequin
         'textures': [{'sampler': 0, 'source': 0}],
         'samplers': [{'magFilter': 9729, 'minFilter': 9987, 'wrapS': 33071, 'wrapT': 33071}],
         'images': [{'name': 'skin', 'bufferView': v_img, 'mimeType': 'image/png'}],
-        'bufferViews': viste,
-        'accessors': accessori,
-        'buffers': [{'byteLength': len(bin_)}],
+        **buffer.voci(),
     })
-    testo = pad4(json.dumps(gltf, separators=(',', ':')).encode(), b' ')
-    totale = 12 + 8 + len(testo) + 8 + len(bin_)
-    return (struct.pack('<III', 0x46546C67, 2, totale) + struct.pack('<II', len(testo), 0x4E4F534A) + testo +
-            struct.pack('<II', len(bin_), 0x004E4942) + bin_)
+    return glb_writer.file_glb(gltf, buffer.dati)
 
 
 def usda(pos, normali, uv, indici, nome='mannequin'):
@@ -435,11 +408,8 @@ def avambraccio():
 
 
 def png_pelle(w, h):
-    def chunk(t, d):
-        return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
     raw = (b'\x00' + bytes(PELLE) * w) * h
-    ihdr = struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)
-    return b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+    return glb_writer.png_rgb(w, h, raw)
 
 
 def main_scan():
