@@ -12,6 +12,7 @@
 #include <limits>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_gesti_3d.h"
 #include "orv_canvas_ui/src/features/mannequin/maglia_interna.h"
 #include "orv_design_core/src/corpo/luce_maglia.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
@@ -294,7 +295,12 @@ namespace {
 // The body's own surface: paints the lesson view and turns pointers into its gestures.
 class _SuperficieCorpo : public QWidget {
  public:
-  explicit _SuperficieCorpo(CorpoScuola3D& corpo) : QWidget(&corpo), corpo_(corpo) {
+  explicit _SuperficieCorpo(CorpoScuola3D& corpo)
+      : QWidget(&corpo),
+        corpo_(corpo),
+        gesti_({[this](QPointF fuoco) { corpo_._inizioScala(fuoco); },
+                [this](int n, QPointF fuoco, double scala) { corpo_._aggiornaScala(n, fuoco, scala); },
+                [this](QPointF punto) { corpo_._tocca(punto); }}) {
     setObjectName(QStringLiteral("libro:tavola.corpo3d"));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -311,80 +317,12 @@ class _SuperficieCorpo : public QWidget {
     QWidget::resizeEvent(event);
     passaLaMisura();
   }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (toccoAttivo_ || event->button() != Qt::LeftButton) return;
-    premuto_ = event->position();
-    mosso_ = false;
-    corpo_._inizioScala(event->position());
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (toccoAttivo_ || !premuto_ || !(event->buttons() & Qt::LeftButton)) return;
-    const QPointF d = event->position() - *premuto_;
-    if (std::hypot(d.x(), d.y()) > kSoglia) mosso_ = true;
-    if (mosso_) corpo_._aggiornaScala(1, event->position(), 1);
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (toccoAttivo_ || !premuto_) return;
-    if (!mosso_) corpo_._tocca(event->position());
-    premuto_.reset();
-  }
-  bool event(QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TouchCancel:
-        tocco(static_cast<QTouchEvent*>(event));
-        return true;
-      default:
-        return QWidget::event(event);
-    }
-  }
+  void mousePressEvent(QMouseEvent* event) override { gesti_.premi(event); }
+  void mouseMoveEvent(QMouseEvent* event) override { gesti_.muovi(event); }
+  void mouseReleaseEvent(QMouseEvent* event) override { gesti_.rilascia(event); }
+  bool event(QEvent* event) override { return gesti_.evento(event) || QWidget::event(event); }
 
  private:
-  static constexpr double kSoglia = 8;
-
-  void tocco(QTouchEvent* event) {
-    event->accept();
-    std::vector<QPointF> punti;
-    for (const QEventPoint& p : event->points())
-      if (p.state() != QEventPoint::Released) punti.push_back(p.position());
-    const bool fine =
-        event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel || punti.empty();
-    if (fine) {
-      if (event->type() != QEvent::TouchCancel && toccoAttivo_ && !mosso_ && massimo_ == 1 && premuto_)
-        corpo_._tocca(*premuto_);
-      toccoAttivo_ = false;
-      premuto_.reset();
-      return;
-    }
-    QPointF fuoco;
-    for (const QPointF& p : punti) fuoco += p;
-    fuoco /= double(punti.size());
-    const double ampiezza =
-        punti.size() >= 2 ? std::hypot(punti[1].x() - punti[0].x(), punti[1].y() - punti[0].y()) : 0;
-    const int n = int(punti.size());
-    if (!toccoAttivo_ || n != puntatori_) {
-      if (!toccoAttivo_) {
-        premuto_ = fuoco;
-        mosso_ = false;
-        massimo_ = 0;
-      }
-      toccoAttivo_ = true;
-      puntatori_ = n;
-      ampiezzaIniziale_ = ampiezza;
-      massimo_ = std::max(massimo_, n);
-      corpo_._inizioScala(fuoco);
-      return;
-    }
-    if (premuto_) {
-      const QPointF d = fuoco - *premuto_;
-      if (n > 1 || std::hypot(d.x(), d.y()) > kSoglia) mosso_ = true;
-    }
-    if (!mosso_) return;
-    corpo_._aggiornaScala(n, fuoco, n >= 2 && ampiezzaIniziale_ > 0 ? ampiezza / ampiezzaIniziale_ : 1.0);
-  }
-
   void passaLaMisura() {
     QPointer<_SuperficieCorpo> io(this);
     QTimer::singleShot(0, this, [io] {
@@ -393,12 +331,7 @@ class _SuperficieCorpo : public QWidget {
   }
 
   CorpoScuola3D& corpo_;
-  std::optional<QPointF> premuto_;
-  bool mosso_ = false;
-  bool toccoAttivo_ = false;
-  int puntatori_ = 0;
-  int massimo_ = 0;
-  double ampiezzaIniziale_ = 0;
+  GestiVista3D gesti_;
 };
 
 }  // namespace

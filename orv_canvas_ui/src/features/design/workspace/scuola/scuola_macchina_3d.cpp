@@ -15,6 +15,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_gesti_3d.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_design_core/src/corpo/glb_maglia.h"
 #include "orv_design_core/src/corpo/luce_maglia.h"
@@ -325,7 +326,12 @@ namespace {
 // the left button turns, two fingers zoom, a tap picks).
 class _SuperficieMacchina : public QWidget {
  public:
-  explicit _SuperficieMacchina(MacchinaBobine3D& vista) : QWidget(&vista), vista_(vista) {
+  explicit _SuperficieMacchina(MacchinaBobine3D& vista)
+      : QWidget(&vista),
+        vista_(vista),
+        gesti_({[this](QPointF fuoco) { vista_._inizioScala(fuoco); },
+                [this](int n, QPointF fuoco, double scala) { vista_._aggiornaScala(n, fuoco, scala); },
+                [this](QPointF punto) { vista_._tocca(punto); }}) {
     setObjectName(QStringLiteral("libro:tavola.macchina3d"));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -338,23 +344,9 @@ class _SuperficieMacchina : public QWidget {
     const QImage immagine = dipintoPer(*this, [&](Canvas& canvas) { painter.paint(canvas, QSizeF(size())); });
     QPainter(this).drawImage(QPointF(0, 0), immagine);
   }
-  void mousePressEvent(QMouseEvent* event) override {
-    if (toccoAttivo_ || event->button() != Qt::LeftButton) return;
-    premuto_ = event->position();
-    mosso_ = false;
-    vista_._inizioScala(event->position());
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (toccoAttivo_ || !premuto_ || !(event->buttons() & Qt::LeftButton)) return;
-    const QPointF d = event->position() - *premuto_;
-    if (std::hypot(d.x(), d.y()) > kSoglia) mosso_ = true;
-    if (mosso_) vista_._aggiornaScala(1, event->position(), 1);
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (toccoAttivo_ || !premuto_) return;
-    if (!mosso_) vista_._tocca(event->position());
-    premuto_.reset();
-  }
+  void mousePressEvent(QMouseEvent* event) override { gesti_.premi(event); }
+  void mouseMoveEvent(QMouseEvent* event) override { gesti_.muovi(event); }
+  void mouseReleaseEvent(QMouseEvent* event) override { gesti_.rilascia(event); }
   // The desktop's pinch: 10 % a notch, within the same bounds.
   void wheelEvent(QWheelEvent* event) override {
     event->accept();
@@ -363,68 +355,11 @@ class _SuperficieMacchina : public QWidget {
     vista_._inizioScala(event->position());
     vista_._aggiornaScala(2, event->position(), std::pow(1.1, tacche));
   }
-  bool event(QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TouchCancel:
-        tocco(static_cast<QTouchEvent*>(event));
-        return true;
-      default:
-        return QWidget::event(event);
-    }
-  }
+  bool event(QEvent* event) override { return gesti_.evento(event) || QWidget::event(event); }
 
  private:
-  static constexpr double kSoglia = 8;
-
-  void tocco(QTouchEvent* event) {
-    event->accept();
-    std::vector<QPointF> punti;
-    for (const QEventPoint& p : event->points())
-      if (p.state() != QEventPoint::Released) punti.push_back(p.position());
-    if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel || punti.empty()) {
-      if (event->type() != QEvent::TouchCancel && toccoAttivo_ && !mosso_ && massimo_ == 1 && premuto_)
-        vista_._tocca(*premuto_);
-      toccoAttivo_ = false;
-      premuto_.reset();
-      return;
-    }
-    QPointF fuoco;
-    for (const QPointF& p : punti) fuoco += p;
-    fuoco /= double(punti.size());
-    const double ampiezza =
-        punti.size() >= 2 ? std::hypot(punti[1].x() - punti[0].x(), punti[1].y() - punti[0].y()) : 0;
-    const int n = int(punti.size());
-    if (!toccoAttivo_ || n != puntatori_) {
-      if (!toccoAttivo_) {
-        premuto_ = fuoco;
-        mosso_ = false;
-        massimo_ = 0;
-      }
-      toccoAttivo_ = true;
-      puntatori_ = n;
-      ampiezzaIniziale_ = ampiezza;
-      massimo_ = std::max(massimo_, n);
-      vista_._inizioScala(fuoco);
-      return;
-    }
-    if (premuto_) {
-      const QPointF d = fuoco - *premuto_;
-      if (n > 1 || std::hypot(d.x(), d.y()) > kSoglia) mosso_ = true;
-    }
-    if (!mosso_) return;
-    vista_._aggiornaScala(n, fuoco, n >= 2 && ampiezzaIniziale_ > 0 ? ampiezza / ampiezzaIniziale_ : 1.0);
-  }
-
   MacchinaBobine3D& vista_;
-  std::optional<QPointF> premuto_;
-  bool mosso_ = false;
-  bool toccoAttivo_ = false;
-  int puntatori_ = 0;
-  int massimo_ = 0;
-  double ampiezzaIniziale_ = 0;
+  GestiVista3D gesti_;
 };
 
 QCoro::Task<std::optional<QByteArray>> dalBundle() {

@@ -4,12 +4,15 @@
 
 #include <qcoro/qcorofuture.h>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPromise>
 #include <QTest>
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_gesti_3d.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchine_vista.h"
 #include "orv_design_core/src/corpo/luce_maglia.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
@@ -355,6 +358,102 @@ TEST(Macchina3D, TheCoilPlateOpensIn3DAndSharesItsSelectionWithTheDrawing) {
     EXPECT_TRUE(static_cast<MacchinaBobine3D*>(tavola.vista3DWidget())->caricata()) << "not loaded again";
   }
   AssetStore::instance().setRoot(radice);
+}
+
+// The pointer gestures both 3D lesson views share.
+// A pane that hands its pointers to the gestures and keeps what they called.
+class PannelloGesti : public QWidget {
+ public:
+  PannelloGesti()
+      : gesti_({[this](QPointF fuoco) { inizi.push_back(fuoco); },
+                [this](int n, QPointF fuoco, double scala) {
+                  passi.push_back({n, fuoco, scala});
+                },
+                [this](QPointF punto) { tocchi.push_back(punto); }}) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    resize(200, 200);
+    show();
+  }
+
+  struct Passo {
+    int n;
+    QPointF fuoco;
+    double scala;
+  };
+  std::vector<QPointF> inizi;
+  std::vector<Passo> passi;
+  std::vector<QPointF> tocchi;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override { gesti_.premi(event); }
+  void mouseMoveEvent(QMouseEvent* event) override { gesti_.muovi(event); }
+  void mouseReleaseEvent(QMouseEvent* event) override { gesti_.rilascia(event); }
+  bool event(QEvent* event) override { return gesti_.evento(event) || QWidget::event(event); }
+
+ private:
+  GestiVista3D gesti_;
+};
+
+TEST(GestiVista3D, TheMouseTurnsPastEightPixelsAndTapsWithin) {
+  struct Caso {
+    int dx;
+    bool gira;
+  };
+  for (const Caso c : {Caso{8, false}, Caso{9, true}}) {
+    PannelloGesti p;
+    QTest::mousePress(&p, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(&p, QPoint(50 + c.dx, 50));
+    QTest::mouseRelease(&p, Qt::LeftButton, {}, QPoint(50 + c.dx, 50));
+    ASSERT_EQ(p.inizi.size(), 1u) << c.dx;
+    EXPECT_EQ(p.inizi[0], QPointF(50, 50));
+    EXPECT_EQ(p.passi.size(), c.gira ? 1u : 0u) << c.dx;
+    EXPECT_EQ(p.tocchi.size(), c.gira ? 0u : 1u) << c.dx;
+    if (c.gira) {
+      EXPECT_EQ(p.passi[0].n, 1);
+      EXPECT_DOUBLE_EQ(p.passi[0].scala, 1);
+    } else {
+      EXPECT_EQ(p.tocchi[0], QPointF(50 + c.dx, 50));
+    }
+  }
+  // Only the left button.
+  PannelloGesti p;
+  QTest::mouseClick(&p, Qt::RightButton, {}, QPoint(50, 50));
+  EXPECT_TRUE(p.inizi.empty());
+  EXPECT_TRUE(p.tocchi.empty());
+}
+
+TEST(GestiVista3D, OneFingerTapsAndTwoFingersZoomByTheirSpread) {
+  QPointingDevice* dito = QTest::createTouchDevice();
+  {
+    PannelloGesti p;
+    QTest::touchEvent(&p, dito).press(0, QPoint(40, 40));
+    QTest::touchEvent(&p, dito).move(0, QPoint(44, 40));
+    QTest::touchEvent(&p, dito).release(0, QPoint(44, 40));
+    EXPECT_TRUE(p.passi.empty());
+    ASSERT_EQ(p.tocchi.size(), 1u);
+    EXPECT_EQ(p.tocchi[0], QPointF(40, 40));
+  }
+  {
+    PannelloGesti p;
+    QTest::touchEvent(&p, dito).press(0, QPoint(90, 100)).press(1, QPoint(110, 100));
+    QTest::touchEvent(&p, dito).move(0, QPoint(80, 100)).move(1, QPoint(120, 100));
+    QTest::touchEvent(&p, dito).release(0, QPoint(80, 100)).release(1, QPoint(120, 100));
+    ASSERT_FALSE(p.passi.empty());
+    EXPECT_EQ(p.passi.back().n, 2);
+    EXPECT_EQ(p.passi.back().fuoco, QPointF(100, 100));
+    EXPECT_DOUBLE_EQ(p.passi.back().scala, 2.0);
+    // Two fingers are never a tap.
+    EXPECT_TRUE(p.tocchi.empty());
+  }
+  {
+    // While a finger is down, a mouse press (the system's copy of the touch) starts nothing.
+    PannelloGesti p;
+    QTest::touchEvent(&p, dito).press(0, QPoint(40, 40));
+    const std::size_t inizi = p.inizi.size();
+    QTest::mousePress(&p, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(p.inizi.size(), inizi);
+    QTest::touchEvent(&p, dito).release(0, QPoint(40, 40));
+  }
 }
 
 }  // namespace
