@@ -9,28 +9,21 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/comandi_del_pittore.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/lingua_di_prova.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {
 
-constexpr std::uint32_t kBlu = 0xFF2563EB;
-
-// A table of one language for the test, the one before restored afterwards.
-struct Lingua {
-  std::shared_ptr<const S> prima = S::current();
-  explicit Lingua(const char* codice) {
-    S::makeCurrent(std::make_shared<S>(QLatin1String(codice),
-                                       Json{{"scuola_libro",
-                                             {{"aghi_rl", "Liner"},
-                                              {"aghi_rl_serve", "linee"},
-                                              {"aghi_mg", "Magnum"},
-                                              {"aghi_mg_serve", "pieni <larghi>"}}}},
-                                       std::vector<Json>{}));
-  }
-  ~Lingua() { S::makeCurrent(prima); }
-};
+// The language table of these tests.
+Json tabellaAghi() {
+  return Json{{"scuola_libro",
+               {{"aghi_rl", "Liner"},
+                {"aghi_rl_serve", "linee"},
+                {"aghi_mg", "Magnum"},
+                {"aghi_mg_serve", "pieni <larghi>"}}}};
+}
 
 std::shared_ptr<const std::vector<QString>> etichette() {
   auto tutte = std::make_shared<std::vector<QString>>();
@@ -39,8 +32,8 @@ std::shared_ptr<const std::vector<QString>> etichette() {
 }
 
 TEST(TavolaAghi, AFreshPlateShowsRl7AndADragAcrossPicksEachQuarterInTurn) {
-  const Lingua lingua("en");
-  TavolaAghi tavola(kBlu);
+  const LinguaDiProva lingua("en", tabellaAghi());
+  TavolaAghi tavola(kBluDiProva);
   tavola.resize(800, tavola.heightForWidth(800));
   tavola.show();
   QCoreApplication::processEvents();
@@ -67,7 +60,7 @@ TEST(TavolaAghi, AFreshPlateShowsRl7AndADragAcrossPicksEachQuarterInTurn) {
   EXPECT_EQ(tavola.gruppo(), 3);
   EXPECT_TRUE(tavola.testo()->text().contains(QStringLiteral("Magnum</span> \u00B7 pieni &lt;larghi&gt;")))
       << "the caption follows the selection, as plain text";
-  EXPECT_TRUE(qobject_cast<TavolaAghi*>(TavolaScuolaVista(TavolaScuola::gruppiAghi, kBlu).contenuto()))
+  EXPECT_TRUE(qobject_cast<TavolaAghi*>(TavolaScuolaVista(TavolaScuola::gruppiAghi, kBluDiProva).contenuto()))
       << "the plate host shows it for its id";
 }
 
@@ -89,10 +82,10 @@ TEST(TavolaAghi, NumbersAreWholeNearAWholeElseOneDecimalWithACommaInItalian) {
   } casi[] = {{7.0, "7", "7"}, {7.04, "7", "7"}, {6.96, "7", "7"}, {7.48, "7.5", "7,5"}, {-0.01, "0", "0"}};
   for (const auto& caso : casi) {
     {
-      const Lingua lingua("en");
+      const LinguaDiProva lingua("en", tabellaAghi());
       EXPECT_EQ(numeroScuola(caso.x), QLatin1String(caso.en)) << caso.x;
     }
-    const Lingua lingua("it");
+    const LinguaDiProva lingua("it", tabellaAghi());
     EXPECT_EQ(numeroScuola(caso.x), QLatin1String(caso.it)) << caso.x;
   }
 }
@@ -110,12 +103,12 @@ TEST(AghiPainter, EachGroupingDrawsItsNeedlesAndTheSelectedOneItsSampleStroke) {
   EXPECT_DOUBLE_EQ(_aDueFile(7, false)[4].y(), 0.2);
 
   const auto gruppo = std::make_shared<ValueNotifier<int>>(0);
-  const AghiPainter pittore(gruppo, kBlu, etichette());
+  const AghiPainter pittore(gruppo, kBluDiProva, etichette());
   // 1000 × 400: s 400, the band from x 120 to 880 at y 356.
   const std::vector<CanvasOp> rl = comandiDelPittore(pittore, {1000, 400});
   ASSERT_FALSE(rl.empty());
   EXPECT_EQ(rl.front().kind, CanvasOp::Kind::drawPath) << "the selected column's box comes first";
-  EXPECT_EQ(rl.front().paint.color, argbWithAlpha(kBlu, 0.1));
+  EXPECT_EQ(rl.front().paint.color, argbWithAlpha(kBluDiProva, 0.1));
   const CanvasOp& linea = rl.back();
   ASSERT_EQ(linea.kind, CanvasOp::Kind::drawLine);
   EXPECT_EQ(linea.p0, QPointF(120, 356));
@@ -148,11 +141,11 @@ TEST(AghiPainter, EachGroupingDrawsItsNeedlesAndTheSelectedOneItsSampleStroke) {
 TEST(AghiPainter, RepaintsOnlyForAnotherColourSelectionOrLabels) {
   const auto gruppo = std::make_shared<ValueNotifier<int>>(0);
   const auto nomi = etichette();
-  const AghiPainter vecchio(gruppo, kBlu, nomi);
-  EXPECT_FALSE(AghiPainter(gruppo, kBlu, nomi).shouldRepaint(vecchio));
+  const AghiPainter vecchio(gruppo, kBluDiProva, nomi);
+  EXPECT_FALSE(AghiPainter(gruppo, kBluDiProva, nomi).shouldRepaint(vecchio));
   EXPECT_TRUE(AghiPainter(gruppo, 0xFF000000, nomi).shouldRepaint(vecchio));
-  EXPECT_TRUE(AghiPainter(std::make_shared<ValueNotifier<int>>(0), kBlu, nomi).shouldRepaint(vecchio));
-  EXPECT_TRUE(AghiPainter(gruppo, kBlu, etichette()).shouldRepaint(vecchio));
+  EXPECT_TRUE(AghiPainter(std::make_shared<ValueNotifier<int>>(0), kBluDiProva, nomi).shouldRepaint(vecchio));
+  EXPECT_TRUE(AghiPainter(gruppo, kBluDiProva, etichette()).shouldRepaint(vecchio));
 }
 
 }  // namespace

@@ -20,13 +20,12 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/lingua_di_prova.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {
 namespace {
-
-constexpr std::uint32_t kBlu = 0xFF2563EB;
 
 // An assets folder of its own holding WebP illustrations, the one before restored afterwards.
 struct Illustrazioni {
@@ -141,12 +140,12 @@ TEST(TavoleIllustrate, OneIllustrationIsABoxWithoutDotsAndNoneIsNothing) {
   ASSERT_TRUE(QImageReader::supportedImageFormats().contains("webp")) << "the WebP plugin is installed";
   const Illustrazioni illustrazioni;
   illustrazioni.scrivi(QStringLiteral("prova_una"), Qt::blue);
-  TavoleIllustrate una({QStringLiteral("prova_una")}, kBlu);
+  TavoleIllustrate una({QStringLiteral("prova_una")}, kBluDiProva);
   EXPECT_EQ(una.objectName(), QStringLiteral("libro:tavole_illustrate"));
   EXPECT_EQ(una.heightForWidth(600), 400) << "3 : 2";
   EXPECT_TRUE(una.punti().empty());
   EXPECT_FALSE(immagineScuola(QStringLiteral("prova_una")).isNull()) << "the real WebP decodes";
-  TavoleIllustrate nessuna({}, kBlu);
+  TavoleIllustrate nessuna({}, kBluDiProva);
   EXPECT_EQ(nessuna.sizeHint(), QSize(0, 0));
   EXPECT_EQ(nessuna.heightForWidth(600), 0);
   EXPECT_FALSE(nessuna.riquadro());
@@ -159,7 +158,8 @@ TEST(TavoleIllustrate, SwipesMoveThePagesTheDotsFollowAndADotAnimatesBack) {
   QWidget finestra;
   finestra.resize(700, 600);
   auto* tavole = new TavoleIllustrate(
-      {QStringLiteral("prova_a"), QStringLiteral("prova_manca"), QStringLiteral("prova_c")}, kBlu, &finestra);
+      {QStringLiteral("prova_a"), QStringLiteral("prova_manca"), QStringLiteral("prova_c")}, kBluDiProva,
+      &finestra);
   tavole->setGeometry(0, 0, 600, tavole->heightForWidth(600));
   finestra.show();
   QCoreApplication::processEvents();
@@ -220,8 +220,8 @@ TEST(TavoleIllustrate, ATapOpensThePictureFullScreenAndATapOrTheCloseButtonRetur
   illustrazioni.scrivi(QStringLiteral("prova_a"), Qt::green);
   QWidget finestra;
   finestra.resize(900, 700);
-  auto* tavole =
-      new TavoleIllustrate({QStringLiteral("prova_a"), QStringLiteral("prova_manca")}, kBlu, &finestra);
+  auto* tavole = new TavoleIllustrate({QStringLiteral("prova_a"), QStringLiteral("prova_manca")}, kBluDiProva,
+                                      &finestra);
   tavole->setGeometry(0, 0, 600, tavole->heightForWidth(600));
   finestra.show();
   QCoreApplication::processEvents();

@@ -11,30 +11,24 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/comandi_del_pittore.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/lingua_di_prova.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/src/json/json.h"
 
 namespace orv::ui {
 namespace {
 
-constexpr std::uint32_t kBlu = 0xFF2563EB;
 constexpr std::uint32_t kScuro = 0xFF0D1117;
 
-// A table of one language for the test, the one before restored afterwards.
-struct Lingua {
-  std::shared_ptr<const S> prima = S::current();
-  explicit Lingua(const char* codice) {
-    S::makeCurrent(std::make_shared<S>(QLatin1String(codice),
-                                       Json{{"scuola_libro",
-                                             {{"tratto_valori", "{v} V, {m}"},
-                                              {"tratto_volt", "{v} V"},
-                                              {"tratto_lento", "Lento"},
-                                              {"tratto_giusto", "Giusto"},
-                                              {"tratto_veloce", "Veloce <troppo>"}}}},
-                                       std::vector<Json>{}));
-  }
-  ~Lingua() { S::makeCurrent(prima); }
-};
+// The language table of these tests.
+Json tabellaTratto() {
+  return Json{{"scuola_libro",
+               {{"tratto_valori", "{v} V, {m}"},
+                {"tratto_volt", "{v} V"},
+                {"tratto_lento", "Lento"},
+                {"tratto_giusto", "Giusto"},
+                {"tratto_veloce", "Veloce <troppo>"}}}};
+}
 
 std::vector<CanvasOp> cerchi(const std::vector<CanvasOp>& tutte) {
   std::vector<CanvasOp> scelte;
@@ -65,7 +59,7 @@ void premi(QWidget* dove, QPointF punto) {
 }
 
 PellePainter pittorePelle(double profondita, std::array<QString, 3> strati = {"EPI", "DER", "IPO"}) {
-  return PellePainter(std::make_shared<ValueNotifier<double>>(profondita), kBlu, std::move(strati),
+  return PellePainter(std::make_shared<ValueNotifier<double>>(profondita), kBluDiProva, std::move(strati),
                       {"fuori", "poco", "giusto", "blowout"});
 }
 
@@ -126,13 +120,13 @@ TEST(SezionePelle, TheNeedleHolderAndInkFollowTheDepthAndNothingIsPaintedWithout
   ASSERT_EQ(goccia.size(), 1u) << "one dot of ink in the dermis";
   EXPECT_NEAR(goccia[0].p0.y(), 0.4972 * 900 + 10.8, 1e-9);
   EXPECT_DOUBLE_EQ(goccia[0].radius, 18);
-  EXPECT_EQ(goccia[0].paint.color, kBlu);
-  EXPECT_TRUE(usaColore(giusto, kBlu)) << "the right verdict is in the accent";
+  EXPECT_EQ(goccia[0].paint.color, kBluDiProva);
+  EXPECT_TRUE(usaColore(giusto, kBluDiProva)) << "the right verdict is in the accent";
 
   const std::vector<CanvasOp> fuori = comandiDelPittore(pittorePelle(0), {1600, 900});
   EXPECT_DOUBLE_EQ(ago(fuori).p1.y(), 126);
   EXPECT_TRUE(cerchi(fuori).empty()) << "no ink outside the skin";
-  EXPECT_FALSE(usaColore(fuori, kBlu)) << "the verdict in dark";
+  EXPECT_FALSE(usaColore(fuori, kBluDiProva)) << "the verdict in dark";
   EXPECT_TRUE(usaColore(fuori, kScuro));
   EXPECT_DOUBLE_EQ(porta(fuori).center().y(), 45) << "the holder never rises above 0.05 h";
   EXPECT_DOUBLE_EQ(porta(comandiDelPittore(pittorePelle(0.25), {1600, 900})).center().y(), 45);
@@ -142,13 +136,13 @@ TEST(SezionePelle, TheNeedleHolderAndInkFollowTheDepthAndNothingIsPaintedWithout
   EXPECT_DOUBLE_EQ(fondo[0].p0.y(), 810 + 18);
   EXPECT_DOUBLE_EQ(fondo[0].radius, 81);
   EXPECT_DOUBLE_EQ(fondo[0].paint.maskBlurSigma, 36);
-  EXPECT_EQ(fondo[0].paint.color, argbWithAlpha(kBlu, 0.55));
-  EXPECT_EQ(fondo[1].paint.color, kBlu);
+  EXPECT_EQ(fondo[0].paint.color, argbWithAlpha(kBluDiProva, 0.55));
+  EXPECT_EQ(fondo[1].paint.color, kBluDiProva);
 
   const std::vector<CanvasOp> poco = cerchi(comandiDelPittore(pittorePelle(0.2), {1600, 900}));
   ASSERT_EQ(poco.size(), 5u) << "five faint dots in the epidermis";
   EXPECT_DOUBLE_EQ(poco.front().p0.x(), 960 - 54);
-  EXPECT_EQ(poco.front().paint.color, argbWithAlpha(kBlu, 0.35));
+  EXPECT_EQ(poco.front().paint.color, argbWithAlpha(kBluDiProva, 0.35));
 
   EXPECT_TRUE(comandiDelPittore(pittorePelle(0.47), {0, 900}).empty());
   EXPECT_TRUE(comandiDelPittore(pittorePelle(0.47), {1600, 0}).empty());
@@ -174,7 +168,7 @@ TEST(SezionePelle, LayerNamesThatDoNotFitShrinkAllThreeToOneSize) {
 }
 
 TEST(SezionePelle, ThePlateStartsInTheDermisAndAPressOrDragSetsTheDepth) {
-  TavolaPelle tavola(kBlu);
+  TavolaPelle tavola(kBluDiProva);
   tavola.resize(801, tavola.heightForWidth(801));
   tavola.show();
   QCoreApplication::processEvents();
@@ -203,7 +197,8 @@ TEST(SezionePelle, ThePlateStartsInTheDermisAndAPressOrDragSetsTheDepth) {
   EXPECT_NEAR(tavola.profondita(), 0.47, 1e-9) << "a drawing of no height ignores the pointer";
   EXPECT_FALSE(std::isnan(tavola.profondita()));
 
-  EXPECT_TRUE(qobject_cast<TavolaPelle*>(TavolaScuolaVista(TavolaScuola::sezionePelle, kBlu).contenuto()))
+  EXPECT_TRUE(
+      qobject_cast<TavolaPelle*>(TavolaScuolaVista(TavolaScuola::sezionePelle, kBluDiProva).contenuto()))
       << "the plate host shows it for its id";
 }
 
@@ -245,7 +240,7 @@ TEST(TrattoMacchinetta, SpeedAndVoltageGiveTheSpacingOfTheHitsAndItsVerdict) {
 }
 
 TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFadedOverASmearWhenSlow) {
-  const Lingua lingua("it");
+  const LinguaDiProva lingua("it", tabellaTratto());
   const TrattoPainter::Testi testi = TrattoPainter::testi();
   EXPECT_EQ(testi.voltAlto, QStringLiteral("10 V"));
   EXPECT_EQ(testi.voltBasso, QStringLiteral("4 V")) << "the axes take the plain numbers";
@@ -253,11 +248,11 @@ TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFad
   EXPECT_EQ((*testi.esiti)[1], QStringLiteral("Giusto"));
 
   const auto punto = std::make_shared<ValueNotifier<QPointF>>(QPointF(1, 1));
-  const TrattoPainter pittore(punto, kBlu, testi);
+  const TrattoPainter pittore(punto, kBluDiProva, testi);
   const auto colpi = [](const std::vector<CanvasOp>& tutte, double y) {
     std::vector<CanvasOp> scelte;
     for (const CanvasOp& op : cerchi(tutte))
-      if (op.p0.y() == y && op.paint.style == CanvasPaintStyle::fill && op.paint.color != kBlu)
+      if (op.p0.y() == y && op.paint.style == CanvasPaintStyle::fill && op.paint.color != kBluDiProva)
         scelte.push_back(op);
     return scelte;
   };
@@ -278,10 +273,11 @@ TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFad
   ASSERT_NE(anello, segno.end());
   EXPECT_EQ(anello->p0, QPointF(1600, 900)) << "the marker at the point";
   EXPECT_DOUBLE_EQ(anello->paint.strokeWidth, 2);
-  EXPECT_FALSE(usaColore(veloce, kBlu)) << "a wrong verdict is written in dark";
+  EXPECT_FALSE(usaColore(veloce, kBluDiProva)) << "a wrong verdict is written in dark";
 
   punto->setValue(QPointF(0.37, 0.42));
-  EXPECT_TRUE(usaColore(comandiDelPittore(pittore, {1600, 900}), kBlu)) << "the right one in the accent";
+  EXPECT_TRUE(usaColore(comandiDelPittore(pittore, {1600, 900}), kBluDiProva))
+      << "the right one in the accent";
 
   // Too slow on a small drawing: 0.038 × t is under one unit, so the hits are one apart.
   punto->setValue(QPointF(0, 0));
@@ -292,7 +288,7 @@ TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFad
   ASSERT_NE(macchia, lento.end());
   EXPECT_EQ(macchia->p0, QPointF(20, 25));
   EXPECT_DOUBLE_EQ(macchia->paint.maskBlurSigma, 0.375 * 5.5);
-  EXPECT_EQ(macchia->paint.color, argbWithAlpha(kBlu, 0.35));
+  EXPECT_EQ(macchia->paint.color, argbWithAlpha(kBluDiProva, 0.35));
   const std::vector<CanvasOp> vicini = colpi(lento, 25);
   ASSERT_EQ(vicini.size(), 75u) << "one every unit from 20 to 94";
   EXPECT_DOUBLE_EQ(vicini[1].p0.x() - vicini[0].p0.x(), 1);
@@ -305,21 +301,22 @@ TEST(TrattoMacchinetta, TheHitsAreSpacedByTheVerdictsDistanceNeverUnderOneAndFad
 
   EXPECT_TRUE(comandiDelPittore(pittore, {0, 900}).empty());
   EXPECT_TRUE(comandiDelPittore(pittore, {1600, 0}).empty());
-  EXPECT_FALSE(TrattoPainter(punto, kBlu, testi).shouldRepaint(pittore));
+  EXPECT_FALSE(TrattoPainter(punto, kBluDiProva, testi).shouldRepaint(pittore));
   EXPECT_TRUE(TrattoPainter(punto, 0xFF000000, testi).shouldRepaint(pittore));
-  EXPECT_TRUE(TrattoPainter(std::make_shared<ValueNotifier<QPointF>>(), kBlu, testi).shouldRepaint(pittore));
+  EXPECT_TRUE(
+      TrattoPainter(std::make_shared<ValueNotifier<QPointF>>(), kBluDiProva, testi).shouldRepaint(pittore));
 }
 
 // The Italian "too slow" verdict is wider than a narrow drawing's room: it shrinks to end at
 // 0.96 w without passing left of the volt axis, and a short one keeps its full size there.
 TEST(TrattoMacchinetta, AVerdictTooLongForTheDrawingShrinksToTheRoomRightOfTheAxis) {
-  const Lingua lingua("it");
+  const LinguaDiProva lingua("it", tabellaTratto());
   const auto punto = std::make_shared<ValueNotifier<QPointF>>(QPointF(0, 0));
   TrattoPainter::Testi testi = TrattoPainter::testi();
   testi.esiti = std::make_shared<const std::array<QString, 3>>(
       std::array<QString, 3>{QStringLiteral("Troppo lento: i colpi si sovrappongono e la pelle si rovina"),
                              QStringLiteral("Giusto"), QStringLiteral("Veloce")});
-  const TrattoPainter pittore(punto, kBlu, testi);
+  const TrattoPainter pittore(punto, kBluDiProva, testi);
   for (const QSizeF taglia : {QSizeF(460, 258.75), QSizeF(1600, 900)}) {
     const std::vector<CanvasOp> tutte = comandiDelPittore(pittore, taglia);
     QRectF scritta;
@@ -335,15 +332,15 @@ TEST(TrattoMacchinetta, AVerdictTooLongForTheDrawingShrinksToTheRoomRightOfTheAx
   punto->setValue(QPointF(0.37, 0.42));
   QRectF giusto;
   for (const CanvasOp& op : comandiDelPittore(pittore, {1600, 900}))
-    if (op.kind == CanvasOp::Kind::drawPath && op.paint.color == kBlu)
+    if (op.kind == CanvasOp::Kind::drawPath && op.paint.color == kBluDiProva)
       giusto = giusto.united(op.path.boundingRect());
   EXPECT_NEAR(giusto.right(), 0.96 * 1600, 0.01 * 900) << "a short verdict ends on its point";
   EXPECT_GT(giusto.height(), 0.035 * 900) << "at its full size, 0.065 s";
 }
 
 TEST(TrattoMacchinetta, TheCaptionFollowsTheMarkerDraggedAndClampedToTheDrawing) {
-  const Lingua lingua("it");
-  TavolaTratto tavola(kBlu);
+  const LinguaDiProva lingua("it", tabellaTratto());
+  TavolaTratto tavola(kBluDiProva);
   tavola.resize(800, tavola.heightForWidth(800));
   tavola.show();
   QCoreApplication::processEvents();
@@ -369,8 +366,8 @@ TEST(TrattoMacchinetta, TheCaptionFollowsTheMarkerDraggedAndClampedToTheDrawing)
   tavola._sposta(QPointF(5, 5), QSizeF(0, 100));
   tavola._sposta(QPointF(5, 5), QSizeF(100, 0));
   EXPECT_EQ(tavola.punto(), QPointF(0, 0)) << "a drawing of no size ignores the pointer";
-  EXPECT_TRUE(
-      qobject_cast<TavolaTratto*>(TavolaScuolaVista(TavolaScuola::trattoMacchinetta, kBlu).contenuto()));
+  EXPECT_TRUE(qobject_cast<TavolaTratto*>(
+      TavolaScuolaVista(TavolaScuola::trattoMacchinetta, kBluDiProva).contenuto()));
 }
 
 }  // namespace
