@@ -459,17 +459,10 @@ void legendaMacchina(const _Disegno& k, MacchinaScuola macchina, const std::vect
 }
 
 void didascaliaMacchina(const _Disegno& k, const QString& testo) {
-  TextStyle stile;
-  stile.fontSize = 0.042 * k.H;
-  stile.fontWeight = 800;
-  stile.color = k.colore;
-  const TextParagraph paragrafo(testo, stile, TextAlign::left, 0.3 * k.W);
-  const QPointF dove = k.p(0.03, 0.8);
-  CanvasAutoRestore ripristina(k.canvas);
-  if (paragrafo.lineCount() > 2) {
-    k.canvas.clipRect(QRectF(dove, QSizeF(0.3 * k.W, paragrafo.height() * 2 / paragrafo.lineCount())));
-  }
-  paragrafo.paint(k.canvas, dove);
+  // Two lines at most within 0.3 W from (0.03, 0.8); a moment too long for them at 0.042 H
+  // shrinks until it fits whole, never cut off mid-sentence.
+  scriviNelRiquadro(k.canvas, testo, QRectF(k.p(0.03, 0.8), QSizeF(0.3 * k.W, 0.12 * k.H)), k.colore,
+                    0.042 * k.H, {TextAlign::left, 800, 2, 0, -1});
 }
 
 std::optional<int> pezzoLetto(const std::shared_ptr<PezzoOsservato>& pezzo) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_corpo.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/comandi_del_pittore.h"
@@ -329,6 +330,43 @@ TEST(TavoleMacchine, TheCaptionShowsOnlyWhenTheMomentHasWordsAndADrawingOfNoSize
     EXPECT_TRUE(comandiDelPittore(d.pittore(macchina, nomiDiProva(macchina)), {1600, 0}).empty());
     EXPECT_TRUE(comandiDelPittore(d.pittore(macchina, nomiDiProva(macchina)), {0, 900}).empty());
   }
+}
+
+// A strike moment too long for two lines at full size on a small drawing shrinks to fit
+// whole in its box instead of being cut off mid-sentence; a short one keeps its full size.
+TEST(TavoleMacchine, ALongMomentShrinksToTwoWholeLinesInItsBoxAndAShortOneKeepsItsSize) {
+  const MacchinaDisegnata d;
+  const QString lungo = QStringLiteral(
+      "Circuito aperto: la molla anteriore si stacca dalla vite, il circuito si apre, "
+      "le bobine lasciano l'armatura e la molla la riporta su");
+  for (const QSizeF taglia : {QSizeF(460, 258.75), QSizeF(1600, 900)}) {
+    const std::vector<CanvasOp> ops =
+        comandiDelPittore(d.pittore(MacchinaScuola::bobine, {}, [&](double) { return lungo; }), taglia);
+    QRectF scritta;
+    std::optional<QRectF> taglio;
+    for (const CanvasOp& op : ops) {
+      if (op.kind == CanvasOp::Kind::clipRect && op.rect && op.rect->top() >= 0.79 * taglia.height())
+        taglio = op.rect;
+      if (op.kind == CanvasOp::Kind::drawPath && op.paint.color == kAccentoMacchine &&
+          op.path.boundingRect().top() >= 0.79 * taglia.height())
+        scritta = scritta.united(op.path.boundingRect());
+    }
+    ASSERT_FALSE(scritta.isEmpty()) << taglia.width();
+    EXPECT_GE(scritta.left(), 0.03 * taglia.width() - 1) << taglia.width();
+    EXPECT_LE(scritta.right(), 0.33 * taglia.width() + 1) << taglia.width();
+    EXPECT_LE(scritta.bottom(), 0.92 * taglia.height() + 1) << taglia.width();
+    if (taglio) {
+      EXPECT_TRUE(taglio->adjusted(-1, -1, 1, 1).contains(scritta)) << taglia.width() << ": no line cut off";
+    }
+  }
+  QRectF corto;
+  for (const CanvasOp& op : comandiDelPittore(
+           d.pittore(MacchinaScuola::bobine, {}, [](double) { return QStringLiteral("Ago giù"); }),
+           {kLargoMacchine, kAltoMacchine}))
+    if (op.kind == CanvasOp::Kind::drawPath && op.paint.color == kAccentoMacchine &&
+        op.path.boundingRect().top() >= 0.79 * kAltoMacchine)
+      corto = corto.united(op.path.boundingRect());
+  EXPECT_GT(corto.height(), 0.025 * kAltoMacchine) << "a short moment at its full size, 0.042 H";
 }
 
 TEST(TavoleMacchine, PhaseSelectionAndWrongMarkRepaintAndOnlyTheDrawnWordsAskForANewPainter) {
