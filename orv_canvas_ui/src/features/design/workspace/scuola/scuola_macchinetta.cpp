@@ -2,13 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
-#include <QTabletEvent>
 #include <QToolButton>
-#include <QTouchEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -71,10 +68,6 @@ QString _testoManca(MancanzaMissione manca, const MissioneMacchinetta& missione)
       return testoScuola(QStringLiteral("scuola_libro.macchinetta_veloce"));
   }
   return {};
-}
-
-std::int64_t tempoUs(const QInputEvent& e) {
-  return std::int64_t(e.timestamp()) * 1000;
 }
 
 }  // namespace
@@ -153,106 +146,13 @@ void _Scelta::paintEvent(QPaintEvent*) {
 
 _PelleMacchinetta::_PelleMacchinetta(std::shared_ptr<StatoMacchinetta> stato, std::uint32_t colore,
                                      Azioni azioni, QWidget* parent)
-    : QWidget(parent), stato_(stato), painter_(std::move(stato), colore), azioni_(std::move(azioni)) {
+    : FoglioUnPuntatore(std::move(azioni), parent), stato_(stato), painter_(std::move(stato), colore) {
   setObjectName(QStringLiteral("libro:macchinetta.foglio"));
-  setAttribute(Qt::WA_AcceptTouchEvents);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMinimumSize(160, 140);
   ascolto_ = ListenerSubscription(stato_->disegno, [this] { update(); });
 }
 
 _PelleMacchinetta::~_PelleMacchinetta() = default;
-
-bool _PelleMacchinetta::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: {
-      auto* touch = static_cast<QTouchEvent*>(event);
-      for (const QEventPoint& punto : touch->points()) {
-        const PointerEvent e{.pointer = punto.id(),
-                             .position = punto.position(),
-                             .timeStampUs = tempoUs(*touch),
-                             .kind = PointerDeviceKind::touch,
-                             .pressure = punto.pressure()};
-        if (punto.state() == QEventPoint::Pressed) {
-          if (azioni_.giu) azioni_.giu(e);
-        } else if (punto.state() == QEventPoint::Released) {
-          if (azioni_.su) azioni_.su(e);
-        } else if (punto.state() == QEventPoint::Updated) {
-          if (azioni_.muovi) azioni_.muovi(e);
-        }
-      }
-      event->accept();
-      return true;
-    }
-    case QEvent::TouchCancel: {
-      auto* touch = static_cast<QTouchEvent*>(event);
-      if (azioni_.annulla && touch->points().isEmpty()) azioni_.annulla(kOgniTocco);
-      for (const QEventPoint& punto : touch->points())
-        if (azioni_.annulla) azioni_.annulla(punto.id());
-      event->accept();
-      return true;
-    }
-    default:
-      return QWidget::event(event);
-  }
-}
-
-void _PelleMacchinetta::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !azioni_.giu) return;
-  azioni_.giu({.pointer = kMouse,
-               .position = event->position(),
-               .timeStampUs = tempoUs(*event),
-               .kind = PointerDeviceKind::mouse,
-               .pressure = event->points().isEmpty() ? 1.0 : event->point(0).pressure()});
-}
-
-void _PelleMacchinetta::mouseMoveEvent(QMouseEvent* event) {
-  if (!azioni_.muovi) return;
-  azioni_.muovi({.pointer = kMouse,
-                 .position = event->position(),
-                 .timeStampUs = tempoUs(*event),
-                 .kind = PointerDeviceKind::mouse,
-                 .pressure = event->points().isEmpty() ? 1.0 : event->point(0).pressure()});
-}
-
-void _PelleMacchinetta::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !azioni_.su) return;
-  azioni_.su({.pointer = kMouse,
-              .position = event->position(),
-              .timeStampUs = tempoUs(*event),
-              .kind = PointerDeviceKind::mouse,
-              .pressure = 0});
-}
-
-void _PelleMacchinetta::tabletEvent(QTabletEvent* event) {
-  const double xTilt = event->xTilt() * M_PI / 180;
-  const double yTilt = event->yTilt() * M_PI / 180;
-  const PointerEvent e{
-      .pointer = kPenna,
-      .position = event->position(),
-      .timeStampUs = tempoUs(*event),
-      .kind = event->pointerType() == QPointingDevice::PointerType::Eraser ? PointerDeviceKind::invertedStylus
-                                                                           : PointerDeviceKind::stylus,
-      .pressure = event->pressure(),
-      .tilt = std::hypot(xTilt, yTilt),
-      .orientation = xTilt == 0 && yTilt == 0 ? event->rotation() * M_PI / 180 : std::atan2(yTilt, xTilt)};
-  switch (event->type()) {
-    case QEvent::TabletPress:
-      if (azioni_.giu) azioni_.giu(e);
-      break;
-    case QEvent::TabletMove:
-      if (azioni_.muovi) azioni_.muovi(e);
-      break;
-    case QEvent::TabletRelease:
-      if (azioni_.su) azioni_.su(e);
-      break;
-    default:
-      break;
-  }
-  event->accept();
-}
 
 void _PelleMacchinetta::paintEvent(QPaintEvent*) {
   if (width() < 1 || height() < 1) return;
@@ -363,7 +263,7 @@ ScuolaMacchinetta::ScuolaMacchinetta(Ingressi ingressi, QWidget* parent)
                                  {.giu = [this](const PointerEvent& e) { _giu(e); },
                                   .muovi = [this](const PointerEvent& e) { _muovi(e); },
                                   .su = [this](const PointerEvent& e) { _su(e); },
-                                  .annulla = [this](int id) { _annulla(id); }},
+                                  .annulla = [this] { _annulla(); }},
                                  this);
   colonna->addWidget(pelle_, 1);
 
@@ -435,8 +335,6 @@ std::int64_t ScuolaMacchinetta::_adesso() const {
 }
 
 void ScuolaMacchinetta::_giu(const PointerEvent& e) {
-  if (puntatore_) return;
-  puntatore_ = e.pointer;
   posizione_ = ultima_ = e.position;
   lunghezza_ = 0;
   inizio_ = e.timeStampUs;
@@ -463,7 +361,7 @@ void ScuolaMacchinetta::_giu(const PointerEvent& e) {
 }
 
 void ScuolaMacchinetta::_muovi(const PointerEvent& e) {
-  if (puntatore_ != e.pointer || !stato_->vivo) return;
+  if (!stato_->vivo) return;
   lunghezza_ += std::hypot(e.position.x() - ultima_.x(), e.position.y() - ultima_.y());
   ultima_ = e.position;
   posizione_ += (e.position - posizione_) * 0.35;
@@ -479,8 +377,6 @@ void ScuolaMacchinetta::_muovi(const PointerEvent& e) {
 }
 
 void ScuolaMacchinetta::_su(const PointerEvent& e) {
-  if (puntatore_ != e.pointer) return;
-  puntatore_.reset();
   std::vector<MachineDot> colpi;
   const DrawStrokePtr& vivo = stato_->vivo;
   if (vivo && !vivo->points.empty() && pronti_.value()) {
@@ -495,12 +391,7 @@ void ScuolaMacchinetta::_su(const PointerEvent& e) {
     in_.progressi->segnaVoto(in_.pagina, *completata, 100);
 }
 
-void ScuolaMacchinetta::_annulla(int puntatore) {
-  if (!puntatore_) return;
-  const bool suoTocco = puntatore == _PelleMacchinetta::kOgniTocco &&
-                        *puntatore_ != _PelleMacchinetta::kMouse && *puntatore_ != _PelleMacchinetta::kPenna;
-  if (*puntatore_ != puntatore && !suoTocco) return;
-  puntatore_.reset();
+void ScuolaMacchinetta::_annulla() {
   stato_->annullaTratto();
 }
 

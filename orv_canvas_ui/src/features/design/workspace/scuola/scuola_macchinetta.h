@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_foglio_un_puntatore.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_macchinetta_stato.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_conti.h"
 #include "orv_design_core/src/painter_rules/tattoo_machine_sampler.h"
@@ -76,22 +77,11 @@ class _Scelta : public QAbstractButton {
 }  // namespace lezione
 
 // The practice skin: it paints the skin and the practice layer once into an image kept
-// until the layer changes, and over it the stroke being drawn; it reports every pointer
-// (the mouse is −1, a pen −3) with its time stamp and pressure.
-class _PelleMacchinetta : public QWidget {
+// until the layer changes, and over it the stroke being drawn; the one pointer drawing
+// reaches its pane with its time stamp and pressure.
+class _PelleMacchinetta : public FoglioUnPuntatore {
   Q_OBJECT
  public:
-  struct Azioni {
-    std::function<void(const PointerEvent&)> giu;
-    std::function<void(const PointerEvent&)> muovi;
-    std::function<void(const PointerEvent&)> su;
-    std::function<void(int)> annulla;
-  };
-  static constexpr int kMouse = -1;
-  static constexpr int kPenna = -3;
-  // A cancel that names no touch point cancels whichever finger draws.
-  static constexpr int kOgniTocco = -2;
-
   _PelleMacchinetta(std::shared_ptr<StatoMacchinetta> stato, std::uint32_t colore, Azioni azioni,
                     QWidget* parent = nullptr);
   ~_PelleMacchinetta() override;
@@ -100,17 +90,11 @@ class _PelleMacchinetta : public QWidget {
   int fondiDipinti() const { return fondiDipinti_; }
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void tabletEvent(QTabletEvent* event) override;
 
  private:
   std::shared_ptr<StatoMacchinetta> stato_;
   _PellePainter painter_;
-  Azioni azioni_;
   ListenerSubscription ascolto_;
   QImage fondo_;
   int versioneFondo_ = -1;
@@ -140,11 +124,11 @@ class ScuolaMacchinetta : public QWidget {
   ValueNotifier<bool>& pronti() { return pronti_; }
   _PelleMacchinetta* pelle() const { return pelle_; }
 
-  // Pointer capture of the skin, one pointer at a time.
+  // The stroke of the skin's one pointer.
   void _giu(const PointerEvent& e);
   void _muovi(const PointerEvent& e);
   void _su(const PointerEvent& e);
-  void _annulla(int puntatore);
+  void _annulla();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -159,7 +143,6 @@ class ScuolaMacchinetta : public QWidget {
   TattooMachineSampler campionatore_;
   std::vector<MachineDot> colpi_;
   ValueNotifier<bool> pronti_{false};
-  std::optional<int> puntatore_;
   QPointF posizione_;
   QPointF ultima_;
   double lunghezza_ = 0;

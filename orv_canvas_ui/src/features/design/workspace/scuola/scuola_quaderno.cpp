@@ -3,12 +3,10 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTouchEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -211,10 +209,20 @@ void StatoQuaderno::dispose() {
   ChangeNotifier::dispose();
 }
 
-FoglioDaDisegnare::FoglioDaDisegnare(Azioni azioni, QWidget* parent)
-    : QWidget(parent), azioni_(std::move(azioni)) {
-  setAttribute(Qt::WA_AcceptTouchEvents);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+FoglioDaDisegnare::FoglioDaDisegnare(Tratto tratto, QWidget* parent)
+    : FoglioUnPuntatore({.prende = [this](QPointF posizione) { return quadrato().contains(posizione); },
+                         .giu =
+                             [this](const PointerEvent& e) {
+                               if (tratto_.inizia) tratto_.inizia(puntoDi(e.position));
+                             },
+                         .muovi =
+                             [this](const PointerEvent& e) {
+                               if (tratto_.aggiungi) tratto_.aggiungi(puntoDi(e.position));
+                             },
+                         .su = [this](const PointerEvent&) { finisci(); },
+                         .annulla = [this] { finisci(); }},
+                        parent),
+      tratto_(std::move(tratto)) {
   setMinimumSize(120, 120);
 }
 
@@ -234,62 +242,6 @@ QPointF FoglioDaDisegnare::puntoDi(QPointF posizione) const {
   if (q.width() <= 0) return {0, 0};
   return {std::clamp((posizione.x() - q.left()) / q.width(), 0.0, 1.0),
           std::clamp((posizione.y() - q.top()) / q.height(), 0.0, 1.0)};
-}
-
-void FoglioDaDisegnare::giu(int id, QPointF posizione) {
-  if (seguito_ || !quadrato().contains(posizione)) return;
-  seguito_ = id;
-  if (azioni_.inizia) azioni_.inizia(puntoDi(posizione));
-}
-
-void FoglioDaDisegnare::muovi(int id, QPointF posizione) {
-  if (seguito_ != id) return;
-  if (azioni_.aggiungi) azioni_.aggiungi(puntoDi(posizione));
-}
-
-void FoglioDaDisegnare::su(int id) {
-  if (seguito_ != id) return;
-  seguito_.reset();
-  if (azioni_.finisci) azioni_.finisci();
-}
-
-bool FoglioDaDisegnare::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: {
-      auto* touch = static_cast<QTouchEvent*>(event);
-      for (const QEventPoint& punto : touch->points()) {
-        if (punto.state() == QEventPoint::Pressed) {
-          giu(punto.id(), punto.position());
-        } else if (punto.state() == QEventPoint::Released) {
-          su(punto.id());
-        } else if (punto.state() == QEventPoint::Updated) {
-          muovi(punto.id(), punto.position());
-        }
-      }
-      event->accept();
-      return true;
-    }
-    case QEvent::TouchCancel:
-      if (seguito_) su(*seguito_);
-      event->accept();
-      return true;
-    default:
-      return QWidget::event(event);
-  }
-}
-
-void FoglioDaDisegnare::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) giu(kMouse, event->position());
-}
-
-void FoglioDaDisegnare::mouseMoveEvent(QMouseEvent* event) {
-  muovi(kMouse, event->position());
-}
-
-void FoglioDaDisegnare::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) su(kMouse);
 }
 
 void FoglioDaDisegnare::paintEvent(QPaintEvent*) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_foglio_painter.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_foglio_un_puntatore.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno_dati.h"
 #include "platform/src/base/alive_token.h"
 #include "platform/src/base/change_notifier.h"
@@ -87,23 +88,23 @@ class StatoQuaderno : public ChangeNotifier {
   AliveFlag alive_;
 };
 
-// The square sheet the learner draws on: the largest centred square of the widget, with
-// rounded corners. One pointer draws at a time; positions become unit points clamped to
-// the sheet.
 // A 36-px glyph button of the course's sheets, with its tooltip from the string table.
 QToolButton* bottoneIconaScuola(const QString& nome, const QString& glifo, const QString& chiaveSuggerimento,
                                 QWidget* parent);
 
-class FoglioDaDisegnare : public QWidget {
+// The square sheet the learner draws on: the largest centred square of the widget, with
+// rounded corners. One pointer draws at a time, from a press on the square; positions
+// become unit points clamped to the sheet, and a cancelled stroke is kept as it is.
+class FoglioDaDisegnare : public FoglioUnPuntatore {
   Q_OBJECT
  public:
-  struct Azioni {
+  struct Tratto {
     std::function<void(QPointF)> inizia;
     std::function<void(QPointF)> aggiungi;
     std::function<void()> finisci;
   };
 
-  explicit FoglioDaDisegnare(Azioni azioni, QWidget* parent = nullptr);
+  explicit FoglioDaDisegnare(Tratto tratto, QWidget* parent = nullptr);
 
   // Paints again only when the new painter says so.
   void mostra(FoglioPainter painter);
@@ -113,21 +114,15 @@ class FoglioDaDisegnare : public QWidget {
   int ridisegni() const { return ridisegni_; }
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  static constexpr int kMouse = -1;
-  void giu(int id, QPointF posizione);
-  void muovi(int id, QPointF posizione);
-  void su(int id);
+  void finisci() const {
+    if (tratto_.finisci) tratto_.finisci();
+  }
 
-  Azioni azioni_;
+  Tratto tratto_;
   std::optional<FoglioPainter> painter_;
-  std::optional<int> seguito_;
   int ridisegni_ = 0;
 };
 

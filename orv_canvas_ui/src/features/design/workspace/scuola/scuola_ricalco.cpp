@@ -2,14 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
-#include <QTouchEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -33,10 +31,9 @@ void dueRigheRicalco(QLabel& label) {
 
 }  // namespace
 
-_FoglioRicalco::_FoglioRicalco(Azioni azioni, QWidget* parent) : QWidget(parent), azioni_(std::move(azioni)) {
+_FoglioRicalco::_FoglioRicalco(Azioni azioni, std::function<void()> ridimensiona, QWidget* parent)
+    : FoglioUnPuntatore(std::move(azioni), parent), ridimensiona_(std::move(ridimensiona)) {
   setObjectName(QStringLiteral("libro:ricalco.foglio"));
-  setAttribute(Qt::WA_AcceptTouchEvents);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMinimumSize(120, 120);
 }
 
@@ -46,52 +43,9 @@ void _FoglioRicalco::mostra(_RicalcoPainter painter) {
   if (ridipingi) update();
 }
 
-bool _FoglioRicalco::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd: {
-      auto* touch = static_cast<QTouchEvent*>(event);
-      for (const QEventPoint& punto : touch->points()) {
-        if (punto.state() == QEventPoint::Pressed) {
-          if (azioni_.giu) azioni_.giu(punto.id(), punto.position());
-        } else if (punto.state() == QEventPoint::Released) {
-          if (azioni_.su) azioni_.su(punto.id());
-        } else if (punto.state() == QEventPoint::Updated) {
-          if (azioni_.muovi) azioni_.muovi(punto.id(), punto.position());
-        }
-      }
-      event->accept();
-      return true;
-    }
-    case QEvent::TouchCancel: {
-      auto* touch = static_cast<QTouchEvent*>(event);
-      if (azioni_.annulla && touch->points().isEmpty()) azioni_.annulla(kOgniTocco);
-      for (const QEventPoint& punto : touch->points())
-        if (azioni_.annulla) azioni_.annulla(punto.id());
-      event->accept();
-      return true;
-    }
-    default:
-      return QWidget::event(event);
-  }
-}
-
-void _FoglioRicalco::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && azioni_.giu) azioni_.giu(kMouse, event->position());
-}
-
-void _FoglioRicalco::mouseMoveEvent(QMouseEvent* event) {
-  if (azioni_.muovi) azioni_.muovi(kMouse, event->position());
-}
-
-void _FoglioRicalco::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && azioni_.su) azioni_.su(kMouse);
-}
-
 void _FoglioRicalco::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (azioni_.ridimensiona) azioni_.ridimensiona();
+  if (ridimensiona_) ridimensiona_();
 }
 
 void _FoglioRicalco::paintEvent(QPaintEvent*) {
@@ -190,12 +144,11 @@ ScuolaRicalco::ScuolaRicalco(Ingressi ingressi, QWidget* parent)
   colonna->addWidget(titolo_);
   colonna->addWidget(consegna_);
 
-  foglio_ = new _FoglioRicalco({.giu = [this](int id, QPointF p) { giu(id, p); },
-                                .muovi = [this](int id, QPointF p) { muovi(id, p); },
-                                .su = [this](int id) { su(id); },
-                                .annulla = [this](int id) { annulla(id); },
-                                .ridimensiona = [this] { aggiorna(); }},
-                               this);
+  foglio_ = new _FoglioRicalco(
+      {.giu = [this](const PointerEvent& e) { giu(e.position); },
+       .muovi = [this](const PointerEvent& e) { muovi(e.position); },
+       .su = [this](const PointerEvent&) { su(); }},
+      [this] { aggiorna(); }, this);
   colonna->addWidget(foglio_, 1);
   foglioLibero_ = new FoglioLibero(*libero_, this);
   colonna->addWidget(foglioLibero_, 1);
@@ -304,28 +257,18 @@ const std::shared_ptr<const std::vector<TrattoPx>>& ScuolaRicalco::guideInPixel(
   return guide_;
 }
 
-void ScuolaRicalco::giu(int id, QPointF punto) {
-  if (puntatore_) return;
-  puntatore_ = id;
+void ScuolaRicalco::giu(QPointF punto) {
   ricalco_.inizia(punto);
 }
 
-void ScuolaRicalco::muovi(int id, QPointF punto) {
-  if (puntatore_ == id) ricalco_.aggiungi(punto);
+void ScuolaRicalco::muovi(QPointF punto) {
+  ricalco_.aggiungi(punto);
 }
 
-void ScuolaRicalco::su(int id) {
-  if (puntatore_ != id) return;
-  puntatore_.reset();
+void ScuolaRicalco::su() {
   ricalco_.valuta(*guideInPixel(), std::min(foglio_->width(), foglio_->height()));
   if (const std::optional<EsitoRicalco>& esito = ricalco_.esito())
     _segnaVoto(ricalco_.indice(), esito->voto());
-}
-
-void ScuolaRicalco::annulla(int id) {
-  if (puntatore_ == id ||
-      (puntatore_ && id == _FoglioRicalco::kOgniTocco && *puntatore_ != _FoglioRicalco::kMouse))
-    puntatore_.reset();
 }
 
 void ScuolaRicalco::aggiorna() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_disegno_libero.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_foglio_un_puntatore.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_conti.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_esito.h"
@@ -33,38 +34,23 @@ class StatoProgressi;
 struct ProgressoPagina;
 
 // The sheet of a tracing: it paints the guides under the ink clipped to a rounded
-// rectangle and reports every pointer (the mouse is id −1) to its pane.
-class _FoglioRicalco : public QWidget {
+// rectangle, its one pointer drawing for its pane.
+class _FoglioRicalco : public FoglioUnPuntatore {
   Q_OBJECT
  public:
-  struct Azioni {
-    std::function<void(int, QPointF)> giu;
-    std::function<void(int, QPointF)> muovi;
-    std::function<void(int)> su;
-    std::function<void(int)> annulla;
-    // The guides follow the sheet's size.
-    std::function<void()> ridimensiona;
-  };
-  static constexpr int kMouse = -1;
-  // A cancel that names no touch point cancels whichever finger draws.
-  static constexpr int kOgniTocco = -2;
-
-  explicit _FoglioRicalco(Azioni azioni, QWidget* parent = nullptr);
+  // The guides follow the sheet's size through `ridimensiona`.
+  _FoglioRicalco(Azioni azioni, std::function<void()> ridimensiona, QWidget* parent = nullptr);
 
   // Paints again only when the new painter says so.
   void mostra(_RicalcoPainter painter);
   int ridisegni() const { return ridisegni_; }
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  Azioni azioni_;
+  std::function<void()> ridimensiona_;
   std::optional<_RicalcoPainter> painter_;
   int ridisegni_ = 0;
 };
@@ -111,11 +97,10 @@ class ScuolaRicalco : public QWidget {
   bool suLibero() const { return _conLibero() && ricalco_.indice() == numeroEsercizi(); }
   int numeroEsercizi() const { return static_cast<int>(ingressi_.esercizi.size()); }
 
-  // Pointer capture of the sheet, one pointer at a time.
-  void giu(int id, QPointF punto);
-  void muovi(int id, QPointF punto);
-  void su(int id);
-  void annulla(int id);
+  // The stroke of the sheet's one pointer; a cancelled one stays and waits for the next end.
+  void giu(QPointF punto);
+  void muovi(QPointF punto);
+  void su();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -129,7 +114,6 @@ class ScuolaRicalco : public QWidget {
 
   Ingressi ingressi_;
   _StatoRicalco ricalco_;
-  std::optional<int> puntatore_;
   std::shared_ptr<const std::vector<TrattoPx>> guide_;
   int guideIndice_ = -1;
   QSize guideTaglia_;
