@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -75,6 +76,17 @@ uint32_t rounded(__m128 v) {
 }
 #endif
 
+#ifdef ORV_RASTER_SSE2
+// Four texels spread to lanes blended at (fx, fy): per channel top = a (1 - fx) + b fx,
+// bottom = c (1 - fx) + d fx, then top (1 - fy) + bottom fy, rounded.
+[[gnu::always_inline]] inline uint32_t blendedLanes(const __m128 t[4], float fx, float fy) {
+  const __m128 gx = _mm_set1_ps(1 - fx), wx = _mm_set1_ps(fx);
+  const __m128 top = _mm_add_ps(_mm_mul_ps(t[0], gx), _mm_mul_ps(t[1], wx));
+  const __m128 bottom = _mm_add_ps(_mm_mul_ps(t[2], gx), _mm_mul_ps(t[3], wx));
+  return rounded(_mm_add_ps(_mm_mul_ps(top, _mm_set1_ps(1 - fy)), _mm_mul_ps(bottom, _mm_set1_ps(fy))));
+}
+#endif
+
 [[gnu::always_inline]] inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx,
                                                  float fy) {
   // Four equal texels: every channel's weighted sum stays within a few float steps of the
@@ -82,10 +94,8 @@ uint32_t rounded(__m128 v) {
   if (a == b && a == c && a == d) return a;
 #ifdef ORV_RASTER_SSE2
   // The same float steps as below, four channels at once.
-  const __m128 gx = _mm_set1_ps(1 - fx), wx = _mm_set1_ps(fx);
-  const __m128 top = _mm_add_ps(_mm_mul_ps(lanes(a), gx), _mm_mul_ps(lanes(b), wx));
-  const __m128 bottom = _mm_add_ps(_mm_mul_ps(lanes(c), gx), _mm_mul_ps(lanes(d), wx));
-  return rounded(_mm_add_ps(_mm_mul_ps(top, _mm_set1_ps(1 - fy)), _mm_mul_ps(bottom, _mm_set1_ps(fy))));
+  const __m128 t[4] = {lanes(a), lanes(b), lanes(c), lanes(d)};
+  return blendedLanes(t, fx, fy);
 #else
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -117,6 +127,75 @@ uint32_t rounded(__m128 v) {
   return lerpPixel(t.texel(ix, iy, tileX, tileY), t.texel(ix + 1, iy, tileX, tileY),
                    t.texel(ix, iy + 1, tileX, tileY), t.texel(ix + 1, iy + 1, tileX, tileY), fx, fy);
 }
+
+#ifdef ORV_RASTER_SSE2
+// The four texels under the last smooth read, spread to lanes: neighbouring pixels of a
+// magnified texture read the same four, so they are fetched and spread once for them all.
+struct TexelQuad {
+  int ix = std::numeric_limits<int>::min();
+  int iy = std::numeric_limits<int>::min();
+  bool equal = false;  // four equal texels: that texel is the read
+  uint32_t first = 0;
+  __m128 lanes4[4];
+
+  void fetch(const TexelReader& t, int x, int y, CanvasTileMode tileX, CanvasTileMode tileY) {
+    ix = x;
+    iy = y;
+    uint32_t q[4];
+    // Inside the texture every tile mode reads the texel itself.
+    if (x >= 0 && y >= 0 && x + 1 < t.width && y + 1 < t.height) {
+      q[0] = t.at(x, y);
+      q[1] = t.at(x + 1, y);
+      q[2] = t.at(x, y + 1);
+      q[3] = t.at(x + 1, y + 1);
+    } else {
+      q[0] = t.texel(x, y, tileX, tileY);
+      q[1] = t.texel(x + 1, y, tileX, tileY);
+      q[2] = t.texel(x, y + 1, tileX, tileY);
+      q[3] = t.texel(x + 1, y + 1, tileX, tileY);
+    }
+    first = q[0];
+    equal = q[0] == q[1] && q[0] == q[2] && q[0] == q[3];
+    for (int k = 0; k < 4; ++k) lanes4[k] = lanes(q[k]);
+  }
+};
+
+// Two smooth reads at once, one per lane, for a texture that is not repeated (a repeat goes
+// through sampled()): the same steps as sampled() takes for each, to the bit. Only the lanes
+// set in `which` are read.
+[[gnu::always_inline]] inline void sampledTwice(const TexelReader& t, __m128d u, __m128d v,
+                                                CanvasTileMode tileX, CanvasTileMode tileY, TexelQuad& quad,
+                                                int which, uint32_t out[2]) {
+  const __m128d zero = _mm_setzero_pd(), half = _mm_set1_pd(0.5), one = _mm_set1_pd(1.0);
+  // Finite: x - x is 0, not a NaN.
+  const int finite =
+      _mm_movemask_pd(_mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(u, u), zero), _mm_cmpeq_pd(_mm_sub_pd(v, v), zero)));
+  // near(): std::clamp to [-2, size + 2], which for a finite value is max then min.
+  u = _mm_min_pd(_mm_max_pd(u, _mm_set1_pd(-2.0)), _mm_set1_pd(t.width + 2.0));
+  v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-2.0)), _mm_set1_pd(t.height + 2.0));
+  const __m128d fu = _mm_sub_pd(u, half), fv = _mm_sub_pd(v, half);
+  // floor() of values well within an int: truncated, less one where that rose above.
+  const __m128i tu = _mm_cvttpd_epi32(fu), tv = _mm_cvttpd_epi32(fv);
+  __m128d bx = _mm_cvtepi32_pd(tu), by = _mm_cvtepi32_pd(tv);
+  bx = _mm_sub_pd(bx, _mm_and_pd(_mm_cmpgt_pd(bx, fu), one));
+  by = _mm_sub_pd(by, _mm_and_pd(_mm_cmpgt_pd(by, fv), one));
+  alignas(16) int ix[4], iy[4];
+  alignas(16) float fx[4], fy[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(ix), _mm_cvttpd_epi32(bx));
+  _mm_store_si128(reinterpret_cast<__m128i*>(iy), _mm_cvttpd_epi32(by));
+  _mm_store_ps(fx, _mm_cvtpd_ps(_mm_sub_pd(fu, bx)));
+  _mm_store_ps(fy, _mm_cvtpd_ps(_mm_sub_pd(fv, by)));
+  for (int k = 0; k < 2; ++k) {
+    if (!(which & (1 << k))) continue;
+    if (!(finite & (1 << k))) {
+      out[k] = 0;
+      continue;
+    }
+    if (ix[k] != quad.ix || iy[k] != quad.iy) quad.fetch(t, ix[k], iy[k], tileX, tileY);
+    out[k] = quad.equal ? quad.first : blendedLanes(quad.lanes4, fx[k], fy[k]);
+  }
+}
+#endif
 
 uint32_t scaledPixel(uint32_t p, float opacity) {
   if (opacity >= 1.0f) return p;
@@ -177,8 +256,9 @@ struct EdgeRow {
 };
 
 // Where the line of edge a→b crosses each pixel row, to narrow a row to the columns that may
-// lie inside it: the crossing is widened far past the rounding of the exact test, which still
-// decides every pixel of the narrowed span.
+// lie inside it: the crossing is widened by a 64th of a pixel and by a billionth of the
+// magnitudes in play, a million times the rounding of the exact test, which still decides
+// every pixel of the narrowed span (a wider margin only tests more pixels that lie outside).
 struct EdgeSpan {
   double ax = 0, ay = 0, slope = 0;
   bool bounds = false;  // false: a level (or broken) edge narrows no row
@@ -196,7 +276,7 @@ struct EdgeSpan {
   void narrow(double py, double widest, double& lo, double& hi) const {
     if (!bounds) return;
     const double across = slope * (py - ay);
-    const double margin = 2 + 1e-9 * (std::abs(across) + std::abs(ax) + widest);
+    const double margin = 1.0 / 64 + 1e-9 * (std::abs(across) + std::abs(ax) + widest);
     const double crossing = ax + across;
     if (!std::isfinite(crossing) || !std::isfinite(margin)) return;
     // Inside means dy * (px - ax) <= dx * (py - ay), px = x + 0.5.
@@ -257,9 +337,48 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
                          std::equal(col[0].c, col[0].c + 4, col[2].c);
   const bool modulates = src.coloured && !(oneColour && std::all_of(col[0].c, col[0].c + 4,
                                                                     [](float v) { return v == 255.0f; }));
+  // One covered pixel laid from its weights (and, with a texture, its texel).
+  const auto lay = [&](uint32_t& pixel, double b0, double b1, double b2, uint32_t texel) {
+    float c[4];
+    if (oneColour) {
+      std::copy(col[0].c, col[0].c + 4, c);
+    } else if (src.coloured) {
+      for (int k = 0; k < 4; ++k) {
+        c[k] = float(b0 * col[0].c[k] + b1 * col[1].c[k] + b2 * col[2].c[k]);
+      }
+    }
+    uint32_t s;
+    if (src.texture) {
+      s = modulates ? modulated(texel, c) : texel;
+    } else {
+      s = src.coloured ? packed(c) : packed(col[0].c);
+    }
+    s = scaledPixel(s, src.opacity);
+    // An opaque pixel replaces the target's and a clear one leaves it: neither reads it.
+    const uint32_t alpha = s >> 24;
+    if (alpha == 255) {
+      pixel = s;
+    } else if (alpha != 0) {
+      pixel = compositePixel(CanvasBlendMode::srcOver, s, pixel);
+    }
+  };
 #ifdef ORV_RASTER_SSE2
-  const __m128d uvLanes[3] = {_mm_set_pd(uv[0].y(), uv[0].x()), _mm_set_pd(uv[1].y(), uv[1].x()),
-                              _mm_set_pd(uv[2].y(), uv[2].x())};
+  // Two pixels of a row at a time, one per lane: each lane takes the same IEEE operations in
+  // the same order as one pixel alone would, so the weights, the coverage and the texture
+  // coordinates are the same to the bit.
+  const __m128d zero = _mm_setzero_pd();
+  const __m128d areaLanes = _mm_set1_pd(area);
+  const __m128d centres = _mm_setr_pd(0.5, 1.5);
+  const __m128d both = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  const __m128d firstOnly = _mm_castsi128_pd(_mm_set_epi64x(0, -1));
+  __m128d topLeftLanes[3];
+  for (int i = 0; i < 3; ++i) topLeftLanes[i] = topLeft[i] ? both : zero;
+  const __m128d uLanes[3] = {_mm_set1_pd(uv[0].x()), _mm_set1_pd(uv[1].x()), _mm_set1_pd(uv[2].x())};
+  const __m128d vLanes[3] = {_mm_set1_pd(uv[0].y()), _mm_set1_pd(uv[1].y()), _mm_set1_pd(uv[2].y())};
+  // Smooth reads of a texture that is not repeated go two at a time.
+  const bool pairedReads = src.texture && src.bilinear && src.tileX != CanvasTileMode::repeat &&
+                           src.tileY != CanvasTileMode::repeat;
+  TexelQuad quad;
 #endif
   for (int y = y0; y <= y1; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine);
@@ -270,14 +389,74 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
     // lo and hi lie within [x0, x1]: columns from floor(lo) to floor(hi) hold every inside pixel.
     const int first = static_cast<int>(std::floor(lo)), last = static_cast<int>(std::floor(hi));
     // edge(a, b, px, py) with its row's half taken once: the same operations in the same order.
-    const EdgeRow e0(p[1], p[2], py), e1(p[2], p[0], py), e2(p[0], p[1], py);
+    const EdgeRow e[3] = {EdgeRow(p[1], p[2], py), EdgeRow(p[2], p[0], py), EdgeRow(p[0], p[1], py)};
+#ifdef ORV_RASTER_SSE2
+    __m128d across[3], dy[3], ax[3];
+    for (int i = 0; i < 3; ++i) {
+      across[i] = _mm_set1_pd(e[i].across);
+      dy[i] = _mm_set1_pd(e[i].dy);
+      ax[i] = _mm_set1_pd(e[i].ax);
+    }
+    for (int x = first; x <= last; x += 2) {
+      // Pixel centres x + 0.5 and x + 1.5: exact, as x + 1 + 0.5 is.
+      const __m128d px = _mm_add_pd(_mm_set1_pd(double(x)), centres);
+      __m128d w[3];
+      __m128d inside = x < last ? both : firstOnly;
+      for (int i = 0; i < 3; ++i) {
+        w[i] = _mm_sub_pd(across[i], _mm_mul_pd(dy[i], _mm_sub_pd(px, ax[i])));
+        const __m128d in =
+            _mm_or_pd(_mm_cmpgt_pd(w[i], zero), _mm_and_pd(_mm_cmpeq_pd(w[i], zero), topLeftLanes[i]));
+        inside = _mm_and_pd(inside, in);
+      }
+      const int lanes = _mm_movemask_pd(inside);
+      if (lanes == 0) continue;
+      if (src.covers) {
+        if (((lanes & 1) && row[x] != 0) || ((lanes & 2) && row[x + 1] != 0)) {
+          src.covers->store(true, std::memory_order_relaxed);
+          return;
+        }
+        continue;
+      }
+      if (src.erase) {
+        if (lanes & 1) row[x] = 0;
+        if (lanes & 2) row[x + 1] = 0;
+        continue;
+      }
+      alignas(16) double b[3][2];
+      __m128d bl[3];
+      for (int i = 0; i < 3; ++i) {
+        bl[i] = _mm_div_pd(w[i], areaLanes);
+        _mm_store_pd(b[i], bl[i]);
+      }
+      uint32_t texels[2] = {0, 0};
+      if (src.texture) {
+        // u = b0 u0 + b1 u1 + b2 u2, summed left to right, and v alike.
+        const __m128d u = _mm_add_pd(_mm_add_pd(_mm_mul_pd(bl[0], uLanes[0]), _mm_mul_pd(bl[1], uLanes[1])),
+                                     _mm_mul_pd(bl[2], uLanes[2]));
+        const __m128d v = _mm_add_pd(_mm_add_pd(_mm_mul_pd(bl[0], vLanes[0]), _mm_mul_pd(bl[1], vLanes[1])),
+                                     _mm_mul_pd(bl[2], vLanes[2]));
+        if (pairedReads) {
+          sampledTwice(*src.texture, u, v, src.tileX, src.tileY, quad, lanes, texels);
+        } else {
+          alignas(16) double us[2], vs[2];
+          _mm_store_pd(us, u);
+          _mm_store_pd(vs, v);
+          for (int k = 0; k < 2; ++k)
+            if (lanes & (1 << k))
+              texels[k] = sampled(*src.texture, us[k], vs[k], src.bilinear, src.tileX, src.tileY);
+        }
+      }
+      for (int k = 0; k < 2; ++k)
+        if (lanes & (1 << k)) lay(row[x + k], b[0][k], b[1][k], b[2][k], texels[k]);
+    }
+#else
     for (int x = first; x <= last; ++x) {
       const double px = x + 0.5;
-      const double w0 = e0.at(px);
+      const double w0 = e[0].at(px);
       if (!(w0 > 0 || (w0 == 0 && topLeft[0]))) continue;
-      const double w1 = e1.at(px);
+      const double w1 = e[1].at(px);
       if (!(w1 > 0 || (w1 == 0 && topLeft[1]))) continue;
-      const double w2 = e2.at(px);
+      const double w2 = e[2].at(px);
       if (!(w2 > 0 || (w2 == 0 && topLeft[2]))) continue;
       if (src.covers) {
         if (row[x] != 0) {
@@ -290,49 +469,16 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
         row[x] = 0;
         continue;
       }
-#ifdef ORV_RASTER_SSE2
-      // The first two weights' divisions in two lanes at once: the same IEEE divisions.
-      alignas(16) double b01[2];
-      _mm_store_pd(b01, _mm_div_pd(_mm_set_pd(w1, w0), _mm_set1_pd(area)));
-      const double b0 = b01[0], b1 = b01[1], b2 = w2 / area;
-#else
       const double b0 = w0 / area, b1 = w1 / area, b2 = w2 / area;
-#endif
-      float c[4];
-      if (oneColour) {
-        std::copy(col[0].c, col[0].c + 4, c);
-      } else if (src.coloured) {
-        for (int k = 0; k < 4; ++k) {
-          c[k] = float(b0 * col[0].c[k] + b1 * col[1].c[k] + b2 * col[2].c[k]);
-        }
-      }
-      uint32_t s;
+      uint32_t texel = 0;
       if (src.texture) {
-#ifdef ORV_RASTER_SSE2
-        // u and v in two lanes: per lane the same products and sums in the same order.
-        alignas(16) double t[2];
-        _mm_store_pd(t, _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(b0), uvLanes[0]),
-                                              _mm_mul_pd(_mm_set1_pd(b1), uvLanes[1])),
-                                   _mm_mul_pd(_mm_set1_pd(b2), uvLanes[2])));
-        const double u = t[0], v = t[1];
-#else
         const double u = b0 * uv[0].x() + b1 * uv[1].x() + b2 * uv[2].x();
         const double v = b0 * uv[0].y() + b1 * uv[1].y() + b2 * uv[2].y();
-#endif
-        s = sampled(*src.texture, u, v, src.bilinear, src.tileX, src.tileY);
-        if (modulates) s = modulated(s, c);
-      } else {
-        s = src.coloured ? packed(c) : packed(col[0].c);
+        texel = sampled(*src.texture, u, v, src.bilinear, src.tileX, src.tileY);
       }
-      s = scaledPixel(s, src.opacity);
-      // An opaque pixel replaces the target's and a clear one leaves it: neither reads it.
-      const uint32_t alpha = s >> 24;
-      if (alpha == 255) {
-        row[x] = s;
-      } else if (alpha != 0) {
-        row[x] = compositePixel(CanvasBlendMode::srcOver, s, row[x]);
-      }
+      lay(row[x], b0, b1, b2, texel);
     }
+#endif
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <array>
+#include <cmath>
+#include <random>
 
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
@@ -169,6 +172,94 @@ TEST(VertexMesh, AMeshSharedOutByRowsDrawsWhatEachRowDrawnAloneGives) {
     ASSERT_NE(intera, sotto) << fitta;
     EXPECT_EQ(intera, perRighe) << fitta;
   }
+}
+
+// A pixel is covered exactly when its centre lies inside a triangle, or on an edge that is a
+// top or a left one. Corners on a grid of eighths let exact integer sums judge every pixel of
+// triangles of every size, slant and winding, and of two triangles sharing an edge.
+TEST(VertexMesh, APixelIsCoveredWhenItsCentreLiesInsideByTheTopLeftRule) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> anywhere(-40, 8 * 70), near(-60, 60);
+  // Twice the signed area of (a, b, c) in sixty-fourths, positive counter-clockwise on screen.
+  const auto cross = [](QPoint a, QPoint b, QPoint c) {
+    return std::int64_t(b.x() - a.x()) * (c.y() - a.y()) - std::int64_t(b.y() - a.y()) * (c.x() - a.x());
+  };
+  const auto topLeft = [](QPoint a, QPoint b) { return (b.y() == a.y() && b.x() < a.x()) || b.y() > a.y(); };
+  for (int caso = 0; caso < 400; ++caso) {
+    std::array<QPoint, 4> v;  // in eighths of a pixel
+    for (QPoint& q : v) q = QPoint(anywhere(rng), anywhere(rng));
+    if (caso % 2 == 0)
+      for (int k = 1; k < 4; ++k) v[k] = v[0] + QPoint(near(rng), near(rng));
+    if (caso % 5 == 0) v[2].setY(v[1].y());  // a level edge
+    CanvasVertices mesh;
+    for (const QPoint q : v) mesh.positions.emplace_back(q.x() / 8.0, q.y() / 8.0);
+    // The second triangle lies across the edge 0-1 from the first.
+    mesh.indices = {0, 1, 2, 1, 0, 3};
+    QImage out = pieno(64, 64, 0);
+    rasteriseTexturedTriangles(out, QTransform(), mesh, QImage(), false, 0.5f);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const QPoint centre(8 * x + 4, 8 * y + 4);
+        int covers = 0;
+        for (const std::array<int, 3> t : {std::array{0, 1, 2}, std::array{1, 0, 3}}) {
+          QPoint a = v[t[0]], b = v[t[1]], c = v[t[2]];
+          const std::int64_t area = cross(a, b, c);
+          if (area == 0) continue;
+          if (area < 0) std::swap(b, c);
+          const auto in = [&](QPoint e, QPoint f) {
+            const std::int64_t w = cross(e, f, centre);
+            return w > 0 || (w == 0 && topLeft(e, f));
+          };
+          covers += in(b, c) && in(c, a) && in(a, b);
+        }
+        // Half-opaque black, and that twice over where the second triangle overlaps the first.
+        const int expected[3] = {0, 128, 192};
+        ASSERT_EQ(qAlpha(out.pixel(x, y)), expected[covers]) << caso << " at " << x << ',' << y;
+      }
+  }
+}
+
+// Drawn whole, a row's pixels go two at a time and neighbours share their texel reads; each
+// column drawn alone gives the same pixels, with smooth and plain sampling, every tile mode,
+// corner colours or none, and a corner whose texture coordinate is not a number.
+TEST(VertexMesh, AMeshDrawnWholeGivesWhatEachColumnDrawnAloneGives) {
+  QImage texture(6, 5, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x)
+      texture.setPixel(x, y,
+                       x < 2 && y < 2 ? 0xFF4080C0u : qPremultiply(qRgba(x * 40, y * 50, 200, 90 + 30 * x)));
+  CanvasVertices grid;
+  constexpr int kCells = 7;
+  for (int i = 0; i <= kCells; ++i)
+    for (int j = 0; j <= kCells; ++j) {
+      // Magnified about ten times, reaching a texel and a half past every edge.
+      grid.positions.emplace_back(j * 13.7 + 0.3 * i, i * 11.9 + 0.2 * j);
+      grid.texCoords.emplace_back(-1.5 + j * 9.0 / kCells, -1.5 + i * 8.0 / kCells);
+      grid.colors.push_back(qRgba(255, 120 + 15 * i, 255 - 20 * j, 160 + 10 * j));
+    }
+  for (int i = 0; i < kCells; ++i)
+    for (int j = 0; j < kCells; ++j) {
+      const int a = i * (kCells + 1) + j;
+      grid.indices.insert(grid.indices.end(), {a, a + 1, a + kCells + 2, a, a + kCells + 2, a + kCells + 1});
+    }
+  grid.texCoords[3] = QPointF(std::nan(""), 1);
+  for (const CanvasTileMode mode : {CanvasTileMode::clamp, CanvasTileMode::decal, CanvasTileMode::repeat})
+    for (const bool smooth : {true, false})
+      for (const bool coloured : {false, true}) {
+        CanvasVertices mesh = grid;
+        mesh.tileX = mode;
+        mesh.tileY = mode == CanvasTileMode::repeat ? CanvasTileMode::clamp : mode;
+        if (!coloured) mesh.colors.clear();
+        const QImage sotto = pieno(100, 88, 0xFF203040);
+        QImage whole = sotto;
+        rasteriseTexturedTriangles(whole, QTransform(), mesh, texture, smooth, 1.0f);
+        QImage perColumn = sotto;
+        for (int x = 0; x < perColumn.width(); ++x)
+          rasteriseTexturedTriangles(perColumn, QTransform(), mesh, texture, smooth, 1.0f,
+                                     QRect(x, 0, 1, 88));
+        ASSERT_NE(whole, sotto);
+        EXPECT_EQ(whole, perColumn) << int(mode) << smooth << coloured;
+      }
 }
 
 // Clearing takes out exactly the pixels the triangles cover, and the probe tells whether any
