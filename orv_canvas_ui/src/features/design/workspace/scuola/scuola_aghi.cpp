@@ -193,6 +193,37 @@ void _scriviRiga(QLabel& riga, const QString& nome, const QString& uso, std::uin
           .arg(QColor::fromRgba(colore).name(), nome.toHtmlEscaped(), uso.toHtmlEscaped()));
 }
 
+_TavolaConRiga::_TavolaConRiga(const QString& chiave, std::uint32_t colore, QWidget* parent)
+    : QWidget(parent), colore_(colore) {
+  setObjectName(chiave);
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  auto* colonna = new QVBoxLayout(this);
+  colonna->setContentsMargins(1, 1, 1, 1);
+  colonna->setSpacing(0);
+}
+
+void _TavolaConRiga::monta(QWidget* disegno) {
+  disegno_ = disegno;
+  layout()->addWidget(disegno_);
+  testo_ = _rigaTavola(objectName() + QStringLiteral(".testo"), this);
+  layout()->addWidget(testo_);
+}
+
+void _TavolaConRiga::scriviRiga(const QString& nome, const QString& uso) {
+  _scriviRiga(*testo_, nome, uso, colore_);
+}
+
+int _TavolaConRiga::heightForWidth(int width) const {
+  return layout()->totalHeightForWidth(width);
+}
+
+void _TavolaConRiga::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  _cornice(painter, QRectF(rect()));
+}
+
 AghiPainter::AghiPainter(std::shared_ptr<ValueNotifier<int>> gruppo, std::uint32_t colore,
                          std::shared_ptr<const std::vector<QString>> etichette)
     : gruppo_(std::move(gruppo)), colore_(colore), etichette_(std::move(etichette)) {}
@@ -273,20 +304,11 @@ void _tratto(Canvas& canvas, AgoScuola ago, QSizeF size) {
 }
 
 TavolaAghi::TavolaAghi(std::uint32_t colore, QWidget* parent)
-    : QWidget(parent), colore_(colore), gruppo_(std::make_shared<ValueNotifier<int>>(0)) {
-  setObjectName(QStringLiteral("libro:tavola.gruppiAghi"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
-  auto* colonna = new QVBoxLayout(this);
-  colonna->setContentsMargins(1, 1, 1, 1);
-  colonna->setSpacing(0);
-  disegno_ = new DisegnoAghi(gruppo_, colore_, this);
-  colonna->addWidget(disegno_);
-  testo_ = _rigaTavola(QStringLiteral("libro:tavola.gruppiAghi.testo"), this);
-  colonna->addWidget(testo_);
+    : _TavolaConRiga(QStringLiteral("libro:tavola.gruppiAghi"), colore, parent),
+      gruppo_(std::make_shared<ValueNotifier<int>>(0)) {
+  monta(new DisegnoAghi(gruppo_, colore, this));
   ascolto_ = ListenerSubscription(*gruppo_, [this] {
-    disegno_->update();
+    disegno()->update();
     scrivi();
   });
   scrivi();
@@ -299,16 +321,7 @@ TavolaAghi::~TavolaAghi() {
 void TavolaAghi::scrivi() {
   const std::shared_ptr<const S> testi = S::current();
   const AgoScuola ago = tuttiGliAghi()[std::size_t(std::clamp(gruppo_->value(), 0, kAghiScuola - 1))];
-  _scriviRiga(*testo_, testi->t(nomeAgoKey(ago)), testi->t(serveAgoKey(ago)), colore_);
-}
-
-int TavolaAghi::heightForWidth(int width) const {
-  return layout()->totalHeightForWidth(width);
-}
-
-void TavolaAghi::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  _cornice(painter, QRectF(rect()));
+  scriviRiga(testi->t(nomeAgoKey(ago)), testi->t(serveAgoKey(ago)));
 }
 
 }  // namespace orv::ui

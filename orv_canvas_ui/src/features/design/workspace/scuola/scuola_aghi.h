@@ -59,6 +59,32 @@ void _cornice(QPainter& painter, const QRectF& riquadro);
 QLabel* _rigaTavola(const QString& chiave, QWidget* parent);
 void _scriviRiga(QLabel& riga, const QString& nome, const QString& uso, std::uint32_t colore);
 
+// An interactive plate in that frame: its drawing over its caption line, as tall as both at
+// the width offered.
+class _TavolaConRiga : public QWidget {
+  Q_OBJECT
+ public:
+  QWidget* disegno() const { return disegno_; }
+  QLabel* testo() const { return testo_; }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  // Keyed `chiave`, its caption line `chiave` + ".testo".
+  _TavolaConRiga(const QString& chiave, std::uint32_t colore, QWidget* parent);
+  // Puts the drawing over the caption line; once, from the plate's constructor.
+  void monta(QWidget* disegno);
+  // The caption: the name in the plate's accent colour, then the use.
+  void scriviRiga(const QString& nome, const QString& uso);
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::uint32_t colore_;
+  QWidget* disegno_ = nullptr;
+  QLabel* testo_ = nullptr;
+};
+
 class AghiPainter {
  public:
   AghiPainter(std::shared_ptr<ValueNotifier<int>> gruppo, std::uint32_t colore,
@@ -78,30 +104,19 @@ class AghiPainter {
 void _tratto(Canvas& canvas, AgoScuola ago, QSizeF size);
 
 // The needle plate, keyed "libro:tavola.gruppiAghi"; the selection starts at RL 7 each time.
-class TavolaAghi : public QWidget {
+class TavolaAghi : public _TavolaConRiga {
   Q_OBJECT
  public:
   explicit TavolaAghi(std::uint32_t colore, QWidget* parent = nullptr);
   ~TavolaAghi() override;
 
   int gruppo() const { return gruppo_->value(); }
-  QWidget* disegno() const { return disegno_; }
-  QLabel* testo() const { return testo_; }
-
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void scrivi();
 
-  std::uint32_t colore_;
   std::shared_ptr<ValueNotifier<int>> gruppo_;
   ListenerSubscription ascolto_;
-  QWidget* disegno_ = nullptr;
-  QLabel* testo_ = nullptr;
 };
 
 }  // namespace orv::ui

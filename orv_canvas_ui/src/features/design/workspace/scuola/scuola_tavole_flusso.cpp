@@ -272,31 +272,20 @@ void PostazionePainter::oggetto(Canvas& canvas, OggettoPostazione quale, QRectF 
 }
 
 TavolaPostazione::TavolaPostazione(std::uint32_t colore, QWidget* parent)
-    : QWidget(parent),
-      colore_(colore),
+    : _TavolaConRiga(QStringLiteral("libro:tavola.postazione"), colore, parent),
       scelto_(std::make_shared<ValueNotifier<OggettoPostazione>>(O::piano)) {
-  setObjectName(QStringLiteral("libro:tavola.postazione"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
   const std::shared_ptr<const S> testi = S::current();
   auto nomi = std::make_shared<PostazionePainter::Nomi>();
   for (const OggettoPostazione quale : kOggetti)
     if (quale != O::piano) (*nomi)[quale] = testi->t(nomePostazioneKey(quale));
-  auto pittore = std::make_shared<const PostazionePainter>(scelto_, colore_, std::move(nomi));
-  auto* colonna = new QVBoxLayout(this);
-  colonna->setContentsMargins(1, 1, 1, 1);
-  colonna->setSpacing(0);
-  disegno_ = new DisegnoTavola(
+  auto pittore = std::make_shared<const PostazionePainter>(scelto_, colore, std::move(nomi));
+  monta(new DisegnoTavola(
       QStringLiteral("libro:tavola.postazione.tocco"),
       [pittore](Canvas& canvas, QSizeF taglia) { pittore->paint(canvas, taglia); },
       [this](QPointF posizione, QSizeF taglia) { _tocca(posizione, taglia); }, this,
-      DisegnoTavola::Tocchi::soloPressione);
-  colonna->addWidget(disegno_);
-  testo_ = _rigaTavola(QStringLiteral("libro:tavola.postazione.testo"), this);
-  colonna->addWidget(testo_);
+      DisegnoTavola::Tocchi::soloPressione));
   ascolto_ = ListenerSubscription(*scelto_, [this] {
-    disegno_->update();
+    disegno()->update();
     scrivi();
   });
   scrivi();
@@ -314,16 +303,7 @@ void TavolaPostazione::_tocca(QPointF posizione, QSizeF taglia) {
 void TavolaPostazione::scrivi() {
   const std::shared_ptr<const S> testi = S::current();
   const OggettoPostazione quale = scelto_->value();
-  _scriviRiga(*testo_, testi->t(nomePostazioneKey(quale)), testi->t(regolaPostazioneKey(quale)), colore_);
-}
-
-int TavolaPostazione::heightForWidth(int width) const {
-  return layout()->totalHeightForWidth(width);
-}
-
-void TavolaPostazione::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  _cornice(painter, QRectF(rect()));
+  scriviRiga(testi->t(nomePostazioneKey(quale)), testi->t(regolaPostazioneKey(quale)));
 }
 
 // ---- steps ----

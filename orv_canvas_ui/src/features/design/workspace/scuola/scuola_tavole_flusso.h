@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_vista.h"
 #include "platform/src/base/change_notifier.h"
 
@@ -69,7 +70,7 @@ class PostazionePainter {
 };
 
 // The workstation plate, keyed "libro:tavola.postazione"; the surface is picked at the start.
-class TavolaPostazione : public QWidget {
+class TavolaPostazione : public _TavolaConRiga {
   Q_OBJECT
  public:
   explicit TavolaPostazione(std::uint32_t colore, QWidget* parent = nullptr);
@@ -79,23 +80,12 @@ class TavolaPostazione : public QWidget {
   // Picks what lies under the position in a drawing of that size; nothing for a drawing of
   // no width or height.
   void _tocca(QPointF posizione, QSizeF taglia);
-  QWidget* disegno() const { return disegno_; }
-  QLabel* testo() const { return testo_; }
-
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void scrivi();
 
-  std::uint32_t colore_;
   std::shared_ptr<ValueNotifier<OggettoPostazione>> scelto_;
   ListenerSubscription ascolto_;
-  QWidget* disegno_ = nullptr;
-  QLabel* testo_ = nullptr;
 };
 
 // One step of a plate's track: its icon, the keys of its title and of its explanation.

@@ -303,26 +303,15 @@ void TrattoPainter::paint(Canvas& canvas, QSizeF size) const {
 }
 
 TavolaTratto::TavolaTratto(std::uint32_t colore, QWidget* parent)
-    : QWidget(parent),
-      colore_(colore),
+    : _TavolaConRiga(QStringLiteral("libro:tavola.trattoMacchinetta"), colore, parent),
       punto_(std::make_shared<ValueNotifier<QPointF>>(QPointF(0.37, 0.42))) {
-  setObjectName(QStringLiteral("libro:tavola.trattoMacchinetta"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
-  auto pittore = std::make_shared<const TrattoPainter>(punto_, colore_, TrattoPainter::testi());
-  auto* colonna = new QVBoxLayout(this);
-  colonna->setContentsMargins(1, 1, 1, 1);
-  colonna->setSpacing(0);
-  disegno_ = new DisegnoTavola(
+  auto pittore = std::make_shared<const TrattoPainter>(punto_, colore, TrattoPainter::testi());
+  monta(new DisegnoTavola(
       QStringLiteral("libro:tavola.trattoMacchinetta.tocco"),
       [pittore](Canvas& canvas, QSizeF taglia) { pittore->paint(canvas, taglia); },
-      [this](QPointF posizione, QSizeF taglia) { _sposta(posizione, taglia); }, this);
-  colonna->addWidget(disegno_);
-  testo_ = _rigaTavola(QStringLiteral("libro:tavola.trattoMacchinetta.testo"), this);
-  colonna->addWidget(testo_);
+      [this](QPointF posizione, QSizeF taglia) { _sposta(posizione, taglia); }, this));
   ascolto_ = ListenerSubscription(*punto_, [this] {
-    disegno_->update();
+    disegno()->update();
     scrivi();
   });
   scrivi();
@@ -347,16 +336,7 @@ void TavolaTratto::scrivi() {
       testi->t(QStringLiteral("scuola_libro.tratto_valori"),
                {{QStringLiteral("v"), numeroScuola(voltDaTocco(punto.y()))},
                 {QStringLiteral("m"), QString::number(std::lround(manoDaTocco(punto.x())))}});
-  _scriviRiga(*testo_, valori, testi->t(esitoTrattoKey(esitoTratto(spaziaturaTratto(punto)))), colore_);
-}
-
-int TavolaTratto::heightForWidth(int width) const {
-  return layout()->totalHeightForWidth(width);
-}
-
-void TavolaTratto::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  _cornice(painter, QRectF(rect()));
+  scriviRiga(valori, testi->t(esitoTrattoKey(esitoTratto(spaziaturaTratto(punto)))));
 }
 
 }  // namespace orv::ui

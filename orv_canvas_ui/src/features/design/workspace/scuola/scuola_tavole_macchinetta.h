@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_aghi.h"
 #include "platform/src/base/change_notifier.h"
 
 class QLabel;
@@ -119,7 +120,7 @@ class TrattoPainter {
 
 // The stroke plate, keyed "libro:tavola.trattoMacchinetta"; the marker starts at (0.37, 0.42)
 // each time.
-class TavolaTratto : public QWidget {
+class TavolaTratto : public _TavolaConRiga {
   Q_OBJECT
  public:
   explicit TavolaTratto(std::uint32_t colore, QWidget* parent = nullptr);
@@ -129,23 +130,12 @@ class TavolaTratto : public QWidget {
   // The marker under a pointer at that place of a drawing of that size, clamped to its
   // edges; a drawing of no width or height leaves it where it is.
   void _sposta(QPointF posizione, QSizeF taglia);
-  QWidget* disegno() const { return disegno_; }
-  QLabel* testo() const { return testo_; }
-
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void scrivi();
 
-  std::uint32_t colore_;
   std::shared_ptr<ValueNotifier<QPointF>> punto_;
   ListenerSubscription ascolto_;
-  QWidget* disegno_ = nullptr;
-  QLabel* testo_ = nullptr;
 };
 
 }  // namespace orv::ui
