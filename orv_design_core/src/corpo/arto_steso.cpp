@@ -1,5 +1,6 @@
 #include "orv_design_core/src/corpo/arto_steso.h"
 
+#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -161,14 +162,16 @@ std::optional<QImage> disegnaArtoSteso(const MagliaStesa& steso, const std::opti
       QImage::Format_ARGB32_Premultiplied, [](void* bits) { std::free(bits); }, pixel);
   CanvasVertices mesh;
   const bool conPelle = pelle && !pelle->isNull();
-  mesh.positions.reserve(steso.xy.size() / 2);
-  for (std::size_t i = 0; i + 1 < steso.xy.size(); i += 2)
-    mesh.positions.emplace_back(steso.xy[i], steso.xy[i + 1]);
-  if (conPelle) {
-    mesh.texCoords.reserve(steso.uv.size() / 2);
-    for (std::size_t i = 0; i + 1 < steso.uv.size(); i += 2)
-      mesh.texCoords.emplace_back(steso.uv[i], steso.uv[i + 1]);
-  }
+  const auto punti = [](const std::vector<float>& xy, std::vector<QPointF>& out) {
+    out.reserve(xy.size() / 2);
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) out.emplace_back(xy[i], xy[i + 1]);
+  };
+  // The texture positions are read out on a worker while the positions are read here: a large
+  // limb's two lists of points are fresh memory, most of their cost the first touch of it.
+  QFuture<void> texel;
+  if (conPelle) texel = QtConcurrent::run([&] { punti(steso.uv, mesh.texCoords); });
+  punti(steso.xy, mesh.positions);
+  texel.waitForFinished();
   // Drawn straight into the clear pixels, smoothly sampled: what a canvas's source-over draw
   // of the mesh onto a clear image gives.
   rasteriseTexturedTriangles(out, QTransform(), mesh, conPelle ? *pelle : QImage(), true, 1.0f, QRect(),
