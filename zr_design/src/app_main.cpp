@@ -68,7 +68,8 @@ void grabWhenSettled(MainWindow& window, const QString& path) {
       if (!page) QCoreApplication::exit(4);
     });
   });
-  poll->start(5);
+  // Looked for every millisecond: a timed start counts the page, not the wait for the look.
+  poll->start(1);
 }
 
 }  // namespace
@@ -86,6 +87,10 @@ StartOptions parseStartOptions(const QStringList& arguments) {
 }
 
 std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
+  // A developer's back end brings its certificate: reading it loads the TLS library and the
+  // system's trusted certificates, a few milliseconds done on a worker beside the fonts.
+  QFuture<std::optional<ApiDiSviluppo>> api = QtConcurrent::run(
+      [environment = QProcessEnvironment::systemEnvironment()] { return apiDallAmbiente(environment); });
   registraLicenzaCarattere();
   // The chrome's fonts before its first widget.
   if (const QStringList failed = orv::ui::loadChromeFonts(); !failed.isEmpty())
@@ -121,7 +126,7 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
 
   OpzioniAvvio opzioni;
   opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(avvio.links));
-  opzioni.api = apiDallAmbiente(QProcessEnvironment::systemEnvironment());
+  opzioni.api = api.result();
   avvio.container = attendiAvvio(avviaDesign(std::move(opzioni)));
   if (avvio.container) followLanguageInQtDialogs(*avvio.container, QCoreApplication::instance());
   return avvio;

@@ -97,6 +97,9 @@ QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avviaDesign(OpzioniAvvio op
       opzioni.preferenze ? opzioni.preferenze : orv::openApplicationPreferences();
   const QString lang = prefs->getString(kLangKey).value_or(QStringLiteral("it"));
   tappa(QStringLiteral("lingua:") + lang);
+  // The editor's two larger tables are read while the app's own load; they are put in place
+  // at their step below.
+  orv::ui::CanvasLocalizationRead editorTables(lang);
   co_await S::load(lang);
   tappa(QStringLiteral("CanvasI18n"));
   co_await CanvasI18n::load(lang);
@@ -112,7 +115,8 @@ QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avviaDesign(OpzioniAvvio op
   }
   updates.setPreferences(prefs);
   tappa(QStringLiteral("canvas_i18n"));
-  co_await orv::ui::loadCanvasLocalization(lang);
+  auto installEditorTables = editorTables.install();
+  co_await std::move(installEditorTables);
 
   tappa(QStringLiteral("container"));
   auto container = std::make_unique<orv::ProviderContainer>(sostituzioniDellAvvio(opzioni, prefs));

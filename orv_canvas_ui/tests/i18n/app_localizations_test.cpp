@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include "orv_canvas_ui/src/host/load_canvas_localization.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
 #include "platform/src/json/json.h"
@@ -82,6 +86,24 @@ TEST_F(EditorStringsTest, CanvasTableFallsBackToItalianThenEmpty) {
   EXPECT_EQ(QCoro::waitFor(CanvasI18n::read(QStringLiteral("de")))["tenancy"]["offline"], "Offline it");
   std::filesystem::remove(dir_.path() / kDir / "canvas_it.json");
   EXPECT_TRUE(QCoro::waitFor(CanvasI18n::read(QStringLiteral("de"))).empty());
+}
+
+TEST_F(EditorStringsTest, TablesReadAheadComeIntoPlaceTogetherOnlyWhenInstalled) {
+  write("en.json", R"({"saluto": "Hello"})");
+  write("canvas_en.json", R"({"tenancy": {"retry": "Retry"}})");
+  write("it.json", R"({"saluto": "Ciao"})");
+  write("canvas_it.json", R"({"tenancy": {"retry": "Riprova"}})");
+  (void)QCoro::waitFor(loadCanvasLocalization(QStringLiteral("it")));
+  CanvasLocalizationRead ahead(QStringLiteral("en"));
+  // Both reads end and their answers reach this thread: the Italian tables stay in place.
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(S::current()->t(QStringLiteral("saluto")), "Ciao");
+  EXPECT_EQ(CanvasI18n::instance().t(QStringLiteral("tenancy.retry")), "Riprova");
+  QCoro::waitFor(ahead.install());
+  EXPECT_EQ(S::current()->lang(), "en");
+  EXPECT_EQ(S::current()->t(QStringLiteral("saluto")), "Hello");
+  EXPECT_EQ(CanvasI18n::instance().t(QStringLiteral("tenancy.retry")), "Retry");
 }
 
 }  // namespace

@@ -124,6 +124,15 @@ void UnifiedCanvasWorkspace::addLayer(WorkspaceStackLayer layer, QWidget* widget
   layers_[layer] = widget;
 }
 
+QWidget* UnifiedCanvasWorkspace::buildLayerOnFirstShow(WorkspaceStackLayer which) {
+  const auto factory = layersOnFirstShow_.find(which);
+  if (factory == layersOnFirstShow_.end()) return nullptr;
+  QWidget* widget = factory->second();
+  layersOnFirstShow_.erase(factory);
+  addLayer(which, widget);
+  return widget;
+}
+
 void UnifiedCanvasWorkspace::buildStack() {
   UnifiedCanvasWorkspaceState* s = state_.get();
   const auto close = [s] { WorkspaceNavController(*s)._closeFullscreenSections(); };
@@ -159,8 +168,9 @@ void UnifiedCanvasWorkspace::buildStack() {
           },
           close, [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); },
           this));
-  addLayer(WorkspaceStackLayer::fotoInstagramWorkspace,
-           new FotoInstagramWorkspace(s->container, close, this));
+  layersOnFirstShow_[WorkspaceStackLayer::fotoInstagramWorkspace] = [this, s, close] {
+    return new FotoInstagramWorkspace(s->container, close, this);
+  };
   addLayer(WorkspaceStackLayer::liveCamera,
            new StencilLiveCameraLayer(
                {s->container, s->timers(), s->haptics()},
@@ -331,10 +341,11 @@ void UnifiedCanvasWorkspace::applyStack() {
   editorHost_->setAttribute(Qt::WA_TransparentForMouseEvents, flags.fullscreenOpen());
   coverEditorPopups(flags.fullscreenOpen() || flags.liveCameraOpen);
   for (const WorkspaceStackLayer which : kWorkspaceStackLayers) {
+    const bool shown = workspaceLayerShown(which, flags);
     QWidget* widget = layer(which);
+    if (!widget && shown) widget = buildLayerOnFirstShow(which);
     if (!widget) continue;
     widget->setGeometry(rect());
-    const bool shown = workspaceLayerShown(which, flags);
     // The portfolio lists the drafts as they are each time it opens.
     if (which == WorkspaceStackLayer::portfolio && shown && widget->isHidden()) portfolio()->reload();
     widget->setVisible(shown);

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,6 +53,8 @@ class UnifiedCanvasWorkspace : public QWidget {
   // The toolbars, panels and pucks over the canvas.
   void buildChrome();
   void addLayer(WorkspaceStackLayer layer, QWidget* widget);
+  // The layer built by its factory the first time it is shown; none without a factory.
+  QWidget* buildLayerOnFirstShow(WorkspaceStackLayer layer);
   void applyStack();
   // A full-screen section or the live camera covers the editor, or leaves it again.
   void coverEditorPopups(bool covered);
@@ -66,6 +69,8 @@ class UnifiedCanvasWorkspace : public QWidget {
   std::unique_ptr<UnifiedCanvasWorkspaceState> state_;
   QWidget* editorHost_ = nullptr;
   std::map<WorkspaceStackLayer, QWidget*> layers_;
+  // Layers no start shows, made when they first open: the first page does not wait for them.
+  std::map<WorkspaceStackLayer, std::function<QWidget*()>> layersOnFirstShow_;
   // Inside the storage gate that holds the portfolio layer.
   PortfolioWorkspace* portfolio_ = nullptr;
   std::unique_ptr<WorkspaceSettingsPopups> settingsPopups_;

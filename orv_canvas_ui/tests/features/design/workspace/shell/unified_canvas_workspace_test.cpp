@@ -75,6 +75,8 @@ TEST(UnifiedCanvasWorkspace, StartsWithNothingMountedOnThePortfolio) {
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
   EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
   EXPECT_TRUE(studio.container->read(canvasBackControllerProvider)->hasBoundHandler());
+  // The photo section is made when it first opens: the first page does not wait for it.
+  EXPECT_EQ(studio.workspace->layer(WorkspaceStackLayer::fotoInstagramWorkspace), nullptr);
   // Closing the portfolio with nothing mounted keeps it.
   WorkspaceNavController(studio.s())._closeFullscreenSections();
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
