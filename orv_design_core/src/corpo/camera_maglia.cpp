@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "orv_design_core/src/corpo/registro_profondita.h"
 #include "orv_design_core/src/model/corpo3d.h"
+#include "orv_design_core/src/surface/lavoro_a_pezzi.h"
 
 namespace orv {
 
@@ -71,6 +73,65 @@ std::optional<Inquadratura> inquadra(const MagliaGlb& maglia, QSizeF vista, cons
                       vista.height() / 2};
 }
 
+// Vertices and triangles per piece when a projection is shared among workers.
+constexpr std::size_t kPezzoVertici = 16384;
+constexpr std::size_t kPezzoTriangoli = 16384;
+
+// A front-facing triangle: its mean depth and where its corners start in the index list.
+struct Tenuto {
+  double media;
+  std::size_t t;
+};
+
+// A float's bits as an unsigned number in the float's own order (not a number excluded).
+std::uint32_t chiaveDi(float f) {
+  // +0 for −0, which `<` holds equal to it.
+  f += 0.0f;
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+}
+
+// Positions into tenuti ordered by mean depth, equal depths in list order: what a stable sort
+// by `<` gives. Rounding to float never reverses two depths, so the float keys are sorted by
+// a stable radix sort and only the runs of equal keys are then ordered by the depths themselves.
+std::vector<std::uint32_t> ordineDaLontano(const std::vector<Tenuto>& tenuti) {
+  const std::size_t n = tenuti.size();
+  std::vector<std::uint32_t> ordine(n);
+  std::iota(ordine.begin(), ordine.end(), 0u);
+  const auto piuLontano = [&](std::uint32_t a, std::uint32_t b) { return tenuti[a].media < tenuti[b].media; };
+  // Not a number is ordered by no key: such a list keeps the plain stable sort.
+  if (std::any_of(tenuti.begin(), tenuti.end(), [](const Tenuto& t) { return std::isnan(t.media); })) {
+    std::stable_sort(ordine.begin(), ordine.end(), piuLontano);
+    return ordine;
+  }
+  std::vector<std::uint32_t> chiavi(n), altre(n), altroOrdine(n);
+  for (std::size_t i = 0; i < n; ++i) chiavi[i] = chiaveDi(float(tenuti[i].media));
+  constexpr int kBit = 11;
+  constexpr std::uint32_t kSecchi = 1u << kBit;
+  for (int shift = 0; shift < 32; shift += kBit) {
+    std::vector<std::uint32_t> conta(kSecchi + 1, 0);
+    for (const std::uint32_t k : chiavi) ++conta[((k >> shift) & (kSecchi - 1)) + 1];
+    // A pass whose digit is the same for every key moves nothing.
+    if (std::any_of(conta.begin(), conta.end(), [n](std::uint32_t c) { return c == n; })) continue;
+    std::partial_sum(conta.begin(), conta.end(), conta.begin());
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t dove = conta[(chiavi[i] >> shift) & (kSecchi - 1)]++;
+      altre[dove] = chiavi[i];
+      altroOrdine[dove] = ordine[i];
+    }
+    chiavi.swap(altre);
+    ordine.swap(altroOrdine);
+  }
+  for (std::size_t inizio = 0; inizio < n;) {
+    std::size_t fine = inizio + 1;
+    while (fine < n && chiavi[fine] == chiavi[inizio]) ++fine;
+    if (fine - inizio > 1) std::stable_sort(ordine.begin() + inizio, ordine.begin() + fine, piuLontano);
+    inizio = fine;
+  }
+  return ordine;
+}
+
 }  // namespace
 
 ProiezioneMaglia proiettaMaglia(const CameraMaglia& camera, QSizeF vista, const MagliaGlb& maglia) {
@@ -82,32 +143,40 @@ ProiezioneMaglia proiettaMaglia(const CameraMaglia& camera, QSizeF vista, const 
   ProiezioneMaglia p;
   p.punti.resize(n * 2);
   p.profondita.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    double x, y, d;
-    inq->proietta(pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2], x, y, d);
-    p.punti[i * 2] = float(x);
-    p.punti[i * 2 + 1] = float(y);
-    p.profondita[i] = float(d);
-  }
+  aPezzi(n, kPezzoVertici, [&](std::size_t, std::size_t inizio, std::size_t fine) {
+    for (std::size_t i = inizio; i < fine; ++i) {
+      double x, y, d;
+      inq->proietta(pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2], x, y, d);
+      p.punti[i * 2] = float(x);
+      p.punti[i * 2 + 1] = float(y);
+      p.profondita[i] = float(d);
+    }
+  });
   const std::vector<std::int32_t>& idx = *maglia.indices;
-  std::vector<std::pair<double, std::size_t>> tenuti;
   const auto dentro = [n](std::int32_t v) { return v >= 0 && std::size_t(v) < n; };
-  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-    const std::int32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
-    if (!dentro(a) || !dentro(b) || !dentro(c)) continue;
-    const double x0 = p.punti[a * 2], y0 = p.punti[a * 2 + 1];
-    const double x1 = p.punti[b * 2], y1 = p.punti[b * 2 + 1];
-    const double x2 = p.punti[c * 2], y2 = p.punti[c * 2 + 1];
-    const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
-    if (!(area < 0)) continue;
-    const double media = (double(p.profondita[a]) + double(p.profondita[b]) + double(p.profondita[c])) / 3;
-    tenuti.emplace_back(media, t);
-  }
-  std::stable_sort(tenuti.begin(), tenuti.end(),
-                   [](const auto& l, const auto& r) { return l.first < r.first; });
-  p.triangoli.reserve(tenuti.size() * 3);
-  for (const auto& [media, t] : tenuti)
-    p.triangoli.insert(p.triangoli.end(), idx.begin() + t, idx.begin() + t + 3);
+  // Each piece keeps its front-facing triangles in list order; the pieces join in order.
+  std::vector<std::vector<Tenuto>> pezzi(pezziDi(idx.size() / 3, kPezzoTriangoli));
+  aPezzi(idx.size() / 3, kPezzoTriangoli, [&](std::size_t k, std::size_t inizio, std::size_t fine) {
+    std::vector<Tenuto>& tenuti = pezzi[k];
+    for (std::size_t t = inizio * 3; t < fine * 3; t += 3) {
+      const std::int32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
+      if (!dentro(a) || !dentro(b) || !dentro(c)) continue;
+      const double x0 = p.punti[a * 2], y0 = p.punti[a * 2 + 1];
+      const double x1 = p.punti[b * 2], y1 = p.punti[b * 2 + 1];
+      const double x2 = p.punti[c * 2], y2 = p.punti[c * 2 + 1];
+      const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+      if (!(area < 0)) continue;
+      const double media = (double(p.profondita[a]) + double(p.profondita[b]) + double(p.profondita[c])) / 3;
+      tenuti.push_back({media, t});
+    }
+  });
+  std::vector<Tenuto> tenuti;
+  for (auto& pezzo : pezzi) tenuti.insert(tenuti.end(), pezzo.begin(), pezzo.end());
+  const std::vector<std::uint32_t> ordine = ordineDaLontano(tenuti);
+  p.triangoli.resize(ordine.size() * 3);
+  for (std::size_t i = 0; i < ordine.size(); ++i)
+    std::copy_n(idx.begin() + std::ptrdiff_t(tenuti[ordine[i]].t), 3,
+                p.triangoli.begin() + std::ptrdiff_t(i * 3));
   p.scala = inq->scala;
   p.lato = inq->lato;
   p.camera = camera;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,6 +38,61 @@ TEST(CameraMaglia, DropsEdgeOnAndBackTrianglesAndOrdersFarToNear) {
   const auto m = MagliaGlb::crea(pos, {}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 99, -1, 0, 1});
   const ProiezioneMaglia p = proiettaMaglia(kDiFaccia, QSizeF(100, 100), *m);
   EXPECT_EQ(p.triangoli, (std::vector<std::int32_t>{3, 4, 5, 0, 1, 2}));
+}
+
+// A mesh large enough to be projected in pieces: 40,000 small triangles, each on its own three
+// vertices, in a scrambled file order at five depths, some a float step or two nearer on one
+// corner (a mean that rounds to the same float as its level's) and every seventh back-facing.
+TEST(CameraMaglia, ALargeMeshIsOrderedFarToNearWithEqualDepthsInFileOrder) {
+  constexpr int kTriangoli = 40000;
+  std::vector<float> pos;
+  std::vector<std::int32_t> idx;
+  std::vector<bool> diFaccia;
+  std::uint32_t seme = 12345;
+  const auto caso = [&seme](std::uint32_t quanti) {
+    seme = seme * 1664525u + 1013904223u;
+    return (seme >> 8) % quanti;
+  };
+  for (int t = 0; t < kTriangoli; ++t) {
+    const float x = -1 + 2 * float(caso(1000)) / 1000, y = -1 + 2 * float(caso(1000)) / 1000;
+    const float z = -0.5f + 0.25f * float(caso(5));
+    const float passo = std::nextafter(z, 1.0f) - z;
+    const float zVicino = z + passo * float(caso(3));
+    const bool faccia = t % 7 != 3;
+    const float dy = faccia ? 0.01f : -0.01f;
+    pos.insert(pos.end(), {x, y, z, x + 0.01f, y, zVicino, x + 0.01f, y + dy, z});
+    idx.insert(idx.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+    diFaccia.push_back(faccia);
+  }
+  // The box's corners as two more (unindexed) vertices, so every level keeps its depth.
+  pos.insert(pos.end(), {-1.5f, -1.5f, -1, 1.5f, 1.5f, 1});
+  const auto m = MagliaGlb::crea(pos, {}, {}, idx);
+  const ProiezioneMaglia p = proiettaMaglia(kDiFaccia, QSizeF(400, 400), *m);
+  ASSERT_EQ(p.triangoli.size() % 3, 0u);
+  const auto media = [&p](std::size_t i) {
+    return (double(p.profondita[p.triangoli[i]]) + double(p.profondita[p.triangoli[i + 1]]) +
+            double(p.profondita[p.triangoli[i + 2]])) /
+           3;
+  };
+  std::vector<bool> visto(kTriangoli, false);
+  int pareggi = 0;
+  for (std::size_t i = 0; i < p.triangoli.size(); i += 3) {
+    const std::int32_t t = p.triangoli[i] / 3;
+    ASSERT_EQ(p.triangoli[i], 3 * t);
+    ASSERT_EQ(p.triangoli[i + 1], 3 * t + 1);
+    ASSERT_EQ(p.triangoli[i + 2], 3 * t + 2);
+    ASSERT_TRUE(diFaccia[std::size_t(t)]) << t;
+    ASSERT_FALSE(visto[std::size_t(t)]) << t;
+    visto[std::size_t(t)] = true;
+    if (i == 0) continue;
+    ASSERT_LE(media(i - 3), media(i)) << i / 3;
+    if (media(i - 3) == media(i)) {
+      ASSERT_LT(p.triangoli[i - 3], p.triangoli[i]) << i / 3;
+      ++pareggi;
+    }
+  }
+  EXPECT_EQ(std::count(visto.begin(), visto.end(), true), std::count(diFaccia.begin(), diFaccia.end(), true));
+  EXPECT_GT(pareggi, kTriangoli / 2);
 }
 
 TEST(CameraMaglia, TurnZoomAndReuseRules) {
