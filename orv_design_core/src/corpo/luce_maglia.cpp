@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_design_core/src/surface/lavoro_a_pezzi.h"
+
 namespace orv {
 
 namespace {
 
 constexpr double kAmbiente = 0.42;
 constexpr double kChiave = 1 - kAmbiente;
+// Vertices or corners per piece when a pass is shared among workers.
+constexpr std::size_t kPezzo = 16384;
 
 LuceMaglia::Termine inVista(double x, double y, double z, const CameraMaglia& c, double peso) {
   const double cy = std::cos(c.yaw), sy = std::sin(c.yaw), cp = std::cos(c.pitch), sp = std::sin(c.pitch);
@@ -66,14 +70,17 @@ std::vector<float> luceDeiVertici(const ProiezioneMaglia& proiezione,
     termini.push_back({-0.26, 0.35, 0.9, kChiave});
   }
   std::vector<float> valori(n, 1.0f);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t g = std::size_t(gemello(std::int32_t(i)));
-    const double l = std::sqrt(nx[g] * nx[g] + ny[g] * ny[g] + nz[g] * nz[g]);
-    if (!(l >= 1e-12)) continue;
-    double v = kAmbiente;
-    for (const auto& d : termini) v += d[3] * std::max(0.0, (nx[g] * d[0] + ny[g] * d[1] + nz[g] * d[2]) / l);
-    valori[i] = float(std::min(1.0, v));
-  }
+  aPezzi(n, kPezzo, [&](std::size_t, std::size_t inizio, std::size_t fine) {
+    for (std::size_t i = inizio; i < fine; ++i) {
+      const std::size_t g = std::size_t(gemello(std::int32_t(i)));
+      const double l = std::sqrt(nx[g] * nx[g] + ny[g] * ny[g] + nz[g] * nz[g]);
+      if (!(l >= 1e-12)) continue;
+      double v = kAmbiente;
+      for (const auto& d : termini)
+        v += d[3] * std::max(0.0, (nx[g] * d[0] + ny[g] * d[1] + nz[g] * d[2]) / l);
+      valori[i] = float(std::min(1.0, v));
+    }
+  });
   return valori;
 }
 
@@ -83,17 +90,24 @@ VerticiCorpo verticiDelCorpo(const std::optional<LuceMaglia>& luce, const Maglia
   if (proiezione.punti.size() / 2 != maglia.vertexCount()) return nullptr;
   const std::vector<float> valori = luceDeiVertici(proiezione, *maglia.gemelli(), luce);
   const std::vector<float>& uv = *maglia.uvs;
+  std::vector<std::uint32_t> grigi(valori.size());
+  aPezzi(valori.size(), kPezzo, [&](std::size_t, std::size_t inizio, std::size_t fine) {
+    for (std::size_t i = inizio; i < fine; ++i) grigi[i] = grigioDellaLuce(valori[i]);
+  });
   auto batch = std::make_shared<CanvasVertices>();
   const std::size_t m = proiezione.triangoli.size() / 3 * 3;
-  batch->positions.reserve(m);
-  batch->texCoords.reserve(m);
-  batch->colors.reserve(m);
-  for (std::size_t i = 0; i < m; ++i) {
-    const std::size_t k = std::size_t(proiezione.triangoli[i]);
-    batch->positions.emplace_back(proiezione.punti[k * 2], proiezione.punti[k * 2 + 1]);
-    batch->texCoords.emplace_back(double(uv[k * 2]) * pelle.width(), double(uv[k * 2 + 1]) * pelle.height());
-    batch->colors.push_back(grigioDellaLuce(valori[k]));
-  }
+  batch->positions.resize(m);
+  batch->texCoords.resize(m);
+  batch->colors.resize(m);
+  const double w = pelle.width(), h = pelle.height();
+  aPezzi(m, kPezzo, [&](std::size_t, std::size_t inizio, std::size_t fine) {
+    for (std::size_t i = inizio; i < fine; ++i) {
+      const std::size_t k = std::size_t(proiezione.triangoli[i]);
+      batch->positions[i] = QPointF(proiezione.punti[k * 2], proiezione.punti[k * 2 + 1]);
+      batch->texCoords[i] = QPointF(double(uv[k * 2]) * w, double(uv[k * 2 + 1]) * h);
+      batch->colors[i] = grigi[k];
+    }
+  });
   return batch;
 }
 

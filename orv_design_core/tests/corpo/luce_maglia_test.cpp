@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "orv_design_core/tests/corpo/corpi_di_prova.h"
 
 namespace orv {
@@ -35,6 +38,53 @@ TEST(LuceMaglia, DefaultLightOnAFacingSurfaceAndTwinsShareOneValue) {
   EXPECT_FLOAT_EQ(luceDeiVertici(p, {}, LuceMaglia{0, 0})[0], 1.0f);
   // A key light from behind leaves the ambient and the fill: 0.42 + 0.174 × 0.584.
   EXPECT_NEAR(luceDeiVertici(p, {}, LuceMaglia{M_PI, 0})[0], 0.42 + 0.174 * 0.584, 1e-6);
+}
+
+// A grid of 200 × 200 cells (40,401 vertices, 80,000 triangles), flat or bumped: the light and
+// the batch are built in pieces, and every vertex and corner must come out as its own.
+MagliaGlbPtr grigliaIlluminata(bool bozze) {
+  constexpr int kLato = 200;
+  std::vector<float> pos, uv;
+  std::vector<std::int32_t> idx;
+  for (int i = 0; i <= kLato; ++i)
+    for (int j = 0; j <= kLato; ++j) {
+      const double x = -1 + 2.0 * j / kLato, y = -1 + 2.0 * i / kLato;
+      pos.insert(pos.end(),
+                 {float(x), float(y), bozze ? float(0.05 * std::sin(9 * x) * std::cos(7 * y)) : 0.0f});
+      uv.insert(uv.end(), {float(j) / kLato, float(i) / kLato});
+    }
+  for (int i = 0; i < kLato; ++i)
+    for (int j = 0; j < kLato; ++j) {
+      const std::int32_t a = i * (kLato + 1) + j, b = a + 1, c = a + kLato + 1, d = c + 1;
+      idx.insert(idx.end(), {a, b, d, a, d, c});
+    }
+  return MagliaGlb::crea(pos, {}, uv, idx, std::nullopt, std::nullopt, true);
+}
+
+TEST(LuceMaglia, ALargeMeshIsLitAndBatchedVertexByVertex) {
+  const auto piatta = grigliaIlluminata(false);
+  const ProiezioneMaglia p = proiettaMaglia({0, 0, 1}, QSizeF(500, 500), *piatta);
+  ASSERT_EQ(p.triangoli.size(), 240000u);
+  const std::vector<float> luce = luceDeiVertici(p, *piatta->gemelli());
+  for (std::size_t v = 0; v < luce.size(); ++v) ASSERT_NEAR(luce[v], 0.942, 1e-6) << v;
+
+  const auto mossa = grigliaIlluminata(true);
+  const ProiezioneMaglia q = proiettaMaglia({0.3, -0.2, 1}, QSizeF(500, 500), *mossa);
+  const std::vector<float> valori = luceDeiVertici(q, *mossa->gemelli(), LuceMaglia{0.65, 0.85});
+  const VerticiCorpo batch = verticiDelCorpo(LuceMaglia{0.65, 0.85}, *mossa, QSize(64, 32), q);
+  ASSERT_TRUE(batch);
+  ASSERT_EQ(batch->positions.size(), q.triangoli.size());
+  ASSERT_GT(q.triangoli.size(), 100000u);
+  const std::vector<float>& uv = *mossa->uvs;
+  std::set<std::uint32_t> grigi;
+  for (std::size_t i = 0; i < q.triangoli.size(); ++i) {
+    const auto k = std::size_t(q.triangoli[i]);
+    ASSERT_EQ(batch->positions[i], QPointF(q.punti[k * 2], q.punti[k * 2 + 1])) << i;
+    ASSERT_EQ(batch->texCoords[i], QPointF(double(uv[k * 2]) * 64, double(uv[k * 2 + 1]) * 32)) << i;
+    ASSERT_EQ(batch->colors[i], grigioDellaLuce(valori[k])) << i;
+    grigi.insert(batch->colors[i]);
+  }
+  EXPECT_GT(grigi.size(), 20u);
 }
 
 TEST(VerticiInCache, BatchNeedsVisibleTrianglesAndUvsAndIsRebuiltOnlyForNewKeys) {
