@@ -482,8 +482,17 @@ void rasteriseTriangle(uchar* bits, qsizetype bytesPerLine, const QRect& clip, Q
   }
 }
 
+// A triangle as a band draws it: its corners in target pixels, its texture coordinates (or
+// mesh positions) and straight colours, held together so that a band reads its triangles one
+// after another instead of from all over the mesh.
+struct BandTriangle {
+  QPointF p[3];
+  QPointF uv[3];
+  uint32_t argb[3] = {};
+};
+
 // A mesh's triangle corners read out of its vertices and mapped to target pixels (false for
-// one with an index outside the mesh), and later the attributes of the triangles drawn.
+// one with an index outside the mesh), and the attributes of the triangles drawn.
 struct MeshReader {
   const CanvasVertices& mesh;
   const QTransform& toTarget;
@@ -500,19 +509,19 @@ struct MeshReader {
   }
 
   // The texture coordinates and colours of a triangle read() accepted.
-  void attributes(int t, QPointF uv[3], Colour4 col[3]) const {
+  void attributes(int t, BandTriangle& tri) const {
     const std::array<int, 3> idx = mesh.triangle(t);
     for (int k = 0; k < 3; ++k) {
-      uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
-      col[k] = src.coloured ? premultiplied(mesh.colors[idx[k]]) : plain;
+      tri.uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
+      tri.argb[k] = src.coloured ? mesh.colors[idx[k]] : 0;
     }
   }
 };
 
-// Rows per band when a large draw is shared among workers.
+// Rows per band when a draw is shared among workers.
 constexpr int kBandRows = 16;
 // Triangles per run when the corners of a large mesh are found by workers.
-constexpr int kRunTriangles = 16384;
+constexpr int kRunTriangles = 4096;
 // Below this many pixels of triangle bounds a draw stays on the calling thread.
 constexpr double kSharedFrom = 128.0 * 128.0;
 
@@ -529,46 +538,37 @@ bool bandsOf(const QPointF p[3], const QRect& clip, int& first, int& last) {
   return true;
 }
 
-// Draws (or clears) the mesh's triangles into target: a large draw is shared among workers
-// by bands of rows.
+// Draws (or clears) the mesh's triangles into target by bands of rows, shared among workers
+// when the draw is large. Each band draws the triangles that reach it in the mesh's order, so
+// every pixel sees the same draws in the same order whichever band draws it and when.
 void rasteriseMesh(uchar* bits, qsizetype bytesPerLine, const QRect& targetRect, const QTransform& toTarget,
                    const CanvasVertices& mesh, const TriangleSource& src, QRect clip, uint32_t plainArgb) {
   clip = clip.isEmpty() ? targetRect : clip.intersected(targetRect);
   const int n = static_cast<int>(mesh.positions.size());
   const bool hasUv = mesh.texCoords.size() >= mesh.positions.size();
   const MeshReader meshReader{mesh, toTarget, src, premultiplied(plainArgb | 0xFF000000u), n, hasUv};
+  const bool drawsTexels = !src.erase && !src.covers;
   const int triangles = mesh.triangleCount();
-  // Each triangle's corners mapped once, though a triangle across bands is drawn in each.
-  std::vector<std::array<QPointF, 3>> corners(std::size_t(std::max(triangles, 0)));
-  const auto draw = [&](int t, const QRect& rows) {
-    QPointF p[3], uv[3];
-    Colour4 col[3];
-    std::copy(corners[std::size_t(t)].begin(), corners[std::size_t(t)].end(), p);
-    meshReader.attributes(t, uv, col);
-    rasteriseTriangle(bits, bytesPerLine, rows, p, uv, col, src);
-  };
-  // A large draw is shared among workers by bands of rows. Each band draws the triangles that
-  // reach it in the mesh's order, so every pixel sees the same draws in the same order.
-  const int bandCount = (clip.height() + kBandRows - 1) / kBandRows;
-  std::vector<std::pair<int, int>> reaches(std::size_t(std::max(triangles, 0)), {0, -1});
-  // The corners and reaches of a large mesh are found by workers, a run of triangles each, and
-  // each run lists its triangles by band: a band then walks the runs in order.
+  const int bandCount = std::max(0, (clip.height() + kBandRows - 1) / kBandRows);
+  // The triangles of a large mesh are read by workers, a run of triangles each, and each run
+  // lists its triangles by band: a band then walks the runs in order.
   const int runCount = std::max(1, (triangles + kRunTriangles - 1) / kRunTriangles);
   std::vector<double> runPixels(std::size_t(runCount), 0);
-  std::vector<std::vector<std::vector<int>>> runBands(static_cast<std::size_t>(runCount));
+  std::vector<std::vector<std::vector<BandTriangle>>> runBands(static_cast<std::size_t>(runCount));
   const auto measure = [&](int r) {
-    std::vector<std::vector<int>>& lists = runBands[std::size_t(r)];
-    lists.resize(std::size_t(std::max(bandCount, 0)));
+    std::vector<std::vector<BandTriangle>>& lists = runBands[std::size_t(r)];
+    lists.resize(std::size_t(bandCount));
     double sum = 0;
     for (int t = r * kRunTriangles, end = std::min(triangles, (r + 1) * kRunTriangles); t < end; ++t) {
-      QPointF p[3];
-      auto& [first, last] = reaches[std::size_t(t)];
-      if (!meshReader.read(t, p) || !bandsOf(p, clip, first, last)) continue;
-      std::copy(p, p + 3, corners[std::size_t(t)].begin());
+      BandTriangle tri;
+      int first = 0, last = -1;
+      if (!meshReader.read(t, tri.p) || !bandsOf(tri.p, clip, first, last)) continue;
+      if (drawsTexels) meshReader.attributes(t, tri);
+      const QPointF* p = tri.p;
       const double width =
           std::max({p[0].x(), p[1].x(), p[2].x()}) - std::min({p[0].x(), p[1].x(), p[2].x()});
       sum += std::min(width + 1, double(clip.width())) * double(last - first + 1) * kBandRows;
-      for (int b = first; b <= last; ++b) lists[std::size_t(b)].push_back(t);
+      for (int b = first; b <= last; ++b) lists[std::size_t(b)].push_back(tri);
     }
     runPixels[std::size_t(r)] = sum;
   };
@@ -579,23 +579,32 @@ void rasteriseMesh(uchar* bits, qsizetype bytesPerLine, const QRect& targetRect,
     std::iota(runs.begin(), runs.end(), 0);
     QtConcurrent::blockingMap(runs, measure);
   }
-  const double pixels = std::accumulate(runPixels.begin(), runPixels.end(), 0.0);
-  if (!(pixels >= kSharedFrom) || bandCount < 2) {
-    for (int t = 0; t < triangles; ++t)
-      if (reaches[std::size_t(t)].first <= reaches[std::size_t(t)].second) draw(t, clip);
-    return;
-  }
+  const auto drawBand = [&](int b) {
+    const int top = clip.top() + b * kBandRows;
+    const QRect rows(clip.left(), top, clip.width(), std::min(kBandRows, clip.bottom() + 1 - top));
+    for (const auto& lists : runBands)
+      for (const BandTriangle& tri : lists[std::size_t(b)]) {
+        QPointF p[3], uv[3];
+        Colour4 col[3];
+        for (int k = 0; k < 3; ++k) {
+          p[k] = tri.p[k];
+          uv[k] = tri.uv[k];
+          col[k] = src.coloured ? premultiplied(tri.argb[k]) : meshReader.plain;
+        }
+        rasteriseTriangle(bits, bytesPerLine, rows, p, uv, col, src);
+      }
+  };
   std::vector<int> busy;
   for (int b = 0; b < bandCount; ++b)
     if (std::any_of(runBands.begin(), runBands.end(),
                     [b](const auto& lists) { return !lists[std::size_t(b)].empty(); }))
       busy.push_back(b);
-  QtConcurrent::blockingMap(busy, [&](int b) {
-    const int top = clip.top() + b * kBandRows;
-    const QRect rows(clip.left(), top, clip.width(), std::min(kBandRows, clip.bottom() + 1 - top));
-    for (const auto& lists : runBands)
-      for (const int t : lists[std::size_t(b)]) draw(t, rows);
-  });
+  const double pixels = std::accumulate(runPixels.begin(), runPixels.end(), 0.0);
+  if (!(pixels >= kSharedFrom) || busy.size() < 2) {
+    for (const int b : busy) drawBand(b);
+    return;
+  }
+  QtConcurrent::blockingMap(busy, drawBand);
 }
 
 }  // namespace

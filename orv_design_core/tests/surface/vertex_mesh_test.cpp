@@ -130,9 +130,9 @@ TEST(VertexMesh, RecordingKeepsColoursAndTiling) {
 }
 
 // A mesh over many rows is drawn by bands of rows on workers: its pixels are the ones each
-// row drawn on its own gives, triangles of every size overlapping in the mesh's order, also
-// when a mesh of many triangles has its corners found by workers too.
-TEST(VertexMesh, AMeshSharedOutByRowsDrawsWhatEachRowDrawnAloneGives) {
+// row drawn on its own gives, and the ones each triangle drawn alone gives, triangles of every
+// size overlapping in the mesh's order, also when a mesh of many triangles is read by workers too.
+TEST(VertexMesh, AMeshSharedOutByRowsDrawsWhatEachRowOrTriangleDrawnAloneGives) {
   QImage texture(16, 16, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) texture.setPixel(x, y, qPremultiply(qRgba(x * 16, y * 16, 90, 60 + x * 12)));
@@ -169,8 +169,21 @@ TEST(VertexMesh, AMeshSharedOutByRowsDrawsWhatEachRowDrawnAloneGives) {
     QImage perRighe = sotto;
     for (int y = 0; y < perRighe.height(); ++y)
       rasteriseTexturedTriangles(perRighe, QTransform(), mesh, texture, true, 0.9f, QRect(0, y, 620, 1));
+    // The mesh's order: each triangle drawn alone, one after another.
+    QImage perTriangoli = sotto;
+    for (int t = 0; t < mesh.triangleCount(); ++t) {
+      CanvasVertices solo;
+      solo.tileX = mesh.tileX;
+      for (const int v : mesh.triangle(t)) {
+        solo.positions.push_back(mesh.positions[std::size_t(v)]);
+        solo.texCoords.push_back(mesh.texCoords[std::size_t(v)]);
+        solo.colors.push_back(mesh.colors[std::size_t(v)]);
+      }
+      rasteriseTexturedTriangles(perTriangoli, QTransform(), solo, texture, true, 0.9f);
+    }
     ASSERT_NE(intera, sotto) << fitta;
     EXPECT_EQ(intera, perRighe) << fitta;
+    EXPECT_EQ(intera, perTriangoli) << fitta;
   }
 }
 
