@@ -15,6 +15,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_zone_3d.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_gesti_3d.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_design_core/src/corpo/glb_maglia.h"
@@ -167,16 +168,6 @@ QPointF puntoDi(const ProiezioneMaglia& proiezione, std::int32_t i) {
   return {proiezione.punti[2 * std::size_t(i)], proiezione.punti[2 * std::size_t(i) + 1]};
 }
 
-bool _dentro(QPointF a, QPointF b, QPointF c, QPointF p) {
-  const auto croce = [](QPointF u, QPointF v) { return u.x() * v.y() - u.y() * v.x(); };
-  const double e1 = croce(b - a, p - a);
-  const double e2 = croce(c - b, p - b);
-  const double e3 = croce(a - c, p - c);
-  const bool negativo = e1 < 0 || e2 < 0 || e3 < 0;
-  const bool positivo = e1 > 0 || e2 > 0 || e3 > 0;
-  return !(negativo && positivo);
-}
-
 }  // namespace
 
 std::optional<CanvasVertices> verticiDellaMacchina(std::uint32_t colore, const MagliaGlb& maglia,
@@ -220,7 +211,8 @@ std::optional<int> pezzoSottoIlDito(const ProiezioneMaglia& proiezione,
     const std::int32_t a = lista[3 * t];
     const std::int32_t b = lista[3 * t + 1];
     const std::int32_t c = lista[3 * t + 2];
-    if (!_dentro(puntoDi(proiezione, a), puntoDi(proiezione, b), puntoDi(proiezione, c), punto)) continue;
+    if (!_nelTriangolo(punto, puntoDi(proiezione, a), puntoDi(proiezione, b), puntoDi(proiezione, c)))
+      continue;
     const auto parte = [&](std::int32_t i) -> std::optional<int> {
       if (i < 0 || std::size_t(i) >= pezzi.size()) return std::nullopt;
       return pezzi[std::size_t(i)];
