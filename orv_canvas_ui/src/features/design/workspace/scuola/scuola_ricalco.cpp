@@ -10,14 +10,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {
@@ -51,16 +50,8 @@ void _FoglioRicalco::resizeEvent(QResizeEvent* event) {
 void _FoglioRicalco::paintEvent(QPaintEvent*) {
   ++ridisegni_;
   if (!painter_ || width() < 1 || height() < 1) return;
-  const qreal dpr = devicePixelRatioF();
-  QImage immagine(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)),
-                  QImage::Format_ARGB32_Premultiplied);
-  immagine.fill(Qt::transparent);
-  {
-    QPainterCanvas canvas(immagine);
-    canvas.scale(dpr, dpr);
-    painter_->paint(canvas, QSizeF(size()));
-  }
-  immagine.setDevicePixelRatio(dpr);
+  const QImage immagine =
+      dipintoPer(*this, [this](Canvas& canvas) { painter_->paint(canvas, QSizeF(size())); });
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath bordo;
