@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/lingua_di_prova.h"
 #include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
@@ -115,10 +116,7 @@ TEST(MacchineScuola, AFindTheZoneQuestionIsRightOnThatZoneAloneInAnyDirection) {
 
 TEST(MacchineScuola, EveryPartAndMomentHasItsWordsInItalianAndEnglish) {
   for (const char* lingua : {"it", "en"}) {
-    // The language's own table in the sources, without the tables behind it.
-    const std::optional<Json> json =
-        parseJson(testing::readFileBytes(testing::sourceDir() / "assets/packages/orv_canvas_ui/assets/i18n" /
-                                         (std::string(lingua) + ".json")));
+    const std::optional<Json> json = tabellaNeiSorgenti(lingua);
     ASSERT_TRUE(json) << lingua;
     const S tabella(QLatin1String(lingua), *json, {});
     std::vector<QString> chiavi;

@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_libro_dati.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/lingua_di_prova.h"
 #include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
@@ -104,10 +105,7 @@ TEST(CatalogoDisegno, EveryTextOfTheStageAndOfTheTracingPaneIsWrittenInItalianAn
         "quaderno_coach_guarda", "quaderno_coach_chiedi", "quaderno_coach_ancora"})
     chiavi.push_back(QStringLiteral("scuola_libro.") + QLatin1String(chiave));
   for (const char* lingua : {"it", "en"}) {
-    // The language's own table in the sources, without the tables behind it.
-    const std::optional<Json> json =
-        parseJson(testing::readFileBytes(testing::sourceDir() / "assets/packages/orv_canvas_ui/assets/i18n" /
-                                         (std::string(lingua) + ".json")));
+    const std::optional<Json> json = tabellaNeiSorgenti(lingua);
     ASSERT_TRUE(json) << lingua;
     const S tabella(QLatin1String(lingua), *json, {});
     for (const QString& chiave : chiavi)

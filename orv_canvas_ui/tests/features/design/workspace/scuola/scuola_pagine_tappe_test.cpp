@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_corpo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/lingua_di_prova.h"
 #include "platform/src/json/json.h"
 #include "platform/testing/test_support.h"
 
@@ -230,9 +231,7 @@ TEST(CatalogoTappe, EveryTextOfEveryPageAndOfTheQuestionPaneIsWrittenInItalianAn
     chiavi.insert(QStringLiteral("scuola_libro.") + QLatin1String(k));
   EXPECT_GT(chiavi.size(), 900u);
   for (const char* lingua : {"it", "en"}) {
-    const std::optional<Json> json =
-        parseJson(testing::readFileBytes(testing::sourceDir() / "assets/packages/orv_canvas_ui/assets/i18n" /
-                                         (std::string(lingua) + ".json")));
+    const std::optional<Json> json = tabellaNeiSorgenti(lingua);
     ASSERT_TRUE(json) << lingua;
     const S tabella(QLatin1String(lingua), *json, {});
     for (const QString& chiave : chiavi)
