@@ -2,7 +2,8 @@
 
 // The live editor on either road for benchmarks: one editor with its canvas area on
 // hand-driven timers and frames, the pen chosen, a sheet of inked layers, on the engine
-// road (with an engine host) or the CPU road; and a pen drag as a tablet reports it.
+// road (with an engine host) or the CPU road; both roads side by side with one brush; and a
+// pen drag as a tablet reports it.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/bench_work_check.h"
 #include "bench/editor_probes.h"
 #include "bench/gpu_bench_context.h"
 #include "bench/wavy_stroke.h"
@@ -191,6 +193,34 @@ struct Road {
       if (pictures() > before && (!host || host->appends > appends)) return true;
     }
     return false;
+  }
+};
+
+// The engine road and the CPU road on the same sheet, both drawing with the brush of the
+// benchmark's argument (its label), and the pen that drags on them.
+struct EngineAndCpuRoads {
+  EngineRoadHost host;
+  Road engine{host.host()};
+  Road cpu{nullptr};
+  QPointingDevice pen{QStringLiteral("bench pen"),
+                      4102,
+                      QInputDevice::DeviceType::Stylus,
+                      QPointingDevice::PointerType::Pen,
+                      QInputDevice::Capability::All,
+                      1,
+                      2};
+
+  explicit EngineAndCpuRoads(benchmark::State& state) {
+    const QString brush = roadBrush(state.range(0));
+    engine.useBrush(brush);
+    cpu.useBrush(brush);
+    state.SetLabel(brush.isEmpty() ? "needle pen" : brush.toStdString());
+  }
+  // Both roads show the sheet, the CPU road without an engine view; the benchmark fails
+  // otherwise.
+  bool ready(benchmark::State& state) const {
+    return didWork(state, engine.ready() && cpu.ready() && !cpu.engineShown(),
+                   "the engine view did not show the sheet, or the CPU road did not bake its layers");
   }
 };
 

@@ -174,20 +174,10 @@ struct Hand {
 
 void BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad(benchmark::State& state) {
   if (!bench::engineContextOrSkip(state)) return;
-  const bench::EngineRoadHost engineHost;
-  bench::Road engine(engineHost.host());
-  bench::Road cpu(nullptr);
-  QPointingDevice pen(QStringLiteral("bench pen"), 4102, QInputDevice::DeviceType::Stylus,
-                      QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
-  const QString brush = bench::roadBrush(state.range(0));
-  engine.useBrush(brush);
-  cpu.useBrush(brush);
-  state.SetLabel(brush.isEmpty() ? "needle pen" : brush.toStdString());
-  if (!bench::didWork(state, engine.ready() && cpu.ready() && !cpu.engineShown(),
-                      "the engine view did not show the sheet, or the CPU road did not bake its layers"))
-    return;
-  Hand onEngine{engine, pen};
-  Hand onCpu{cpu, pen};
+  bench::EngineAndCpuRoads roads(state);
+  if (!roads.ready(state)) return;
+  Hand onEngine{roads.engine, roads.pen};
+  Hand onCpu{roads.cpu, roads.pen};
   bench::SideBySide frames;
   std::vector<double> engineFrames, cpuFrames, engineStarts, cpuStarts;
   for (auto _ : state) {

@@ -99,17 +99,11 @@ struct PerEvent {
 void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
   if (!bench::engineContextOrSkip(state)) return;
   {
-    const bench::EngineRoadHost road;
-    Road engine(road.host());
-    Road cpu(nullptr);
-    QPointingDevice pen(QStringLiteral("bench pen"), 4102, QInputDevice::DeviceType::Stylus,
-                        QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
-    const QString brush = bench::roadBrush(state.range(0));
-    engine.useBrush(brush);
-    cpu.useBrush(brush);
-    state.SetLabel(brush.isEmpty() ? "needle pen" : brush.toStdString());
-    if (bench::didWork(state, engine.ready() && cpu.ready() && !cpu.engineShown(),
-                       "the engine view did not show the sheet, or the CPU road did not bake its layers")) {
+    bench::EngineAndCpuRoads roads(state);
+    Road& engine = roads.engine;
+    Road& cpu = roads.cpu;
+    const QPointingDevice& pen = roads.pen;
+    if (roads.ready(state)) {
       PerEvent perEvent;
       for (auto _ : state) {
         const std::size_t engineStrokes = CanvasStateAccessors(*engine.state)._activeLayer()->strokes.size();
