@@ -288,6 +288,11 @@ void CloudProviderRegistry::_collegaDrive() {
   _rileggiScelta();
   // What the last session left to send (a close before its pass, a pass cut short) goes at
   // the start, not at the next save; a Drive that is off makes the pass do nothing.
+  pianificaGiroDrive();
+}
+
+void CloudProviderRegistry::pianificaGiroDrive() {
+  auto* drive = dynamic_cast<DriveCloudProvider*>(drive_.get());
   if (drive && installed_.load() == drive_ && drive->isPlatformSupported()) drive->pianificaGiro();
 }
 

@@ -94,6 +94,9 @@ class CloudProviderRegistry {
 
   // At the application's close: the replicas' network clients stop while it still lives.
   void fermaClient();
+  // A Drive pass soon when Drive is the chosen library (what is due goes then, not at the
+  // next save); nothing otherwise.
+  void pianificaGiroDrive();
 
   // Mirrors the chosen provider's status.
   ValueNotifier<CloudSyncStatus>& status() { return status_; }

@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/library_revision.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/base/logger.h"
@@ -498,6 +499,8 @@ void NamespaceMigration::_done(const NamespaceMigrationJournal& journal) {
   PortfolioNamespace::registraSigillo(journal.from, journal.to);
   ValueNotifier<int>& revision = libraryRevision();
   revision.setValue(revision.value() + 1);
+  // The projects that arrived are due on Drive under the destination: they go now.
+  CloudProviderRegistry::instance().pianificaGiroDrive();
 }
 
 }  // namespace orv::ui

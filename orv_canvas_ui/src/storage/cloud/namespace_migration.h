@@ -101,6 +101,10 @@ class NamespaceMigration {
                                                      const QString& from, const QString& folder);
   // Every file under the folder, links not followed; none when it is missing.
   static std::vector<std::filesystem::path> _fileSotto(const std::filesystem::path& folder);
+  // The Drive project entries among the files made due again as never sent: a Drive copy
+  // lies under its namespace's folder, so what went up from the source is not on Drive for
+  // the destination. Uploads only; deletions and conflicts are left as they are.
+  static void _daRimandareSuDrive(const std::vector<std::filesystem::path>& paths);
 
   // The preferences.
   static NamespaceMigrationJournal _mergePrefs(NamespaceMigrationJournal journal);

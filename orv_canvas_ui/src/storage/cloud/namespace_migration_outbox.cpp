@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
+#include "orv_canvas_ui/src/storage/cloud/replica_outbox_entry.h"
 #include "platform/src/base/logger.h"
 #include "platform/src/files/atomic_file.h"
 #include "platform/src/files/path_text.h"
@@ -60,6 +61,7 @@ QString outboxFileName(const QString& id) {
 NamespaceMigrationJournal NamespaceMigration::_outbox(NamespaceMigrationJournal journal, const fs::path& root,
                                                       const QString& folder) {
   const fs::path source = destinazionePer(root, folder, journal.from);
+  if (folder == QLatin1String("_outbox_drive")) _daRimandareSuDrive(_fileSotto(source));
   const std::vector<NamespaceRename> rekeys =
       NamespaceOutboxRiChiave::applica(_fileSotto(source), journal.collisioni(), journal.from);
   const std::vector<NamespaceRename> records =
@@ -102,6 +104,23 @@ std::vector<NamespaceRename> NamespaceMigration::_fondiCartella(const fs::path& 
     records.push_back(NamespaceRename{qPath(entry.path()), qPath(target), folder, {}, {}, false});
   }
   return records;
+}
+
+// Where they lie, before the folder moves, as the re-key: repeated after a crash it finds
+// them due already and writes nothing.
+void NamespaceMigration::_daRimandareSuDrive(const std::vector<fs::path>& paths) {
+  for (const fs::path& path : paths) {
+    if (!qPath(path).endsWith(QLatin1String(".json"))) continue;
+    const std::optional<Json> row = leggiRiga(path);
+    if (!row) continue;
+    const ReplicaOutboxEntry entry = ReplicaOutboxEntry::fromJson(*row);
+    if (entry.op != ReplicaOutboxOp::upload || entry.state == ReplicaOutboxState::conflict) continue;
+    // No revision is known at the new place: a copy already there forks, never is overwritten.
+    ReplicaOutboxEntry due = entry.copyWith(
+        {.attempts = 0, .azzeraErrore = true, .baseRev = 0, .state = ReplicaOutboxState::pending});
+    due.lastTryAt.reset();
+    if (due != entry) scriviRiga(path, due.toJson());
+  }
 }
 
 std::vector<fs::path> NamespaceMigration::_fileSotto(const fs::path& folder) {

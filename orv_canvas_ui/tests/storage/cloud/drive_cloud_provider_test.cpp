@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
+#include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
@@ -76,6 +77,20 @@ class DriveCloudProviderTest : public ::testing::Test {
       timers.advance(std::min(step, micros - done));
       QCoreApplication::processEvents();
     }
+  }
+
+  // The studio's start with Drive the stored choice: the registry makes its own provider.
+  std::shared_ptr<DriveCloudProvider> avviaDalRegistro() {
+    CloudProviderRegistry& registry = CloudProviderRegistry::instance();
+    registry._azzera();
+    EXPECT_TRUE(a.prefs->setString(CloudProviderRegistry::kProviderKey, "drive").ok());
+    auto provider = std::make_shared<DriveCloudProvider>(timers, [this] { return a.prefs; });
+    registry.registra(provider);
+    registry.collegaApi(nullptr, a.prefs);
+    EXPECT_EQ(registry.resolve()->id(), "local") << "the library is resolved before the host mounts";
+    registry.collegaAutorizzazioneCloud(a.authorizer->comeGancio(),
+                                        QStringLiteral("cid.apps.googleusercontent.com"), a.hosts);
+    return provider;
   }
 
   drivefake::FakeDrive drive;
@@ -178,7 +193,6 @@ TEST_F(DriveCloudProviderTest, AStoredDriveChoiceIsInstalledOnceTheHostHandsDriv
 // What a session left queued (closed before its pass, or with a pass cut short) is sent at the
 // next start, without waiting for a save.
 TEST_F(DriveCloudProviderTest, AStartSendsWhatTheLastSessionLeftQueued) {
-  const QString cid = QStringLiteral("cid.apps.googleusercontent.com");
   waitTask(a.provider->setEnabled(true));
   avanza(21 * drivetest::kSecondo);
   ASSERT_TRUE(waitUntil([&] { return a.provider->giriFatti() == 1; }));
@@ -187,13 +201,7 @@ TEST_F(DriveCloudProviderTest, AStartSendsWhatTheLastSessionLeftQueued) {
   ASSERT_FALSE(a.provider->giroPianificato()) << "the session ends before any pass";
 
   CloudProviderRegistry& registry = CloudProviderRegistry::instance();
-  registry._azzera();
-  ASSERT_TRUE(a.prefs->setString(CloudProviderRegistry::kProviderKey, "drive").ok());
-  auto again = std::make_shared<DriveCloudProvider>(timers, [this] { return a.prefs; });
-  registry.registra(again);
-  registry.collegaApi(nullptr, a.prefs);
-  ASSERT_EQ(registry.resolve()->id(), "local") << "the library is resolved before the host mounts";
-  registry.collegaAutorizzazioneCloud(a.authorizer->comeGancio(), cid, a.hosts);
+  const std::shared_ptr<DriveCloudProvider> again = avviaDalRegistro();
   ASSERT_EQ(registry.current(), again);
   avanza(21 * drivetest::kSecondo);
   EXPECT_TRUE(waitUntil([&] { return again->giriFatti() == 1; })) << "no pass after the start";
@@ -201,6 +209,29 @@ TEST_F(DriveCloudProviderTest, AStartSendsWhatTheLastSessionLeftQueued) {
   const std::optional<ReplicaOutboxEntry> sent = DriveSyncEngine::outbox().leggi("draft", "d1");
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->state, ReplicaOutboxState::done);
+  registry._azzera();
+}
+
+TEST_F(DriveCloudProviderTest, ALibraryMovedInGoesUpAtTheNextPassWithoutASave) {
+  waitTask(a.provider->setEnabled(true));
+  CloudProviderRegistry& registry = CloudProviderRegistry::instance();
+  const std::shared_ptr<DriveCloudProvider> studio = avviaDalRegistro();
+  avanza(21 * drivetest::kSecondo);
+  ASSERT_TRUE(waitUntil([&] { return studio->giriFatti() == 1; }));
+
+  // The device's library, sent to Drive under its own folder before the sign-in.
+  const fs::path device = NamespaceMigration::sorgentePer(a.root(), "orv_canvas_drafts", "dev.a") / "d1";
+  drivetest::scriviFile(device / "manifest.json", R"({"title":"Rosa"})");
+  drivetest::scriviFile(a.root() / "_outbox_drive" / "namespaces" / "dev.a" / "draft" / "d1.json",
+                        R"({"project_id":"d1","kind":"draft","base_rev":2,"state":"done"})");
+  NamespaceMigration::usaPreferenze(a.prefs);
+  waitTask(NamespaceMigration::esegui("dev.a", "usr.ada"));
+  NamespaceMigration::usaPreferenze(nullptr);
+  PortfolioNamespace::forgetSeals();
+  EXPECT_TRUE(studio->giroPianificato()) << "the move plans a pass";
+  avanza(21 * drivetest::kSecondo);
+  EXPECT_TRUE(waitUntil([&] { return studio->giriFatti() == 2; }));
+  EXPECT_TRUE(drive.aPercorso("ZR Design/orv_canvas_drafts/namespaces/usr.ada/d1/manifest.json"));
   registry._azzera();
 }
 

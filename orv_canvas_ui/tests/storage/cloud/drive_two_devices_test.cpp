@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/cloud/drive_cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
@@ -280,6 +281,27 @@ TEST_F(DriveTwoComputersTest, AnotherComputersEditBringsItsPictureToTheListsButN
   a->sincronizza();
   b->bozzeElencate();
   EXPECT_EQ(drivetest::leggiFile(thumbB), "picture-b");
+}
+
+TEST_F(DriveTwoComputersTest, ADeviceLibraryMovedIntoTheAccountGoesUpUnderItAndTheOtherComputerOpensIt) {
+  // A draws before signing in: the draft goes up under the device's own folder.
+  PortfolioNamespace::install({QStringLiteral("dev:a"), CanvasPrincipalKind::device});
+  a->salva("d1", disegno("Rosa", {1, 2}));
+  EXPECT_EQ(a->sincronizza().caricati, 1);
+  ASSERT_FALSE(suDrive("d1").has_value());
+
+  // A signs in and moves its library into the account.
+  PortfolioNamespace::install({QStringLiteral("usr:ada"), CanvasPrincipalKind::studioUser});
+  NamespaceMigration::usaPreferenze(a->prefs);
+  a->entra();
+  EXPECT_FALSE(waitTask(NamespaceMigration::esegui("dev.a", "usr.ada")).saltata);
+  NamespaceMigration::usaPreferenze(nullptr);
+  PortfolioNamespace::forgetSeals();
+
+  EXPECT_EQ(a->sincronizza().caricati, 1) << "the moved draft is due under the account";
+  EXPECT_EQ(trattiDi(suDrive("d1")), 2u);
+  EXPECT_EQ(trattiDi(b->apri("d1")), 2u) << "the other computer signed in to the account opens it";
+  EXPECT_TRUE(a->sincronizza().pulito());
 }
 
 }  // namespace

@@ -395,6 +395,53 @@ TEST_F(NamespaceMigrationTest, OutboxEntriesMoveAndOnlyCollidedDraftsAreReKeyed)
       << "a folder missing at the destination moves whole";
 }
 
+TEST_F(NamespaceMigrationTest, DriveUploadsThatArriveAreDueAgainAsNeverSentAndTheRestKeepsItsState) {
+  // What went up from the source lies in the source's folder on Drive, none of it in the
+  // destination's.
+  const fs::path source = root() / "_outbox_drive" / "namespaces" / "dev.a";
+  const fs::path destination = root() / "_outbox_drive" / "namespaces" / "usr.b";
+  struct Case {
+    const char* name;
+    const char* stored;
+    const char* arrived;
+  };
+  const Case cases[] = {
+      {"sent", R"({"project_id":"1","kind":"draft","base_rev":3,"dirty_since":"2026-12-31T13:06:30Z",
+          "state":"done","attempts":0,"last_try_at":"2026-12-31T13:09:23Z"})",
+       R"({"project_id":"1","kind":"draft","base_rev":0,"dirty_since":"2026-12-31T13:06:30Z",
+          "state":"pending","attempts":0})"},
+      {"cut short",
+       R"({"project_id":"2","kind":"portfolio","base_rev":5,"dirty_since":"d","state":"uploading",
+          "attempts":2,"last_error":"timeout","last_try_at":"t"})",
+       R"({"project_id":"2","kind":"portfolio","base_rev":0,"dirty_since":"d","state":"pending","attempts":0})"},
+      {"deletion", R"({"project_id":"3","kind":"draft","base_rev":4,"dirty_since":"d","state":"pending",
+          "attempts":0,"op":"delete"})",
+       R"({"project_id":"3","kind":"draft","base_rev":4,"dirty_since":"d","state":"pending",
+          "attempts":0,"op":"delete"})"},
+      {"conflict", R"({"project_id":"4","kind":"draft","base_rev":4,"dirty_since":"d","state":"conflict",
+          "attempts":0,"fork_into":"4-f"})",
+       R"({"project_id":"4","kind":"draft","base_rev":4,"dirty_since":"d","state":"conflict",
+          "attempts":0,"fork_into":"4-f"})"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    draft("dev.a", QString::number(++n));
+    writeFile(source / "draft" / (std::to_string(n) + ".json"), c.stored);
+  }
+  writeFile(root() / "_outbox" / "namespaces" / "dev.a" / "draft" / "1.json", cases[0].stored);
+  run("dev.a", "usr.b");
+  n = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Json::parse(readFile(destination / "draft" / (std::to_string(++n) + ".json")).toStdString()),
+              Json::parse(c.arrived))
+        << c.name;
+  }
+  EXPECT_EQ(
+      Json::parse(readFile(root() / "_outbox" / "namespaces" / "usr.b" / "draft" / "1.json").toStdString()),
+      Json::parse(cases[0].stored))
+      << "the maker's cloud keeps its entries as they were";
+}
+
 TEST_F(NamespaceMigrationTest, PreferencesMergeWithoutOverwritingTheDestination) {
   draft("dev.a", "7");
   draft("usr.b", "7");
@@ -521,6 +568,8 @@ class NamespaceMigrationCrashTest : public NamespaceMigrationTest {
               R"({"kind":"draft","project_id":"2"})");
     writeFile(at / "_outbox" / "namespaces" / "usr.b" / "draft" / "9.json",
               R"({"kind":"draft","project_id":"9"})");
+    writeFile(at / "_outbox_drive" / "namespaces" / "dev.a" / "draft" / "3.json",
+              R"({"kind":"draft","project_id":"3","base_rev":2,"state":"done","last_try_at":"t"})");
     store.setString("orv_canvas_drafts_entries_v1::dev.a", R"([{"id":"2","title":"T"},{"id":"3"}])").ok();
     store.setString("orv_canvas_drafts_entries_v1::usr.b", R"([{"id":"2","title":"B"}])").ok();
     store.setString("orv_canvas_video_formato_v1::dev.a", "9:16").ok();
