@@ -108,7 +108,8 @@ QCoro::Task<> stendiEConsegna(ConsegnaArtoSteso consegna, std::vector<AnelloArto
          {{QStringLiteral("largo"), _numero(cm.width())}, {QStringLiteral("alto"), _numero(cm.height())}});
 }
 
-QCoro::Task<bool> stendiCorpo3d(ConsegnaArtoSteso consegna, Corpo3d corpo, const QWidget* avvisi) {
+QCoro::Task<bool> stendiCorpo3d(ConsegnaArtoSteso consegna, Corpo3d corpo, const QWidget* avvisi,
+                                std::function<bool(const QString&)> consentito) {
   const QPointer<const QWidget> porta(avvisi);
   if (!(corpo.cmPerUnita > 0)) {
     avvisa(porta, "design.corpo3d_serve_misura", false);
@@ -131,7 +132,8 @@ QCoro::Task<bool> stendiCorpo3d(ConsegnaArtoSteso consegna, Corpo3d corpo, const
   bool fatto = false;
   try {
     // A path read from a project is opened only inside the studio's own folders.
-    bool caricata = manichinoMeshPathAllowed(corpo.file, manichinoMeshFolders());
+    bool caricata =
+        consentito ? consentito(corpo.file) : manichinoMeshPathAllowed(corpo.file, manichinoMeshFolders());
     if (caricata) {
       QCoro::Task<bool> lettura = vista->carica(corpo.file);
       caricata = co_await std::move(lettura);

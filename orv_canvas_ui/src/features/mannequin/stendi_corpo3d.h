@@ -29,8 +29,10 @@ using ConsegnaArtoSteso =
     std::function<QFuture<bool>(const QByteArray& png, const std::optional<QString>& name, double widthMm,
                                 double heightMm, bool artoSteso, const std::optional<ArtoConoCm>& artoCono)>;
 
-// True when the delivery action added the flattened limb.
-QCoro::Task<bool> stendiCorpo3d(ConsegnaArtoSteso consegna, Corpo3d corpo, const QWidget* avvisi);
+// True when the delivery action added the flattened limb. The mesh is opened only when
+// `consentito` allows its path; without one, only inside the studio's own mesh folders.
+QCoro::Task<bool> stendiCorpo3d(ConsegnaArtoSteso consegna, Corpo3d corpo, const QWidget* avvisi,
+                                std::function<bool(const QString&)> consentito = {});
 
 // From an analysed limb to the delivered layer; reports only through the notices. A
 // delivery that answers false, or fails, gives the failure notice and no success.

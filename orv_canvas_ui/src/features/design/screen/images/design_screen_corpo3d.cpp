@@ -1,9 +1,16 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include <QHBoxLayout>
 #include <cmath>
 #include <tuple>
 
+#include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
+#include "orv_canvas_ui/src/features/design/codec/blob_write.h"
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
@@ -12,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_dentro_la_linea.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/widgets/corpo3d_pillola.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
@@ -22,9 +30,12 @@
 #include "orv_canvas_ui/src/features/mannequin/pittore_maglia.h"
 #include "orv_canvas_ui/src/features/mannequin/stendi_corpo3d.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/services/file_della_maglia.h"
 #include "orv_design_core/src/corpo/camera_maglia.h"
 #include "orv_design_core/src/model/corpo3d_regole_livello.h"
 #include "platform/src/async.h"
+#include "platform/src/base/logger.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -143,8 +154,78 @@ bool DesignScreenCorpo3d::_corpo3dNonSiApre() {
   return false;
 }
 
+bool DesignScreenCorpo3d::_corpo3dNonSiApre(const QString& file) {
+  if (!_magliaNelProgetto(file)) return _corpo3dNonSiApre();
+  Logger::instance().print(QStringLiteral("corpo3d: maglia del progetto mancante: ") + file);
+  if (s_._mounted())
+    DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.corpo3d_maglia_mancante")));
+  return false;
+}
+
 bool DesignScreenCorpo3d::_fileDelCorpoConsentito(const QString& path) {
   return manichinoMeshPathAllowed(path, manichinoMeshFolders());
+}
+
+bool DesignScreenCorpo3d::_magliaNelProgetto(const QString& file) {
+  static const QString kCartella = QStringLiteral("images/");
+  return file.startsWith(kCartella) && !file.mid(kCartella.size()).contains(QLatin1Char('/')) &&
+         file.endsWith(QStringLiteral(".glb"), Qt::CaseInsensitive) &&
+         ProjectBundleStore::isValidBlobRef(file);
+}
+
+QString DesignScreenCorpo3d::_nomeDiOrigine(const QString& file) {
+  static const QString kPrefisso = QStringLiteral("images/corpo3d-");
+  constexpr int kHash = 12;
+  if (!_magliaNelProgetto(file) || !file.startsWith(kPrefisso) ||
+      file.size() <= kPrefisso.size() + kHash + 1 || file[kPrefisso.size() + kHash] != QLatin1Char('-'))
+    return {};
+  return file.mid(kPrefisso.size() + kHash + 1);
+}
+
+std::optional<QString> DesignScreenCorpo3d::_fileDaAprire(const QString& file) const {
+  if (!_magliaNelProgetto(file)) {
+    if (_fileDelCorpoConsentito(file)) return file;
+    return std::nullopt;
+  }
+  const std::optional<std::filesystem::path> cartella =
+      DesignScreenSessionPersistence(s_)._projectSessionDirIfAny();
+  if (!cartella) return std::nullopt;
+  // Only the project's own images folder, reached through no link, and a file of its own.
+  const std::optional<std::filesystem::path> immagini =
+      ProjectBundleStore::ownBlobFolder(*cartella, QStringLiteral("images"));
+  if (!immagini) return std::nullopt;
+  const std::filesystem::path percorso = ProjectBundleStore::_join(*cartella, file);
+  if (!BundleBlobSink::hasFile(*cartella, percorso)) return std::nullopt;
+  return qPath(percorso);
+}
+
+QCoro::Task<std::optional<QString>> DesignScreenCorpo3d::_portaLaMagliaNelProgetto(QString file) {
+  if (_magliaNelProgetto(file)) co_return file;
+  const std::optional<std::filesystem::path> cartella =
+      DesignScreenSessionPersistence(s_)._projectBundleDirIfAny();
+  ProjectBundleStore* bundle = s_._bundleStore;
+  if (!cartella || !bundle || !_fileDelCorpoConsentito(file)) co_return std::nullopt;
+  try {
+    // Named first: a temporary made inside a co_await expression is destroyed twice by g++ 12.
+    QCoro::Task<QByteArray> lettura = FileDellaMaglia::leggi(file);
+    const QByteArray bytes = co_await std::move(lettura);
+    if (bytes.isEmpty()) throw std::runtime_error("maglia vuota");
+    // Named by its bytes, then by the file it came from (the mannequin's scan is recognised
+    // by that name on a sheet).
+    QString origine = blobSafeName(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+    if (!origine.endsWith(QStringLiteral(".glb"), Qt::CaseInsensitive)) origine += QStringLiteral(".glb");
+    const QString ref = QStringLiteral("images/corpo3d-") + OrvCanvasProjectCodec::contentHash12(bytes) +
+                        QLatin1Char('-') + origine;
+    const QFuture<BlobWrite> scrittura =
+        ProjectBundleSessionIo(*bundle).writeAcquisitionBlob(*cartella, ref, bytes);
+    const BlobWrite scritta = co_await scrittura;
+    if (!scritta.status.ok()) throw std::runtime_error(scritta.status.error().toStdString());
+    co_return scritta.ref;
+  } catch (const std::exception& e) {
+    Logger::instance().print(QStringLiteral("corpo3d: maglia non copiata nel progetto (%1): %2")
+                                 .arg(file, QString::fromUtf8(e.what())));
+  }
+  co_return std::nullopt;
 }
 
 QWidget* DesignScreenCorpo3d::_corpo3dSulFoglio(QWidget* host, QSize area) {
@@ -206,10 +287,11 @@ QCoro::Task<> DesignScreenCorpo3d::_apriGiroCorpo3d(bool metro) {
   const Corpo3d corpo = *foto->corpo3d;
   auto vista = std::make_shared<MagliaInterna>(s._timers());
   const AliveToken vivo = s._aliveToken();
-  const bool caricata = _fileDelCorpoConsentito(corpo.file) && co_await vista->carica(corpo.file);
+  const std::optional<QString> file = _fileDaAprire(corpo.file);
+  const bool caricata = file && co_await vista->carica(*file);
   if (!caricata || !vivo.isAlive()) {
     vista->dispose();
-    if (vivo.isAlive()) DesignScreenCorpo3d(s)._corpo3dNonSiApre();
+    if (vivo.isAlive()) DesignScreenCorpo3d(s)._corpo3dNonSiApre(corpo.file);
     co_return;
   }
   if (record->giro) {  // another turn opened meanwhile
@@ -273,9 +355,17 @@ QCoro::Task<> DesignScreenCorpo3d::_stendiCorpo3d() {
   if (!foto || !foto->corpo3d || !container || container->isDisposed()) co_return;
   const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
   if (!bridge || !bridge->addImageAtSizeMmFromPngBytes) co_return;
+  Corpo3d corpo = *foto->corpo3d;
+  const std::optional<QString> file = _fileDaAprire(corpo.file);
+  if (!file) {
+    _corpo3dNonSiApre(corpo.file);
+    co_return;
+  }
+  corpo.file = *file;
   // Named first: a temporary made inside a co_await expression is destroyed twice by g++ 12.
   QCoro::Task<bool> stesura =
-      stendiCorpo3d(bridge->addImageAtSizeMmFromPngBytes, *foto->corpo3d, s_._screenWidget.data());
+      stendiCorpo3d(bridge->addImageAtSizeMmFromPngBytes, corpo, s_._screenWidget.data(),
+                    [file](const QString& p) { return p == *file; });
   co_await std::move(stesura);
 }
 

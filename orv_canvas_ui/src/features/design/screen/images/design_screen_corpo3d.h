@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
@@ -93,6 +95,29 @@ class DesignScreenCorpo3d {
   // A body mesh path from a project is read only inside the studio's scan and mesh folders
   // or in memory.
   static bool _fileDelCorpoConsentito(const QString& path);
+  // A body mesh the project carries itself: a GLB blob of its "images" folder
+  // ("images/corpo3d-<hash>-<name>.glb"), a name that stays inside that folder.
+  static bool _magliaNelProgetto(const QString& file);
+  // The name of the file a mesh the project carries was copied from
+  // ("images/corpo3d-<hash>-<name>"), empty for any other path.
+  static QString _nomeDiOrigine(const QString& file);
+  // The meshes the document's body layers hold in the project's folder, by ref, with their
+  // bytes: what a copy of the project made into another folder must carry too.
+  std::vector<std::pair<QString, QByteArray>> _maglieDelProgetto() const;
+  // Copies into the project the meshes of the document's body layers that still lie only in
+  // the studio's own folders (a project made before its bodies travelled with it).
+  QCoro::Task<> _portaLeMaglieNelProgetto();
+  // The file a body layer's mesh is opened from: a mesh the project carries, inside the
+  // project's own folder (not through a link) when it is there; any other path only as
+  // `_fileDelCorpoConsentito` allows. None when it may not be read or is missing.
+  std::optional<QString> _fileDaAprire(const QString& file) const;
+  // Copies the mesh (a disk or memory path the studio may read) into the project's folder
+  // as a blob that travels with the project's other files; its ref, or none without a
+  // bundle folder or when the copy failed (the failure is logged).
+  QCoro::Task<std::optional<QString>> _portaLaMagliaNelProgetto(QString file);
+  // The notice for a body whose mesh cannot be opened: that it did not come with the project
+  // for a mesh the project should carry, else "the body cannot be opened"; answers false.
+  bool _corpo3dNonSiApre(const QString& file);
   // How many images the sheet's layers hold: an add that placed one raises it.
   static std::size_t _immaginiDelFoglio(const DesignLayerList& layers);
 

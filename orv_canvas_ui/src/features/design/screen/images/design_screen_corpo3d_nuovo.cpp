@@ -4,11 +4,15 @@
 // the bottom.
 
 #include <QHash>
+#include <QSet>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_dentro_la_linea.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
@@ -24,6 +28,8 @@
 #include "orv_design_core/src/corpo/camera_maglia.h"
 #include "orv_design_core/src/model/corpo3d_regole_livello.h"
 #include "platform/src/async.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -37,6 +43,20 @@ std::shared_ptr<AiMeshJobController> lavoroMesh(ProviderContainer* container) {
   } catch (const std::exception&) {
     // A container without a host configuration (an editor on its own) has no mesh jobs.
     return nullptr;
+  }
+}
+
+// Every image of the document's sheets that holds a 3D body.
+void perOgniCorpo(DesignScreenState& s, const std::function<void(const ImageElementPtr&)>& fai) {
+  const std::shared_ptr<DesignSheetList>& fogli = s._doc().sheets();
+  if (!fogli) return;
+  for (const DesignCanvasSheetPtr& foglio : *fogli) {
+    if (!foglio || !foglio->layers) continue;
+    for (const DesignLayerPtr& layer : *foglio->layers) {
+      if (!layer) continue;
+      for (const ImageElementPtr& image : layer->images)
+        if (image && image->corpo3d) fai(image);
+    }
   }
 }
 
@@ -102,20 +122,58 @@ void DesignScreenCorpo3d::_portaLaScansioneDelManichino() {
   if (!container || container->isDisposed()) return;
   const std::optional<QString> percorso = container->notifier(manichinoSessionProvider)->state().meshUsdzPath;
   std::vector<QString> usati;
-  if (const std::shared_ptr<DesignSheetList>& fogli = s_._doc().sheets()) {
-    for (const DesignCanvasSheetPtr& foglio : *fogli) {
-      if (!foglio || !foglio->layers) continue;
-      for (const DesignLayerPtr& layer : *foglio->layers) {
-        if (!layer) continue;
-        for (const ImageElementPtr& image : layer->images)
-          if (image && image->corpo3d) usati.push_back(image->corpo3d->file);
-      }
-    }
-  }
+  perOgniCorpo(s_, [&](const ImageElementPtr& image) {
+    usati.push_back(image->corpo3d->file);
+    // A mesh the project carries counts as the file it was copied from, beside the scan.
+    const QString origine = _nomeDiOrigine(image->corpo3d->file);
+    if (percorso && !origine.isEmpty())
+      usati.push_back(percorso->left(percorso->lastIndexOf(QLatin1Char('/')) + 1) + origine);
+  });
   const std::optional<QString> file = FileDellaMaglia::scansioneDelManichinoDaPortare(percorso, usati);
   // A path saved in a project is opened only inside the studio's own folders.
   if (!file || !_fileDelCorpoConsentito(*file) || !FileDellaMaglia::esisteSubito(*file)) return;
   startUnawaited(kArea, _apriCorpoNuovo(*file, true));
+}
+
+std::vector<std::pair<QString, QByteArray>> DesignScreenCorpo3d::_maglieDelProgetto() const {
+  std::vector<std::pair<QString, QByteArray>> maglie;
+  QSet<QString> viste;
+  perOgniCorpo(s_, [&](const ImageElementPtr& image) {
+    const QString& ref = image->corpo3d->file;
+    if (!_magliaNelProgetto(ref) || viste.contains(ref)) return;
+    viste.insert(ref);
+    const std::optional<QString> file = _fileDaAprire(ref);
+    std::optional<QByteArray> bytes = file ? readWholeFile(fsPath(*file)) : std::nullopt;
+    if (bytes && !bytes->isEmpty()) maglie.emplace_back(ref, std::move(*bytes));
+  });
+  return maglie;
+}
+
+QCoro::Task<> DesignScreenCorpo3d::_portaLeMaglieNelProgetto() {
+  DesignScreenState& s = s_;
+  std::vector<std::pair<QString, QString>> daPortare;  // image id, mesh path
+  perOgniCorpo(s, [&](const ImageElementPtr& image) {
+    const QString& file = image->corpo3d->file;
+    if (!_magliaNelProgetto(file) && _fileDelCorpoConsentito(file) && FileDellaMaglia::esisteSubito(file))
+      daPortare.emplace_back(image->id, file);
+  });
+  const AliveToken vivo = s._aliveToken();
+  for (const auto& [id, file] : daPortare) {
+    QCoro::Task<std::optional<QString>> copia = DesignScreenCorpo3d(s)._portaLaMagliaNelProgetto(file);
+    const std::optional<QString> ref = co_await std::move(copia);
+    if (!vivo.isAlive()) co_return;
+    const ImageElementPtr image = DesignScreenImageHelpers(s)._findImageById(id);
+    // A body turned or unlocked meanwhile keeps its new record.
+    if (!ref || !image || !image->corpo3d || image->corpo3d->file != file) continue;
+    Corpo3d corpo = *image->corpo3d;
+    corpo.file = *ref;
+    DesignScreenCommandHost(s).mutate([&] { image->corpo3d = std::make_shared<const Corpo3d>(corpo); });
+    for (const DesignLayerPtr& layer : CanvasStateAccessors(s)._docLayers()->items()) {
+      if (!layer) continue;
+      for (const ImageElementPtr& own : layer->images)
+        if (own == image) DesignScreenDentroLaLinea(s)._cambiaLivello(layer->id, [](DesignLayer&) {});
+    }
+  }
 }
 
 QCoro::Task<> DesignScreenCorpo3d::_apriCorpoNuovo(QString path, bool dalManichino) {
@@ -227,19 +285,26 @@ QCoro::Task<bool> DesignScreenCorpo3d::_aggiungiCorpo3d(Corpo3d record) {
     std::shared_ptr<MagliaInterna> v;
     ~Chiudi() { v->dispose(); }
   } chiudi{vista};
-  bool caricata = _fileDelCorpoConsentito(record.file);
+  const std::optional<QString> file = _fileDaAprire(record.file);
+  bool caricata = file.has_value();
   if (caricata) {
-    QCoro::Task<bool> lettura = vista->carica(record.file);
+    QCoro::Task<bool> lettura = vista->carica(*file);
     caricata = co_await std::move(lettura);
   }
   if (!vivo.isAlive()) co_return false;
-  if (!caricata) co_return DesignScreenCorpo3d(s)._corpo3dNonSiApre();
+  if (!caricata) co_return DesignScreenCorpo3d(s)._corpo3dNonSiApre(record.file);
   const std::optional<FotoDelCorpo> resa = fotoDelCorpo(*vista, cameraDi(record));
   if (!s._mounted()) co_return false;
   const std::optional<FoglioPerCorpo3d> foglio = DesignScreenCorpo3d(s)._foglioPerCorpo3d();
   if (!resa || !foglio) co_return DesignScreenCorpo3d(s)._corpo3dNonSiApre();
   Corpo3d tenuto = record;
   tenuto.pxPerUnita = resa->pxPerUnita;
+  // The project carries its own copy of the mesh, which goes to the library with its other
+  // files; without a project folder the layer keeps the studio's own path.
+  QCoro::Task<std::optional<QString>> copia = DesignScreenCorpo3d(s)._portaLaMagliaNelProgetto(record.file);
+  const std::optional<QString> nelProgetto = co_await std::move(copia);
+  if (!vivo.isAlive() || !s._mounted()) co_return false;
+  if (nelProgetto) tenuto.file = *nelProgetto;
   const QSizeF misura = misuraSulFoglio(tenuto, QSizeF(resa->foto.size()), foglio->misura, foglio->pxPerCm);
   CanvasStateAccessors a(s);
   const DesignLayerListPtr layers = a._docLayers();

@@ -105,10 +105,11 @@ DesignScreenStencilSuMisura::_stencilSuMisuraGiriDalCorpo() {
   const QRectF disegno = design->rect();
   // The body's mesh, read only inside the studio's own folders, and its tape geometry.
   auto vista = std::make_shared<MagliaInterna>(s_._timers());
-  bool caricata = DesignScreenCorpo3d::_fileDelCorpoConsentito(record.file);
+  const std::optional<QString> file = DesignScreenCorpo3d(s_)._fileDaAprire(record.file);
+  bool caricata = file.has_value();
   if (caricata) {
     // Named first: a temporary made inside a co_await expression is destroyed twice by g++ 12.
-    QCoro::Task<bool> lettura = vista->carica(record.file);
+    QCoro::Task<bool> lettura = vista->carica(*file);
     caricata = co_await std::move(lettura);
   }
   const MagliaGlbPtr maglia = vista->maglia();

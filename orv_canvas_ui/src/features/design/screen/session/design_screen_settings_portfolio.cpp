@@ -5,7 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_ready_future.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -80,13 +82,26 @@ QFuture<void> DesignScreenSettingsPortfolio::_publish(const QString& title, cons
   PortfolioStore* store = s_._portfolioStore;
   DesignScreenState* state = &s_;
   ProjectEncoder encode = DesignScreenDrafts(s_)._encoderOfNow(std::make_shared<ProjectCodecStats>());
+  // The body meshes the draft carries go into the new project's folder before its document.
+  std::vector<std::pair<QString, QByteArray>> maglie = DesignScreenCorpo3d(s_)._maglieDelProgetto();
   return _preview()
-      .then(QCoreApplication::instance(),
-            [store, id, draft = s_._draftId, title,
-             encode = std::move(encode)](const Preview& preview) mutable {
-              return store->addProjectEntryEncoded(std::move(encode), id, draft, preview.png, preview.thumb,
-                                                   title);
-            })
+      .then(
+          QCoreApplication::instance(),
+          [store, bundle = s_._bundleStore, id, draft = s_._draftId, title, encode = std::move(encode),
+           maglie = std::move(maglie)](const Preview& preview) mutable {
+            for (auto& [ref, bytes] : maglie) {
+              if (!bundle) continue;
+              ProjectBundleSessionIo(*bundle)
+                  .writeAcquisitionBlob(store->projectDirectory(id), ref, std::move(bytes))
+                  .then([ref = ref](const BlobWrite& written) {
+                    if (!written.status.ok())
+                      Logger::instance().print(QStringLiteral("[portfolio_save] maglia non copiata (%1): %2")
+                                                   .arg(ref, written.status.error()));
+                  });
+            }
+            return store->addProjectEntryEncoded(std::move(encode), id, draft, preview.png, preview.thumb,
+                                                 title);
+          })
       .unwrap()
       .then(QCoreApplication::instance(), [state, store, id, category](Status written) {
         if (written.ok()) written = store->updateGalleryCategory(category, id);

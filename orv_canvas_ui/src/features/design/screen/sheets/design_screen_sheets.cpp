@@ -53,6 +53,7 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   DesignScreenCover(s_)._restoreCoverVariants(load.coverVariants);
   DesignScreenMannequin(s_)._restoreMannequinWorkshop(load.mannequinWorkshop);
   DesignScreenCorpo3d(s_)._portaLaScansioneDelManichino();
+  startUnawaited(u"DesignScreenCorpo3d: ", DesignScreenCorpo3d(s_)._portaLeMaglieNelProgetto());
   _restoreSectionUi(load.sectionUi);
   s_._everHadContent = true;
   DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();

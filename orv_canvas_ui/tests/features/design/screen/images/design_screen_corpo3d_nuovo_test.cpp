@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPromise>
 #include <QPushButton>
 
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_stencil_su_misura.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_su_misura.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
@@ -17,11 +19,14 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/src/services/file_della_maglia.h"
+#include "orv_canvas_ui/src/storage/cloud/replica_project_files.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_canvas_ui/tests/features/mannequin/maglie_di_prova.h"
 #include "orv_design_core/src/model/corpo3d_regole_livello.h"
 #include "orv_design_core/tests/corpo/tubi_di_prova.h"
+#include "platform/src/files/atomic_file.h"
 #include "platform/src/files/path_text.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/testing/test_support.h"
@@ -249,6 +254,8 @@ TEST(DesignScreenCorpoNuovo, TheProjectsMannequinMeshComesInUnlessASheetShowsItO
       {maiuscolo, std::nullopt, maiuscolo},  // a GLB in capitals is used as it is
       {kUsdz, kScansione, std::nullopt},
       {kUsdz, kZona, std::nullopt},
+      // The project's own copy of the scan's cut, named after it.
+      {kUsdz, QStringLiteral("images/corpo3d-0123456789ab-scan-zona.glb"), std::nullopt},
       {qPath(dir / "scan.usdz"), std::nullopt, std::nullopt},  // outside the studio's folders
   };
   for (const auto& c : casi) {
@@ -336,6 +343,159 @@ TEST(DesignScreenCorpoNuovo, TheStencilToolReadsThreeGirthsOffAMeasuredBodyUnder
   disegno->rotation = 0;
   disegno->position = corpo->rect().topRight() + QPointF(50, 0);
   EXPECT_FALSE(waitTask(DesignScreenStencilSuMisura(*e.state)._stencilSuMisuraGiriDalCorpo()));
+}
+
+bool scrivi(const std::filesystem::path& file, const QByteArray& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  QFile out(qPath(file));
+  return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+// The body image of the first layer holding one on the active sheet, and that layer's index.
+std::pair<ImageElementPtr, int> corpoDelFoglio(DesignScreenState& s) {
+  const DesignLayerListPtr layers = CanvasStateAccessors(s)._docLayers();
+  for (std::size_t i = 0; layers && i < layers->length(); ++i)
+    if (const ImageElementPtr foto = immagineCorpo3d(*(*layers)[i])) return {foto, int(i)};
+  return {nullptr, -1};
+}
+
+// Two data roots stand for two computers: the draft's folder is copied from one to the other
+// as the library copies a project's files.
+TEST(DesignScreenCorpoNuovo, ABodysMeshTravelsWithTheProjectAndOneThatDidNotArriveIsSaidAndKept) {
+  namespace fs = std::filesystem;
+  const QString kDraft = QStringLiteral("d-corpo");
+  testing::EditorStores primo;
+  EditorConScansione e;
+  primo.attach(*e.state);
+  e.state->_draftId = kDraft;
+  ASSERT_TRUE(
+      waitTask(DesignScreenCorpo3d(*e.state)._aggiungiCorpo3d(Corpo3d{.file = kScansione, .cmPerUnita = 2})));
+  const ImageElementPtr foto = corpoDelFoglio(*e.state).first;
+  ASSERT_TRUE(foto);
+  const QString ref = foto->corpo3d->file;
+  EXPECT_TRUE(ref.startsWith("images/corpo3d-")) << ref.toStdString();
+  EXPECT_TRUE(ref.endsWith("-scan.glb")) << ref.toStdString();
+  const fs::path cartella = primo.drafts.draftDirectory(kDraft);
+  EXPECT_EQ(readWholeFile(ProjectBundleStore::_join(cartella, ref)), glbDellAvambraccio());
+  testing::EditorStores::saveNow(*e.state);
+  const auto corpoSalvato = [&](testing::EditorStores& stores) -> QString {
+    const std::optional<OrvCanvasProjectLoad> letto = stores.reopen(kDraft);
+    if (!letto) return QStringLiteral("(illeggibile)");
+    for (const DesignCanvasSheetPtr& foglio : letto->sheets)
+      for (const DesignLayerPtr& layer : *foglio->layers)
+        if (const ImageElementPtr f = immagineCorpo3d(*layer)) return f->corpo3d->file;
+    return QString();
+  };
+  ASSERT_EQ(corpoSalvato(primo), ref);
+
+  // The other computer: the layer, its pills and a turn that opens the project's own mesh.
+  testing::EditorStores secondo;
+  ReplicaProjectFiles::copiaCartella(cartella, secondo.drafts.draftDirectory(kDraft), 1);
+  const auto apriSulSecondo = [&](EditorConScansione& b) {
+    std::unique_ptr<DesignScreenState> s = secondo.reopenedDraft(
+        DesignScreenServices{.container = &b.container, .timers = &b.timers, .frames = &b.frames}, kDraft);
+    s->_screenWidget = b.state->_screenWidget;
+    const auto [corpo, indice] = corpoDelFoglio(*s);
+    EXPECT_TRUE(corpo);
+    if (corpo) {
+      EXPECT_EQ(corpo->corpo3d->file, ref);
+    }
+    CanvasStateAccessors(*s)._docActiveLayerIdx(indice);
+    return s;
+  };
+  {
+    EditorConScansione b;
+    std::unique_ptr<DesignScreenState> s = apriSulSecondo(b);
+    std::unique_ptr<QWidget> pillole(DesignScreenCorpo3d(*s)._corpo3dSulFoglio(&b.host, QSize(800, 600)));
+    ASSERT_TRUE(pillole);
+    EXPECT_EQ(pillole->objectName(), "corpo3d-pillole");
+    waitTask(DesignScreenCorpo3d(*s)._apriGiroCorpo3d(/*metro=*/true));
+    ASSERT_TRUE(Corpo3dRecord::of(*s)->giro);
+    EXPECT_TRUE(Corpo3dRecord::of(*s)->giro->vista->maglia());
+    waitTask(DesignScreenCorpo3d(*s)._chiudiGiroCorpo3d(false));
+  }
+
+  // Where the mesh did not come, the layer stays, the turn and the flattening say so, and a
+  // save keeps the mesh's name for when it comes.
+  fs::remove(ProjectBundleStore::_join(secondo.drafts.draftDirectory(kDraft), ref));
+  {
+    EditorConScansione b;
+    std::unique_ptr<DesignScreenState> s = apriSulSecondo(b);
+    waitTask(DesignScreenCorpo3d(*s)._apriGiroCorpo3d());
+    EXPECT_FALSE(Corpo3dRecord::of(*s)->giro);
+    EXPECT_EQ(b.porta.testo(), "design.corpo3d_maglia_mancante");
+    const std::size_t prima = CanvasStateAccessors(*s)._docLayers()->length();
+    CanvasStateAccessors(*s)._docLayers()->add(std::make_shared<DesignLayer>());
+    DesignScreenDrafts(*s).scheduleDraftAutoSave();
+    testing::EditorStores::saveNow(*s);
+    const std::optional<OrvCanvasProjectLoad> salvato = secondo.reopen(kDraft);
+    ASSERT_TRUE(salvato);
+    EXPECT_EQ(salvato->sheets[std::size_t(salvato->activeSheetIndex)]->layers->length(),
+              prima + 1);  // it was saved
+    EXPECT_EQ(corpoSalvato(secondo), ref);
+  }
+}
+
+TEST(DesignScreenCorpoNuovo, AProjectsMeshIsOpenedOnlyFromItsOwnImagesFolder) {
+  namespace fs = std::filesystem;
+  testing::EditorStores stores;
+  EditorConScansione e;
+  stores.attach(*e.state);
+  e.state->_draftId = QStringLiteral("d-percorsi");
+  const fs::path cartella = stores.drafts.draftDirectory(QStringLiteral("d-percorsi"));
+  orv::testing::TempDir fuori;
+  ASSERT_TRUE(scrivi(cartella / "images" / "corpo3d-0123456789ab-a.glb", glbDellAvambraccio()));
+  ASSERT_TRUE(scrivi(cartella / "refs" / "corpo3d-0123456789ab-a.glb", glbDellAvambraccio()));
+  ASSERT_TRUE(scrivi(fuori / "b.glb", glbDellAvambraccio()));
+  fs::create_directory_symlink(fuori.path(), cartella / "images" / "altrove");
+  fs::create_symlink(fuori / "b.glb", cartella / "images" / "corpo3d-0123456789ab-b.glb");
+  const struct {
+    QString file;
+    bool apre;
+  } casi[] = {
+      {"images/corpo3d-0123456789ab-a.glb", true},
+      {"images/corpo3d-0123456789ab-manca.glb", false},
+      {"images/corpo3d-0123456789ab-b.glb", false},  // a link out of the folder
+      {"images/altrove/b.glb", false},
+      {"images/../refs/corpo3d-0123456789ab-a.glb", false},
+      {"refs/corpo3d-0123456789ab-a.glb", false},
+      {qPath(cartella / "images" / "corpo3d-0123456789ab-a.glb"),
+       false},  // absolute: not the studio's folders
+      {kScansione, true},
+  };
+  for (const auto& c : casi) {
+    const std::optional<QString> file = DesignScreenCorpo3d(*e.state)._fileDaAprire(c.file);
+    EXPECT_EQ(file.has_value(), c.apre) << c.file.toStdString();
+  }
+}
+
+TEST(DesignScreenCorpoNuovo, AnOpenedProjectTakesInTheMeshesItsBodiesLeftInTheStudiosFolders) {
+  testing::EditorStores stores;
+  EditorConScansione e;
+  stores.attach(*e.state);
+  e.state->_draftId = QStringLiteral("d-vecchio");
+  auto foto = std::make_shared<ImageElement>();
+  foto->id = QStringLiteral("corpo-vecchio");
+  foto->corpo3d = std::make_shared<const Corpo3d>(Corpo3d{.file = kScansione, .cmPerUnita = 1});
+  auto fuori = std::make_shared<ImageElement>();
+  fuori->id = QStringLiteral("corpo-fuori");
+  fuori->corpo3d =
+      std::make_shared<const Corpo3d>(Corpo3d{.file = QStringLiteral("/altrove/x.glb"), .cmPerUnita = 1});
+  e.a._docLayers()->items().front()->images.push_back(foto);
+  e.a._docLayers()->items().front()->images.push_back(fuori);
+  waitTask(DesignScreenCorpo3d(*e.state)._portaLeMaglieNelProgetto());
+  const ImageElementPtr dopo =
+      DesignScreenImageHelpers(*e.state)._findImageById(QStringLiteral("corpo-vecchio"));
+  ASSERT_TRUE(dopo && dopo->corpo3d);
+  EXPECT_TRUE(DesignScreenCorpo3d::_magliaNelProgetto(dopo->corpo3d->file))
+      << dopo->corpo3d->file.toStdString();
+  EXPECT_EQ(dopo->corpo3d->cmPerUnita, 1);
+  EXPECT_EQ(readWholeFile(
+                ProjectBundleStore::_join(stores.drafts.draftDirectory("d-vecchio"), dopo->corpo3d->file)),
+            glbDellAvambraccio());
+  const ImageElementPtr rimasto =
+      DesignScreenImageHelpers(*e.state)._findImageById(QStringLiteral("corpo-fuori"));
+  EXPECT_EQ(rimasto->corpo3d->file, "/altrove/x.glb");  // nothing outside is read
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 #include "platform/src/json/json.h"
 
 namespace orv::ui {
@@ -103,6 +106,29 @@ TEST_F(PortfolioSaveTest, ADraftIsPublishedOnceThroughTheDialogThenUpdatedWithou
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(portfolio.loadEntries().size(), 1u);
   EXPECT_EQ(host.testo(), t("design.portfolio_updated"));
+}
+
+TEST_F(PortfolioSaveTest, APublishedDraftTakesTheMeshesOfItsBodyLayersAlong) {
+  const QString ref = QStringLiteral("images/corpo3d-0123456789ab-braccio.glb");
+  const QByteArray maglia("glTF la maglia del braccio");
+  const std::filesystem::path bozza = drafts.draftDirectory(*s()._draftId);
+  std::filesystem::create_directories(bozza / "images");
+  {
+    QFile out(qPath(bozza / "images" / "corpo3d-0123456789ab-braccio.glb"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(maglia) == maglia.size());
+  }
+  auto corpo = std::make_shared<ImageElement>();
+  corpo->image = testing::filled(40, 20, Qt::gray);
+  corpo->size = QSizeF(40, 20);
+  corpo->corpo3d = std::make_shared<const Corpo3d>(Corpo3d{.file = ref, .cmPerUnita = 2, .pxPerUnita = 10});
+  (*s()._doc().activeSheetLayers())[0]->images.push_back(corpo);
+  QFuture<void> published = save();
+  ASSERT_NE(dialog(), nullptr);
+  QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("portfolio_save")), Qt::LeftButton);
+  waitDone(published);
+  const auto projectDir = portfolio.projectDirectory(QStringLiteral("1700000000123456"));
+  ASSERT_TRUE(std::filesystem::exists(projectDir / "manifest.json"));
+  EXPECT_EQ(readWholeFile(projectDir / "images" / "corpo3d-0123456789ab-braccio.glb"), maglia);
 }
 
 TEST_F(PortfolioSaveTest, CancellingTheDialogWritesNothing) {
