@@ -22,7 +22,6 @@ namespace orv::ui {
 namespace {
 
 // The plate paper, taken as written (its alpha 0xF8).
-constexpr std::uint32_t kCartaTavola = 0xF8FAFCFF;
 
 CanvasPaint contorno(std::uint32_t colore, double larghezza) {
   return CanvasPaint::stroke(colore, larghezza, Qt::FlatCap);
@@ -169,7 +168,7 @@ void _cornice(QPainter& painter, const QRectF& riquadro) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const QPainterPath bordo = rettangoloTondo(riquadro.adjusted(0.5, 0.5, -0.5, -0.5), 12);
-  painter.fillPath(bordo, QColor::fromRgba(kCartaTavola));
+  painter.fillPath(bordo, QColor::fromRgba(kCarta));
   painter.setPen(QPen(QColor::fromRgba(kRiga), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(bordo);

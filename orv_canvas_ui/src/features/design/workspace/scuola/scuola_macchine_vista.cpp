@@ -27,7 +27,6 @@ namespace orv::ui {
 namespace {
 
 constexpr std::uint32_t kCartaTrova = 0xFFF1F5F9;
-constexpr std::uint32_t kBordoTrova = 0xFFD6E4F0;
 constexpr double kAngoloTrova = 12;
 
 // The card: a rounded light grey box whose drawing is clipped to it; a tap is a press and
@@ -51,7 +50,7 @@ class _CartaTrova : public QWidget {
       area_.painter().paint(canvas, QSizeF(width() / 0.7, height()));
     });
     painter.drawImage(QPointF(0, 0), disegno);
-    painter.setPen(QPen(QColor::fromRgba(kBordoTrova), 1));
+    painter.setPen(QPen(QColor::fromRgba(kRiga), 1));
     painter.drawPath(forma);
   }
   void mousePressEvent(QMouseEvent* event) override {
@@ -145,8 +144,6 @@ namespace orv::ui {
 namespace {
 
 constexpr std::uint32_t kCartaMacchina = 0xFFF8FAFC;
-constexpr std::uint32_t kBordoMacchina = 0xFFD6E4F0;
-constexpr std::uint32_t kScuroMacchina = 0xFF0D1117;
 constexpr std::int64_t kColpoMicros = 2'400'000;
 
 // The machine's drawing: paints its painter at its whole size and hands each press to the
@@ -269,7 +266,7 @@ class _EntrataVista : public QWidget {
       painter.setBrush(QColor::fromRgba(colore_));
       painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     }
-    painter.setPen(QColor::fromRgba(scelta_ ? kCartaMacchina : kScuroMacchina));
+    painter.setPen(QColor::fromRgba(scelta_ ? kCartaMacchina : kScuro));
     painter.drawText(rect(), Qt::AlignCenter, testo_);
   }
   void mousePressEvent(QMouseEvent* event) override {
@@ -325,7 +322,7 @@ void _SceltaVista::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF pillola = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  painter.setPen(QPen(QColor::fromRgba(kBordoMacchina), 1));
+  painter.setPen(QPen(QColor::fromRgba(kRiga), 1));
   painter.setBrush(QColor::fromRgba(argbWithAlpha(kCartaMacchina, 0.85)));
   painter.drawRoundedRect(pillola, pillola.height() / 2, pillola.height() / 2);
 }
@@ -513,7 +510,7 @@ void TavolaMacchina::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF riquadro = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  painter.setPen(QPen(QColor::fromRgba(kBordoMacchina), 1));
+  painter.setPen(QPen(QColor::fromRgba(kRiga), 1));
   painter.setBrush(QColor::fromRgba(kCartaMacchina));
   painter.drawRoundedRect(riquadro, 12, 12);
 }

@@ -20,8 +20,6 @@ namespace orv::ui {
 namespace {
 
 constexpr double kPiDisegno = std::numbers::pi;
-constexpr std::uint32_t kScuroDisegno = 0xFF0D1117;
-constexpr std::uint32_t kGrigioDisegno = 0xFF5A6678;
 
 // An arc as a polyline, angles turning clockwise on the y-down canvas.
 QPainterPath arcoTavola(QPointF centro, double raggio, double da, double ampiezza) {
@@ -42,10 +40,10 @@ void _LineaSicuraPainter::paint(Canvas& canvas, QSizeF size) const {
   const double m = std::min(w, h);
   if (m <= 0) return;
   const CanvasPaint sicuro = _linea(colore_, 0.018 * m);
-  const CanvasPaint incerto = _linea(argbWithAlpha(kScuroDisegno, 0.7), 0.012 * m);
+  const CanvasPaint incerto = _linea(argbWithAlpha(kScuro, 0.7), 0.012 * m);
   canvas.drawLine({w / 2, 0.12 * h}, {w / 2, 0.88 * h}, _linea(0xFFD6E4F0, 1.5));
   scriviTavola(canvas, testoSi_, {0.25 * w, 0.12 * h}, colore_, 0.07 * m);
-  scriviTavola(canvas, testoNo_, {0.75 * w, 0.12 * h}, kGrigioDisegno, 0.07 * m);
+  scriviTavola(canvas, testoNo_, {0.75 * w, 0.12 * h}, kGrigio, 0.07 * m);
 
   canvas.drawLine({0.07 * w, 0.32 * h}, {0.43 * w, 0.32 * h}, sicuro);
   QPainterPath esse;
@@ -85,8 +83,8 @@ void _FormeBasePainter::paint(Canvas& canvas, QSizeF size) const {
   const double r = std::min(w / 8, 0.3 * h);
   if (r <= 0) return;
   const double mezzo = 0.52 * h;
-  const CanvasPaint contorno = _linea(argbWithAlpha(kScuroDisegno, 0.85), std::max(0.05 * r, 1.5));
-  const CanvasPaint guida = _linea(argbWithAlpha(kGrigioDisegno, 0.5), 1);
+  const CanvasPaint contorno = _linea(argbWithAlpha(kScuro, 0.85), std::max(0.05 * r, 1.5));
+  const CanvasPaint guida = _linea(argbWithAlpha(kGrigio, 0.5), 1);
   const auto punti = [&](const std::vector<QPointF>& lista) {
     for (size_t k = 0; k < lista.size(); ++k) {
       const QPointF p = lista[k];
@@ -129,8 +127,8 @@ void ProspettivaPainter::paint(Canvas& canvas, QSizeF size) const {
   const double lw = std::max(0.008 * m, 1.5);
   canvas.drawLine({0, v.y()}, {w, v.y()}, _linea(colore_, lw));
   scriviTavola(canvas, testoOrizzonte_.toUpper(), {0.97 * w, v.y() - 0.045 * m}, colore_, 0.04 * m, true);
-  const CanvasPaint costruzione = _linea(argbWithAlpha(kGrigioDisegno, 0.35), 1);
-  const CanvasPaint spigolo = _linea(kScuroDisegno, lw);
+  const CanvasPaint costruzione = _linea(argbWithAlpha(kGrigio, 0.35), 1);
+  const CanvasPaint spigolo = _linea(kScuro, lw);
   for (const QRectF& frazioni :
        {QRectF(QPointF(0.08, 0.62), QPointF(0.26, 0.86)), QRectF(QPointF(0.40, 0.10), QPointF(0.56, 0.26)),
         QRectF(QPointF(0.72, 0.50), QPointF(0.92, 0.72)), QRectF(QPointF(0.12, 0.14), QPointF(0.24, 0.30))}) {
@@ -163,8 +161,8 @@ void DuePuntiPainter::paint(Canvas& canvas, QSizeF size) const {
   canvas.drawLine({0, 0.42 * h}, {w, 0.42 * h}, _linea(colore_, 1.5));
   canvas.drawCircle(s, 0.016 * m, CanvasPaint::fill(colore_));
   canvas.drawCircle(d, 0.016 * m, CanvasPaint::fill(colore_));
-  const CanvasPaint costruzione = _linea(argbWithAlpha(kGrigioDisegno, 0.3), 1);
-  const CanvasPaint spigolo = _linea(kScuroDisegno, std::max(0.008 * m, 1.5));
+  const CanvasPaint costruzione = _linea(argbWithAlpha(kGrigio, 0.3), 1);
+  const CanvasPaint spigolo = _linea(kScuro, std::max(0.008 * m, 1.5));
   const double scatole[3][3] = {{0.22, 0.60, 0.90}, {0.50, 0.20, 0.66}, {0.78, 0.06, 0.30}};
   for (const auto& scatola : scatole) {
     const QPointF alto(scatola[0] * w, scatola[1] * h);

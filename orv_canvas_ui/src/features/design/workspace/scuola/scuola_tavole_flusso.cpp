@@ -22,11 +22,6 @@ namespace orv::ui {
 
 namespace {
 
-constexpr std::uint32_t kScuroFlusso = 0xFF0D1117;
-constexpr std::uint32_t kGrigioFlusso = 0xFF5A6678;
-constexpr std::uint32_t kRigaFlusso = 0xFFD6E4F0;
-constexpr std::uint32_t kChiaroFlusso = 0xFFF3F4F6;
-
 using O = OggettoPostazione;
 
 const char* radicePostazione(OggettoPostazione oggetto) {
@@ -121,11 +116,11 @@ void PostazionePainter::paint(Canvas& canvas, QSizeF size) const {
   canvas.drawPath(forma, CanvasPaint::fill(valore(0.05)));
   canvas.save();
   canvas.clipPath(forma);
-  const CanvasPaint righe = CanvasPaint::stroke(argbWithAlpha(kScuroFlusso, 0.06), 1, Qt::FlatCap);
+  const CanvasPaint righe = CanvasPaint::stroke(argbWithAlpha(kScuro, 0.06), 1, Qt::FlatCap);
   for (double x = -h; x < w + h; x += 0.09 * s) canvas.drawLine({x, 0}, {x + h, h}, righe);
   canvas.restore();
   canvas.drawPath(forma, scelto == O::piano ? CanvasPaint::stroke(colore_, 2, Qt::FlatCap)
-                                            : CanvasPaint::stroke(kRigaFlusso, 1, Qt::FlatCap));
+                                            : CanvasPaint::stroke(kRiga, 1, Qt::FlatCap));
   for (const OggettoPostazione quale : kOggetti) {
     const std::optional<QRectF> frazioni = riquadroPostazione(quale);
     if (!frazioni) continue;
@@ -148,7 +143,7 @@ void PostazionePainter::paint(Canvas& canvas, QSizeF size) const {
       const double da = std::max(0.02 * w, r.left() - fianco);
       const double a = std::min(0.98 * w, r.right() + fianco);
       scriviNelRiquadro(canvas, nome->second, QRectF(da, y - 0.03 * s, a - da, 0.06 * s),
-                        questo ? colore_ : kGrigioFlusso, 0.042 * s, {TextAlign::center, 800, 1, 1.2, 0});
+                        questo ? colore_ : kGrigio, 0.042 * s, {TextAlign::center, 800, 1, 1.2, 0});
     }
   }
 }
@@ -163,11 +158,10 @@ void PostazionePainter::oggetto(Canvas& canvas, OggettoPostazione quale, QRectF 
   const double oh = r.height();
   const double nx = r.center().x();
   const double ny = r.center().y();
-  const CanvasPaint contorno = scelto
-                                   ? CanvasPaint::stroke(colore_, 2, Qt::FlatCap)
-                                   : CanvasPaint::stroke(argbWithAlpha(kScuroFlusso, 0.55), 1.1, Qt::FlatCap);
+  const CanvasPaint contorno = scelto ? CanvasPaint::stroke(colore_, 2, Qt::FlatCap)
+                                      : CanvasPaint::stroke(argbWithAlpha(kScuro, 0.55), 1.1, Qt::FlatCap);
   const CanvasPaint leggero =
-      scelto ? contorno : CanvasPaint::stroke(argbWithAlpha(kScuroFlusso, 0.35), 1, Qt::FlatCap);
+      scelto ? contorno : CanvasPaint::stroke(argbWithAlpha(kScuro, 0.35), 1, Qt::FlatCap);
   const auto pieno = [&](const QPainterPath& path, double tono) {
     canvas.drawPath(path, CanvasPaint::fill(valore(tono)));
   };
@@ -190,14 +184,13 @@ void PostazionePainter::oggetto(Canvas& canvas, OggettoPostazione quale, QRectF 
       QPainterPath cavo;
       cavo.moveTo(g, ny);
       cavo.cubicTo(g + 0.4 * mw, ny, nx, t + 0.1 * oh, d, t + 0.15 * oh);
-      canvas.drawPath(cavo, CanvasPaint::stroke(argbWithAlpha(kScuroFlusso, 0.18), 0.05 * s, Qt::RoundCap));
+      canvas.drawPath(cavo, CanvasPaint::stroke(argbWithAlpha(kScuro, 0.18), 0.05 * s, Qt::RoundCap));
       canvas.drawPath(cavo, CanvasPaint::stroke(scelto ? colore_ : valore(0.5), 0.012 * s, Qt::RoundCap));
       break;
     }
     case O::tappini: {
       const double raggio = 0.36 * std::min(mw / 4, oh);
-      const std::array<std::uint32_t, 4> dentro{colore_, kScuroFlusso, argbWithAlpha(colore_, 0.45),
-                                                valore(0.6)};
+      const std::array<std::uint32_t, 4> dentro{colore_, kScuro, argbWithAlpha(colore_, 0.45), valore(0.6)};
       for (int j = 0; j < 4; ++j) {
         const QPointF c((j + 0.5) * mw / 4 + g, ny);
         canvas.drawCircle(c, raggio, CanvasPaint::fill(valore(0.14)));
@@ -402,9 +395,9 @@ QStringList _Passo::righe() const {
 void _Passo::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const std::uint32_t bordo = scelto_ || fatto_ ? colore_ : kGrigioFlusso;
+  const std::uint32_t bordo = scelto_ || fatto_ ? colore_ : kGrigio;
   const QPointF centro(width() / 2.0, 2 + kCerchio / 2.0);
-  painter.setBrush(QColor::fromRgba(scelto_ ? argbWithAlpha(colore_, 0.18) : kChiaroFlusso));
+  painter.setBrush(QColor::fromRgba(scelto_ ? argbWithAlpha(colore_, 0.18) : kChiaro));
   painter.setPen(QPen(QColor::fromRgba(bordo), scelto_ ? 2 : 1.2));
   painter.drawEllipse(centro, kCerchio / 2.0 - 1, kCerchio / 2.0 - 1);
   QFont icona;
@@ -414,7 +407,7 @@ void _Passo::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(centro.x() - kCerchio / 2.0, centro.y() - kCerchio / 2.0, kCerchio, kCerchio),
                    Qt::AlignCenter, passo_.icona);
   painter.setFont(fontPasso(scelto_));
-  painter.setPen(QColor::fromRgba(scelto_ ? colore_ : kScuroFlusso));
+  painter.setPen(QColor::fromRgba(scelto_ ? colore_ : kScuro));
   double y = 2 + kCerchio + 5;
   for (const QString& riga : righe()) {
     painter.drawText(QRectF(2, y, width() - 4, altezzaRigaPasso()), Qt::AlignHCenter | Qt::AlignTop, riga);
@@ -443,7 +436,7 @@ class PistaPassi : public QWidget {
     QPainter painter(this);
     const double w = width();
     const double da = w / (2.0 * n);
-    painter.fillRect(QRectF(da, 17 - 1, w - w / n, 2), QColor::fromRgba(kRigaFlusso));
+    painter.fillRect(QRectF(da, 17 - 1, w - w / n, 2), QColor::fromRgba(kRiga));
     painter.fillRect(QRectF(da, 17 - 1, trattoPercorso(w, n, scelto_()), 2), QColor::fromRgba(colore_));
   }
 

@@ -18,10 +18,6 @@ namespace orv::ui {
 namespace {
 
 constexpr double kPiForme = std::numbers::pi;
-constexpr std::uint32_t kScuroForme = 0xFF0D1117;
-constexpr std::uint32_t kGrigioForme = 0xFF5A6678;
-constexpr std::uint32_t kRigaForme = 0xFFD6E4F0;
-constexpr std::uint32_t kCartaForme = 0xF8FAFCFF;
 
 }  // namespace
 
@@ -37,16 +33,15 @@ void ValoriPainter::paint(Canvas& canvas, QSizeF size) const {
   const double h = size.height();
   const double m = std::min(0.1 * w, 0.22 * h);
   if (!(m > 0)) return;
-  const CanvasPaint sottile = _linea(argbWithAlpha(kScuroForme, 0.4), 1);
-  const CanvasPaint tratteggio = _linea(kScuroForme, std::max(0.035 * m, 1.0));
+  const CanvasPaint sottile = _linea(argbWithAlpha(kScuro, 0.4), 1);
+  const CanvasPaint tratteggio = _linea(kScuro, std::max(0.035 * m, 1.0));
   const double y0 = h / 2 - 1.175 * m;
   for (int i = 0; i < 5; ++i) {
     const double tono = toni()[static_cast<std::size_t>(i)];
     const QRectF quadrato(0.05 * w + i * m, y0, m, m);
     canvas.drawRect(quadrato, CanvasPaint::fill(valore(tono)));
     canvas.drawRect(quadrato, sottile);
-    scriviTavola(canvas, QString::number(i + 1), quadrato.center(), tono > 0.5 ? kCartaForme : kScuroForme,
-                 0.3 * m);
+    scriviTavola(canvas, QString::number(i + 1), quadrato.center(), tono > 0.5 ? kCarta : kScuro, 0.3 * m);
 
     const QRectF scatola(quadrato.left(), y0 + 1.35 * m, m, m);
     canvas.drawRect(scatola, sottile);
@@ -76,9 +71,9 @@ void ValoriPainter::paint(Canvas& canvas, QSizeF size) const {
   }
   canvas.restore();
   canvas.drawCircle(c, r, sottile);
-  scriviTavola(canvas, QStringLiteral("1"), c + (l * (0.5 * r)), kScuroForme, 0.16 * r);
-  scriviTavola(canvas, QStringLiteral("5"), c - (l * (0.62 * r)), kCartaForme, 0.16 * r);
-  canvas.drawLine({0.6 * w, 0.12 * h}, {0.6 * w, 0.88 * h}, _linea(kRigaForme, 1.5));
+  scriviTavola(canvas, QStringLiteral("1"), c + (l * (0.5 * r)), kScuro, 0.16 * r);
+  scriviTavola(canvas, QStringLiteral("5"), c - (l * (0.62 * r)), kCarta, 0.16 * r);
+  canvas.drawLine({0.6 * w, 0.12 * h}, {0.6 * w, 0.88 * h}, _linea(kRiga, 1.5));
 }
 
 // ---- light ----
@@ -141,7 +136,7 @@ void LucePainter::paint(Canvas& canvas, QSizeF size) const {
   const QPointF c = centro(size);
   const QPointF l = direzione_->value();
   const double suolo = c.y() + r;
-  canvas.drawLine({0.04 * w, suolo}, {0.66 * w, suolo}, _linea(kRigaForme, 1.5));
+  canvas.drawLine({0.04 * w, suolo}, {0.66 * w, suolo}, _linea(kRiga, 1.5));
 
   const double s = lunghezzaOmbra(size, l);
   const QPointF ombra = centroOmbra(size, l);
@@ -158,7 +153,7 @@ void LucePainter::paint(Canvas& canvas, QSizeF size) const {
                                   {0.62, valore(0.78)},
                                   {0.8, valore(0.82)},
                                   {1.0, valore(0.55)}}));
-  canvas.drawCircle(c, r, _linea(argbWithAlpha(kScuroForme, 0.5), 1));
+  canvas.drawCircle(c, r, _linea(argbWithAlpha(kScuro, 0.5), 1));
 
   const QPointF lampada = c + (l * (1.75 * r));
   canvas.drawCircle(lampada, 0.13 * r, CanvasPaint::fill(colore_));
@@ -177,8 +172,7 @@ void LucePainter::paint(Canvas& canvas, QSizeF size) const {
     const double y = (0.12 + 0.19 * k) * h;
     canvas.drawLine(punti[indice], {0.7 * w, y}, filo);
     canvas.drawCircle(punti[indice], 3, CanvasPaint::fill(colore_));
-    scriviTavola(canvas, etichette_[indice].toUpper(), {0.97 * w, y}, kScuroForme, std::max(0.1 * r, 9.0),
-                 true);
+    scriviTavola(canvas, etichette_[indice].toUpper(), {0.97 * w, y}, kScuro, std::max(0.1 * r, 9.0), true);
   }
 }
 
@@ -242,8 +236,8 @@ void SolidiPainter::paint(Canvas& canvas, QSizeF size) const {
   if (!(a > 0)) return;
   const double g = 0.36 * a;
   const double y = 0.46 * h;
-  const CanvasPaint contorno = _linea(kScuroForme, std::max(0.016 * a, 1.5));
-  const CanvasPaint nascosto = _linea(argbWithAlpha(kGrigioForme, 0.6), 1);
+  const CanvasPaint contorno = _linea(kScuro, std::max(0.016 * a, 1.5));
+  const CanvasPaint nascosto = _linea(argbWithAlpha(kGrigio, 0.6), 1);
 
   const QPointF o(w / 8, y);
   const QPointF alto = o + QPointF(0, -g);
@@ -297,7 +291,7 @@ void SolidiPainter::paint(Canvas& canvas, QSizeF size) const {
       conGradiente(CanvasGradient::Kind::radial, lume, lume, 1.5 * g,
                    {{0.0, valore(0.02)}, {0.35, valore(0.3)}, {0.8, valore(0.68)}, {1.0, valore(0.5)}}));
   canvas.drawCircle(cs, g, contorno);
-  const CanvasPaint costruzione = _linea(kGrigioForme, 1.2);
+  const CanvasPaint costruzione = _linea(kGrigio, 1.2);
   const QRectF equatore = ovaleIn(cs, 2 * g, 0.6 * g);
   canvas.drawPath(arcoOvale(equatore, 0, kPiForme), costruzione);
   canvas.drawPath(arcoOvale(equatore, kPiForme, kPiForme), nascosto);
@@ -316,7 +310,7 @@ void OggettiInFormePainter::paint(Canvas& canvas, QSizeF size) const {
   if (!(a > 0)) return;
   const double d = 0.9 * a;
   const CanvasPaint costruzione = _linea(argbWithAlpha(colore_, 0.75), std::max(0.012 * a, 1.2));
-  const CanvasPaint finito = _linea(kScuroForme, std::max(0.022 * a, 1.8));
+  const CanvasPaint finito = _linea(kScuro, std::max(0.022 * a, 1.8));
   for (int k = 0; k < 3; ++k) {
     const double x = (k + 0.5) * w / 3;
     const auto p = [&](double u, double v) { return QPointF(x + (u - 0.5) * d, h / 2 + (v - 0.5) * d); };
@@ -347,10 +341,9 @@ void OggettiInFormePainter::paint(Canvas& canvas, QSizeF size) const {
       teschio.lineTo(p(0.64, 0.84));
       teschio.closeSubpath();
       canvas.drawPath(teschio, finito);
-      canvas.drawCircle(p(0.39, 0.45), 0.07 * d, CanvasPaint::fill(kScuroForme));
-      canvas.drawCircle(p(0.61, 0.45), 0.07 * d, CanvasPaint::fill(kScuroForme));
-      canvas.drawPath(_poligono({p(0.5, 0.53), p(0.54, 0.61), p(0.46, 0.61)}),
-                      CanvasPaint::fill(kScuroForme));
+      canvas.drawCircle(p(0.39, 0.45), 0.07 * d, CanvasPaint::fill(kScuro));
+      canvas.drawCircle(p(0.61, 0.45), 0.07 * d, CanvasPaint::fill(kScuro));
+      canvas.drawPath(_poligono({p(0.5, 0.53), p(0.54, 0.61), p(0.46, 0.61)}), CanvasPaint::fill(kScuro));
       for (const double u : {0.43, 0.5, 0.57}) canvas.drawLine(p(u, 0.7), p(u, 0.84), finito);
     } else {
       canvas.drawPath(_poligono({p(0.5, 0.08), p(0.58, 0.55), p(0.42, 0.55)}), costruzione);
@@ -365,7 +358,7 @@ void OggettiInFormePainter::paint(Canvas& canvas, QSizeF size) const {
       lama.lineTo(p(0.42, 0.55));
       lama.quadTo(p(0.4, 0.3), p(0.5, 0.08));
       canvas.drawPath(lama, finito);
-      canvas.drawLine(p(0.5, 0.12), p(0.5, 0.53), _linea(kGrigioForme, 1));
+      canvas.drawLine(p(0.5, 0.12), p(0.5, 0.53), _linea(kGrigio, 1));
       canvas.drawPath(rettangoloTondo(guardia, 0.02 * a), finito);
       canvas.drawPath(rettangoloTondo(impugnatura, 0.015 * a), finito);
       canvas.drawCircle(p(0.5, 0.885), 0.05 * d, finito);
@@ -382,7 +375,7 @@ void VoltoPainter::paint(Canvas& canvas, QSizeF size) const {
   if (!(a > 0)) return;
   const double e = 1.38 * a;
   const CanvasPaint guida = _linea(argbWithAlpha(colore_, 0.8), 1.2);
-  const CanvasPaint contorno = _linea(kScuroForme, std::max(0.03 * a, 1.5));
+  const CanvasPaint contorno = _linea(kScuro, std::max(0.03 * a, 1.5));
 
   const QPointF f(0.3 * w, 0.5 * h);
   canvas.drawOval(ovaleIn(f, 2 * a, 2 * e), contorno);
@@ -411,7 +404,7 @@ void ManiPiediPainter::paint(Canvas& canvas, QSizeF size) const {
   const double a = std::min(w / 2, h);
   if (!(a > 0)) return;
   const CanvasPaint pieno = CanvasPaint::fill(valore(0.12));
-  const CanvasPaint contorno = _linea(kScuroForme, std::max(0.012 * a, 1.5));
+  const CanvasPaint contorno = _linea(kScuro, std::max(0.012 * a, 1.5));
   const auto giunto = [&](QPointF p) { canvas.drawCircle(p, 0.017 * a, CanvasPaint::fill(colore_)); };
   const auto lungo = [](QPointF da, QPointF a2, double t) { return da + (a2 - da) * t; };
 
@@ -494,8 +487,8 @@ void MovimentoPainter::paint(Canvas& canvas, QSizeF size) const {
   const double c = std::min(0.65 * alto, 0.3 * w);
   if (!(c > 0) || !(alto > 0)) return;
   const CanvasPaint azione = _linea(colore_, std::max(0.014 * alto, 2.0));
-  const CanvasPaint masse = _linea(kScuroForme, std::max(0.009 * alto, 1.4));
-  const CanvasPaint arti = _linea(kGrigioForme, std::max(0.007 * alto, 1.2));
+  const CanvasPaint masse = _linea(kScuro, std::max(0.009 * alto, 1.4));
+  const CanvasPaint arti = _linea(kGrigio, std::max(0.007 * alto, 1.2));
   for (int k = 0; k < 3; ++k) {
     const Posa& posa = kPose[static_cast<std::size_t>(k)];
     const auto p = [&](QPointF u) {
@@ -537,10 +530,10 @@ void DaReferencePainter::paint(Canvas& canvas, QSizeF size) const {
   if (!(a > 0)) return;
   const QPointF foto(w / 6, h / 2);
   const QPainterPath prima = sagoma(foto, a);
-  canvas.drawPath(prima, _linea(argbWithAlpha(kScuroForme, 0.6), 0.8));
+  canvas.drawPath(prima, _linea(argbWithAlpha(kScuro, 0.6), 0.8));
   canvas.save();
   canvas.clipPath(prima);
-  const CanvasPaint trama = _linea(argbWithAlpha(kScuroForme, 0.45), 0.6);
+  const CanvasPaint trama = _linea(argbWithAlpha(kScuro, 0.45), 0.6);
   for (int i = 0; i <= 45; ++i) {
     const double x = w / 6 - a / 2 + a * i / 45;
     canvas.drawLine({x, h / 2 - a / 2}, {x + 0.08 * a * std::sin(0.7 * i), h / 2 + a / 2}, trama);
@@ -553,10 +546,10 @@ void DaReferencePainter::paint(Canvas& canvas, QSizeF size) const {
   };
   const QPointF semplice(w / 2, h / 2);
   massa(semplice, a);
-  canvas.drawPath(sagoma(semplice, a), _linea(kScuroForme, std::max(0.03 * a, 2.0)));
+  canvas.drawPath(sagoma(semplice, a), _linea(kScuro, std::max(0.03 * a, 2.0)));
   const double g = 0.32 * a;
   massa({5 * w / 6 - 0.65 * g, h / 2}, g);
-  canvas.drawPath(sagoma({5 * w / 6 + 0.65 * g, h / 2}, g), _linea(argbWithAlpha(kScuroForme, 0.35), 0.5));
+  canvas.drawPath(sagoma({5 * w / 6 + 0.65 * g, h / 2}, g), _linea(argbWithAlpha(kScuro, 0.35), 0.5));
 
   for (std::size_t i = 0; i < std::min<std::size_t>(3, etichette_.size()); ++i)
     scriviTavola(canvas, etichette_[i].toUpper(), {(2 * i + 1) * w / 6, 0.92 * h}, colore_,

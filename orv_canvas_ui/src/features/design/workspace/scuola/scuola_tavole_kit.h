@@ -21,10 +21,13 @@ class Canvas;
 
 namespace orv::ui {
 
-// The plates' dark (text, outlines), grey (secondary marks) and rule (dividers, frames).
+// The plates' dark (text, outlines), grey (secondary marks), rule (dividers, frames),
+// light (faint fills) and paper.
 inline constexpr std::uint32_t kScuro = 0xFF0D1117;
 inline constexpr std::uint32_t kGrigio = 0xFF5A6678;
 inline constexpr std::uint32_t kRiga = 0xFFD6E4F0;
+inline constexpr std::uint32_t kChiaro = 0xFFF3F4F6;
+inline constexpr std::uint32_t kCarta = 0xF8FAFCFF;
 
 // A text laid out at one size: its extent over the lines it may show, how many lines it
 // wanted in all, and its widest line of all (wider than the width only where a word does

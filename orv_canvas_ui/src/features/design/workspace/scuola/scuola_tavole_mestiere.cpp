@@ -15,15 +15,10 @@ namespace orv::ui {
 namespace {
 
 constexpr double kPiMestiere = std::numbers::pi;
-constexpr std::uint32_t kScuroMestiere = 0xFF0D1117;
-constexpr std::uint32_t kGrigioMestiere = 0xFF5A6678;
-constexpr std::uint32_t kChiaroMestiere = 0xFFF3F4F6;
-constexpr std::uint32_t kRigaMestiere = 0xFFD6E4F0;
-constexpr std::uint32_t kCartaMestiere = 0xF8FAFCFF;
 
 // The stroke of pigment: dark at that alpha, round ends, softened when `sfumo` is above 0.
 CanvasPaint _inchiostro(double larghezza, double alpha = 1, double sfumo = 0) {
-  CanvasPaint paint = orv::ui::_linea(argbWithAlpha(kScuroMestiere, alpha), larghezza);
+  CanvasPaint paint = orv::ui::_linea(argbWithAlpha(kScuro, alpha), larghezza);
   if (sfumo > 0) paint.maskBlurSigma = sfumo;
   return paint;
 }
@@ -31,8 +26,8 @@ CanvasPaint _inchiostro(double larghezza, double alpha = 1, double sfumo = 0) {
 // A card: light fill and a rule border.
 void scheda(Canvas& canvas, const QRectF& riquadro, double raggio) {
   const QPainterPath forma = rettangoloTondo(riquadro, raggio);
-  canvas.drawPath(forma, CanvasPaint::fill(kChiaroMestiere));
-  canvas.drawPath(forma, orv::ui::_linea(kRigaMestiere, 1));
+  canvas.drawPath(forma, CanvasPaint::fill(kChiaro));
+  canvas.drawPath(forma, orv::ui::_linea(kRiga, 1));
 }
 
 }  // namespace
@@ -40,8 +35,8 @@ void scheda(Canvas& canvas, const QRectF& riquadro, double raggio) {
 // ---- technique ----
 
 std::array<std::uint32_t, 3> TecnicaPainter::bandeColore(bool giusto) const {
-  const std::uint32_t scura = lerpArgb(colore_, kScuroMestiere, 0.55);
-  const std::uint32_t chiara = lerpArgb(colore_, kChiaroMestiere, 0.55);
+  const std::uint32_t scura = lerpArgb(colore_, kScuro, 0.55);
+  const std::uint32_t chiara = lerpArgb(colore_, kChiaro, 0.55);
   if (giusto) return {scura, colore_, chiara};
   return {chiara, colore_, scura};
 }
@@ -63,7 +58,7 @@ void TecnicaPainter::paint(Canvas& canvas, QSizeF size) const {
   for (const bool giusto : {true, false}) {
     const QRectF pannello(giusto ? b : w / 2 + b / 2, b, larga, h - 2 * b);
     const QPainterPath forma = rettangoloTondo(pannello, b);
-    canvas.drawPath(forma, CanvasPaint::fill(lerpArgb(kChiaroMestiere, colore_, 0.06)));
+    canvas.drawPath(forma, CanvasPaint::fill(lerpArgb(kChiaro, colore_, 0.06)));
     canvas.save();
     canvas.clipPath(forma);
     // The label has a row of its own at the top of the panel, the drawing the room under
@@ -73,7 +68,7 @@ void TecnicaPainter::paint(Canvas& canvas, QSizeF size) const {
     if (dentro.width() > 0 && dentro.height() > 0) _disegna(canvas, dentro, giusto, m);
     canvas.restore();
     if (riga.width() > 0)
-      scriviNelRiquadro(canvas, giusto ? testoSi_ : testoNo_, riga, giusto ? colore_ : kGrigioMestiere, f,
+      scriviNelRiquadro(canvas, giusto ? testoSi_ : testoNo_, riga, giusto ? colore_ : kGrigio, f,
                         {TextAlign::left, 800, 1, 1.2, 0});
   }
 }
@@ -121,7 +116,7 @@ void TecnicaPainter::_pelle(Canvas& canvas, QRectF r, bool giusto, double m) con
     const double distanza = (0.6 + 0.5 * caso.nextDouble()) * a;
     const double raggio = (0.006 + 0.01 * caso.nextDouble()) * m;
     canvas.drawCircle({x, sopra ? y - distanza : y + distanza}, raggio,
-                      CanvasPaint::fill(argbWithAlpha(kScuroMestiere, 0.5)));
+                      CanvasPaint::fill(argbWithAlpha(kScuro, 0.5)));
   }
 }
 
@@ -139,7 +134,7 @@ void TecnicaPainter::_linea(Canvas& canvas, QRectF r, bool giusto, double m) con
       punti.emplace_back(r.left() + j * r.width() / 18, y + (caso.nextDouble() - 0.5) * 0.04 * m);
     canvas.drawPath(spezzataTavola(punti), _inchiostro((0.7 + 0.6 * caso.nextDouble()) * t));
     const QPointF macchia(r.left() + (0.25 + 0.5 * caso.nextDouble()) * r.width(), y);
-    canvas.drawCircle(macchia, 1.8 * t, CanvasPaint::fill(kScuroMestiere));
+    canvas.drawCircle(macchia, 1.8 * t, CanvasPaint::fill(kScuro));
     canvas.drawCircle(macchia, 3.2 * t, CanvasPaint::fill(argbWithAlpha(colore_, 0.25)));
   }
 }
@@ -186,7 +181,7 @@ void TecnicaPainter::_frusta(Canvas& canvas, QRectF r, bool giusto, double m) co
     } else {
       const QPointF fine = o + verso * (0.85 * lunghezza);
       canvas.drawLine(o, fine, _inchiostro(0.05 * m, 0.9));
-      canvas.drawCircle(fine, 0.035 * m, CanvasPaint::fill(kScuroMestiere));
+      canvas.drawCircle(fine, 0.035 * m, CanvasPaint::fill(kScuro));
     }
   }
 }
@@ -224,13 +219,13 @@ void TecnicaPainter::_morbido(Canvas& canvas, QRectF r, bool giusto, double m) c
   const double s = 0.42 * std::min(r.width(), r.height());
   if (giusto) {
     for (int n = 10; n >= 1; --n) {
-      CanvasPaint paint = CanvasPaint::fill(argbWithAlpha(kScuroMestiere, 0.07));
+      CanvasPaint paint = CanvasPaint::fill(argbWithAlpha(kScuro, 0.07));
       paint.maskBlurSigma = 0.02 * m;
       canvas.drawCircle(c + QPointF(0.05 * s * n, 0.04 * s * n), (0.35 + 0.065 * n) * s, paint);
     }
     return;
   }
-  canvas.drawCircle(c, 0.75 * s, CanvasPaint::fill(argbWithAlpha(kScuroMestiere, 0.85)));
+  canvas.drawCircle(c, 0.75 * s, CanvasPaint::fill(argbWithAlpha(kScuro, 0.85)));
   canvas.drawCircle(c, 0.75 * s, orv::ui::_linea(argbWithAlpha(colore_, 0.5), 0.02 * m));
 }
 
@@ -301,20 +296,20 @@ void StencilPainter::paint(Canvas& canvas, QSizeF size) const {
   const double h = size.height();
   const double m = std::min(w, h);
   if (!(m > 0)) return;
-  const CanvasPaint righello = orv::ui::_linea(kGrigioMestiere, 2);
+  const CanvasPaint righello = orv::ui::_linea(kGrigio, 2);
   std::array<QRectF, 3> pannelli;
   for (int k = 0; k < 3; ++k) {
     const QRectF pannello(std::array<double, 3>{0.03, 0.365, 0.7}[static_cast<std::size_t>(k)] * w, 0.2 * h,
                           0.27 * w, 0.7 * h);
     pannelli[static_cast<std::size_t>(k)] = pannello;
     scriviTavola(canvas, etichettaDi(etichette_, static_cast<std::size_t>(k)).toUpper(),
-                 {pannello.center().x(), 0.1 * h}, k == 1 ? colore_ : kGrigioMestiere, 0.065 * m);
+                 {pannello.center().x(), 0.1 * h}, k == 1 ? colore_ : kGrigio, 0.065 * m);
   }
 
   const QRectF schizzo = pannelli[0];
   scheda(canvas, schizzo, 0.05 * m);
   const QRectF foglia = scatolaFoglia(schizzo);
-  const CanvasPaint matita = orv::ui::_linea(argbWithAlpha(kScuroMestiere, 0.55), std::max(0.008 * m, 1.0));
+  const CanvasPaint matita = orv::ui::_linea(argbWithAlpha(kScuro, 0.55), std::max(0.008 * m, 1.0));
   canvas.drawPath(_foglia(foglia), matita);
   canvas.drawPath(_foglia(foglia.translated(0.012 * m, -0.008 * m)), matita);
   canvas.drawPath(_foglia(foglia.translated(-0.008 * m, 0.012 * m)), matita);
@@ -342,15 +337,14 @@ void StencilPainter::paint(Canvas& canvas, QSizeF size) const {
     const double x = da + (a - da) * t / 10;
     canvas.drawLine({x, yr}, {x, yr - (t % 5 == 0 ? 0.03 : 0.015) * m}, righello);
   }
-  scriviTavola(canvas, QStringLiteral("1:1"), {pulito.center().x(), yr + 0.05 * m}, kGrigioMestiere,
-               0.05 * m);
+  scriviTavola(canvas, QStringLiteral("1:1"), {pulito.center().x(), yr + 0.05 * m}, kGrigio, 0.05 * m);
 
   const QRectF pelle = pannelli[2];
   const QRectF arto(pelle.left() + 0.12 * pelle.width(), pelle.top(), 0.76 * pelle.width(), pelle.height());
-  const std::uint32_t fondo = lerpArgb(kChiaroMestiere, colore_, 0.08);
+  const std::uint32_t fondo = lerpArgb(kChiaro, colore_, 0.08);
   const QPainterPath capsula = rettangoloTondo(arto, 0.38 * pelle.width());
   canvas.drawPath(capsula, CanvasPaint::fill(fondo));
-  canvas.drawPath(capsula, orv::ui::_linea(lerpArgb(fondo, kScuroMestiere, 0.25), 1.2));
+  canvas.drawPath(capsula, orv::ui::_linea(lerpArgb(fondo, kScuro, 0.25), 1.2));
   const QRectF fogliaPelle = scatolaFoglia(pelle);
   const QRectF ridotta =
       ovaleIn(fogliaPelle.center(), 0.85 * fogliaPelle.width(), 0.85 * fogliaPelle.height());
@@ -374,7 +368,7 @@ void GuarigionePainter::paint(Canvas& canvas, QSizeF size) const {
   const double h = size.height();
   const double m = std::min(w, h);
   if (!(m > 0)) return;
-  const std::uint32_t base = lerpArgb(kChiaroMestiere, colore_, 0.07);
+  const std::uint32_t base = lerpArgb(kChiaro, colore_, 0.07);
   const std::array<std::uint32_t, 4> fondi{lerpArgb(base, colore_, 0.38), lerpArgb(base, colore_, 0.16), base,
                                            base};
   const std::array<double, 4> pieni{0.75, 0.6, 0.55, 0.7};
@@ -384,17 +378,17 @@ void GuarigionePainter::paint(Canvas& canvas, QSizeF size) const {
     const QRectF pannello((0.04 + 0.24 * i) * w, 0.2 * h, 0.2 * w, 0.56 * h);
     const QPainterPath forma = rettangoloTondo(pannello, 0.05 * m);
     canvas.drawPath(forma, CanvasPaint::fill(fondi[k]));
-    canvas.drawPath(forma, orv::ui::_linea(kRigaMestiere, 1));
+    canvas.drawPath(forma, orv::ui::_linea(kRiga, 1));
     // Centred over and under the panel on one line; a label wider than its panel and half
     // the gaps beside it shrinks instead of running into its neighbour.
     const OpzioniRiquadro etichetta{TextAlign::center, 800, 1, 1.2, 0};
     const double largo = 0.23 * w;
     scriviNelRiquadro(canvas, etichettaDi(etichette_, k).toUpper(),
                       QRectF(pannello.center().x() - largo / 2, 0.02 * h, largo, 0.16 * h),
-                      i == 3 ? colore_ : kGrigioMestiere, 0.06 * m, etichetta);
+                      i == 3 ? colore_ : kGrigio, 0.06 * m, etichetta);
     scriviNelRiquadro(canvas, etichettaDi(etichette_, k + 4).toUpper(),
                       QRectF(pannello.center().x() - largo / 2, 0.82 * h, largo, 0.1 * h),
-                      argbWithAlpha(kScuroMestiere, 0.7), 0.048 * m, etichetta);
+                      argbWithAlpha(kScuro, 0.7), 0.048 * m, etichetta);
 
     const QPointF c = pannello.center();
     const double raggio = 0.3 * std::min(pannello.width(), pannello.height());
@@ -406,19 +400,17 @@ void GuarigionePainter::paint(Canvas& canvas, QSizeF size) const {
     }
     const QPainterPath stella = _poligono(punte);
     canvas.drawPath(stella, CanvasPaint::fill(argbWithAlpha(colore_, pieni[k])));
-    CanvasPaint contorno = CanvasPaint::stroke(argbWithAlpha(kScuroMestiere, contorni[k]),
-                                               std::max(0.014 * m, 1.5), Qt::FlatCap);
+    CanvasPaint contorno =
+        CanvasPaint::stroke(argbWithAlpha(kScuro, contorni[k]), std::max(0.014 * m, 1.5), Qt::FlatCap);
     contorno.strokeJoin = Qt::RoundJoin;
     canvas.drawPath(stella, contorno);
     if (i == 0) {
       const QRectF pellicola(pannello.left() + 0.1 * pannello.width(),
                              pannello.top() + 0.1 * pannello.height(), 0.3 * pannello.width(),
                              0.5 * pannello.height());
-      canvas.drawPath(rettangoloTondo(pellicola, 0.03 * m),
-                      CanvasPaint::fill(argbWithAlpha(kChiaroMestiere, 0.35)));
+      canvas.drawPath(rettangoloTondo(pellicola, 0.03 * m), CanvasPaint::fill(argbWithAlpha(kChiaro, 0.35)));
     } else if (i == 1) {
-      const CanvasPaint crosta =
-          CanvasPaint::fill(argbWithAlpha(lerpArgb(kScuroMestiere, colore_, 0.35), 0.55));
+      const CanvasPaint crosta = CanvasPaint::fill(argbWithAlpha(lerpArgb(kScuro, colore_, 0.35), 0.55));
       for (int j = 0; j < 26; ++j) {
         const double d = ((7 * j % 10) * 0.075 + 0.2) * raggio;
         canvas.drawCircle({c.x() + d * std::cos(j * 2.399), c.y() + d * std::sin(j * 2.399)},
@@ -482,8 +474,8 @@ void ConsensoPainter::paint(Canvas& canvas, QSizeF size) const {
                     QRectF(QPointF(0.05 * w, 0.01 * h), QPointF(0.45 * w, 0.145 * h)), colore_, 0.065 * m,
                     titolo);
   scriviNelRiquadro(canvas, titoloStop_.toUpper(),
-                    QRectF(QPointF(0.53 * w, 0.01 * h), QPointF(0.95 * w, 0.145 * h)), kGrigioMestiere,
-                    0.065 * m, titolo);
+                    QRectF(QPointF(0.53 * w, 0.01 * h), QPointF(0.95 * w, 0.145 * h)), kGrigio, 0.065 * m,
+                    titolo);
   const double comune = grandezzaComune(size);
   const int nv = static_cast<int>(voci_.size());
   const double s = 0.05 * m;
@@ -497,25 +489,25 @@ void ConsensoPainter::paint(Canvas& canvas, QSizeF size) const {
                     CanvasPaint::stroke(colore_, std::max(0.012 * m, 1.5), Qt::RoundCap));
     OpzioniRiquadro voce;
     voce.peso = 700;
-    scriviNelRiquadro(canvas, voci_[static_cast<std::size_t>(i)], riga, kScuroMestiere, comune, voce);
+    scriviNelRiquadro(canvas, voci_[static_cast<std::size_t>(i)], riga, kScuro, comune, voce);
   }
   canvas.drawLine({foglio.left() + 0.2 * foglio.width(), foglio.bottom() - 0.06 * foglio.height()},
                   {foglio.right() - 0.08 * foglio.width(), foglio.bottom() - 0.06 * foglio.height()},
-                  CanvasPaint::stroke(argbWithAlpha(kScuroMestiere, 0.4), 1, Qt::FlatCap));
+                  CanvasPaint::stroke(argbWithAlpha(kScuro, 0.4), 1, Qt::FlatCap));
   const int ns = static_cast<int>(stop_.size());
   const CanvasPaint croce =
-      CanvasPaint::stroke(argbWithAlpha(kScuroMestiere, 0.8), std::max(0.012 * m, 1.5), Qt::RoundCap);
+      CanvasPaint::stroke(argbWithAlpha(kScuro, 0.8), std::max(0.012 * m, 1.5), Qt::RoundCap);
   for (int i = 0; i < ns; ++i) {
     const QRectF riga = rigaStop(size, i, ns);
     const QPointF c(colonna.left() + 0.08 * colonna.width(), riga.center().y());
-    canvas.drawCircle(c, 0.028 * m, CanvasPaint::fill(argbWithAlpha(kScuroMestiere, 0.1)));
+    canvas.drawCircle(c, 0.028 * m, CanvasPaint::fill(argbWithAlpha(kScuro, 0.1)));
     const double d = 0.02 * m;
     canvas.drawLine(c - QPointF(d, d), c + QPointF(d, d), croce);
     canvas.drawLine(c + QPointF(-d, d), c + QPointF(d, -d), croce);
     OpzioniRiquadro voce;
     voce.peso = 600;
-    scriviNelRiquadro(canvas, stop_[static_cast<std::size_t>(i)], riga, argbWithAlpha(kScuroMestiere, 0.85),
-                      comune, voce);
+    scriviNelRiquadro(canvas, stop_[static_cast<std::size_t>(i)], riga, argbWithAlpha(kScuro, 0.85), comune,
+                      voce);
   }
 }
 
@@ -530,10 +522,10 @@ bool ConsensoPainter::ridipingi(const PittoreTavola& vecchio) const {
 namespace {
 
 std::uint32_t tinta(std::uint32_t colore) {
-  return lerpArgb(kChiaroMestiere, colore, 0.09);
+  return lerpArgb(kChiaro, colore, 0.09);
 }
 
-const std::uint32_t kScuro90Mestiere = argbWithAlpha(kScuroMestiere, 0.9);
+const std::uint32_t kScuro90Mestiere = argbWithAlpha(kScuro, 0.9);
 
 void _pezzo(Canvas& canvas, const QRectF& r, std::uint32_t colore, double giro = 0) {
   const double a = 0.26 * std::min(r.width(), r.height());
@@ -552,17 +544,17 @@ void _spunta(Canvas& canvas, QPointF c, double s) {
   canvas.drawPath(
       spezzataTavola(
           {{c.x() - 0.9 * s, c.y()}, {c.x() - 0.2 * s, c.y() + 0.7 * s}, {c.x() + s, c.y() - 0.8 * s}}),
-      orv::ui::_linea(kChiaroMestiere, std::max(0.3 * s, 1.5)));
+      orv::ui::_linea(kChiaro, std::max(0.3 * s, 1.5)));
 }
 
 void _moneta(Canvas& canvas, QPointF c, std::uint32_t colore, double r) {
-  canvas.drawCircle(c, r, CanvasPaint::fill(kChiaroMestiere));
+  canvas.drawCircle(c, r, CanvasPaint::fill(kChiaro));
   canvas.drawCircle(c, 0.7 * r, CanvasPaint::fill(colore));
-  canvas.drawCircle(c, 0.35 * r, CanvasPaint::stroke(kChiaroMestiere, std::max(0.2 * r, 1.0), Qt::FlatCap));
+  canvas.drawCircle(c, 0.35 * r, CanvasPaint::stroke(kChiaro, std::max(0.2 * r, 1.0), Qt::FlatCap));
 }
 
 void _orologio(Canvas& canvas, QPointF c, double r) {
-  const CanvasPaint paint = CanvasPaint::stroke(kScuroMestiere, std::max(0.2 * r, 1.2), Qt::RoundCap);
+  const CanvasPaint paint = CanvasPaint::stroke(kScuro, std::max(0.2 * r, 1.2), Qt::RoundCap);
   canvas.drawCircle(c, r, paint);
   canvas.drawLine(c, c + QPointF(0, -0.6 * r), paint);
   canvas.drawLine(c, c + QPointF(0.5 * r, 0.2 * r), paint);
@@ -570,7 +562,7 @@ void _orologio(Canvas& canvas, QPointF c, double r) {
 
 TextStyle stileScritta(double grandezza) {
   TextStyle stile;
-  stile.color = kScuroMestiere;
+  stile.color = kScuro;
   stile.fontSize = grandezza;
   stile.fontWeight = 600;
   return stile;
@@ -591,13 +583,13 @@ void _siNo(Canvas& canvas, QSizeF size, std::uint32_t colore, const std::vector<
   const double m = std::min(size.width(), size.height());
   scriviTavola(canvas, etichettaDi(etichette, 0), {0.25 * size.width(), 0.1 * size.height()}, colore,
                0.07 * m);
-  scriviTavola(canvas, etichettaDi(etichette, 1), {0.75 * size.width(), 0.1 * size.height()}, kGrigioMestiere,
+  scriviTavola(canvas, etichettaDi(etichette, 1), {0.75 * size.width(), 0.1 * size.height()}, kGrigio,
                0.07 * m);
 }
 
 void _divisore(Canvas& canvas, QSizeF size) {
   canvas.drawLine({size.width() / 2, 0.12 * size.height()}, {size.width() / 2, 0.9 * size.height()},
-                  orv::ui::_linea(kRigaMestiere, 1.5));
+                  orv::ui::_linea(kRiga, 1.5));
 }
 
 }  // namespace
@@ -617,7 +609,7 @@ void PortfolioPainter::paint(Canvas& canvas, QSizeF size) const {
   const double cw = 0.19 * w;
   const double ch = 0.33 * h;
   const std::uint32_t fondo = tinta(colore_);
-  const CanvasPaint bordo = CanvasPaint::stroke(kRigaMestiere, 0, Qt::FlatCap);
+  const CanvasPaint bordo = CanvasPaint::stroke(kRiga, 0, Qt::FlatCap);
   const auto carta = [&](double x0, int i) {
     return QRectF(x0 + (i % 2) * (cw + 0.025 * w), 0.2 * h + (i / 2) * 0.38 * h, cw, ch);
   };
@@ -633,10 +625,10 @@ void PortfolioPainter::paint(Canvas& canvas, QSizeF size) const {
     const QPainterPath forma = rettangoloTondo(r, 0.03 * m);
     if (i == 0) {
       canvas.drawPath(forma, CanvasPaint::fill(fondo));
-      _pezzo(canvas, r, argbWithAlpha(kScuroMestiere, 0.45));
+      _pezzo(canvas, r, argbWithAlpha(kScuro, 0.45));
       canvas.save();
       canvas.clipPath(forma);
-      CanvasPaint riflesso = CanvasPaint::fill(argbWithAlpha(kChiaroMestiere, 0.85));
+      CanvasPaint riflesso = CanvasPaint::fill(argbWithAlpha(kChiaro, 0.85));
       riflesso.maskBlurSigma = 0.12 * cw;
       canvas.drawCircle(r.center() - QPointF(0.1 * cw, 0.1 * ch), 0.32 * cw, riflesso);
       canvas.restore();
@@ -645,18 +637,18 @@ void PortfolioPainter::paint(Canvas& canvas, QSizeF size) const {
       canvas.drawPath(forma, CanvasPaint::fill(lerpArgb(fondo, colore_, 0.42)));
       _pezzo(canvas, r, kScuro90Mestiere);
       canvas.drawPath(rettangoloTondo(ovaleIn(r.center(), 0.62 * cw, 0.62 * ch), 0.04 * m),
-                      CanvasPaint::fill(argbWithAlpha(kChiaroMestiere, 0.22)));
+                      CanvasPaint::fill(argbWithAlpha(kChiaro, 0.22)));
       canvas.drawPath(forma, bordo);
     } else if (i == 2) {
-      canvas.drawPath(forma, CanvasPaint::fill(lerpArgb(fondo, kGrigioMestiere, 0.35)));
+      canvas.drawPath(forma, CanvasPaint::fill(lerpArgb(fondo, kGrigio, 0.35)));
       _pezzo(canvas, r, lerpArgb(kScuro90Mestiere, colore_, 0.5));
       canvas.save();
       canvas.clipPath(forma);
       const double raggio = std::min(cw, ch) / 2;
       canvas.drawRect(r, conGradiente(CanvasGradient::Kind::radial, r.center(), r.center(), raggio,
-                                      {{0.0, argbWithAlpha(kScuroMestiere, 0)},
-                                       {0.45, argbWithAlpha(kScuroMestiere, 0)},
-                                       {1.0, argbWithAlpha(kScuroMestiere, 0.55)}}));
+                                      {{0.0, argbWithAlpha(kScuro, 0)},
+                                       {0.45, argbWithAlpha(kScuro, 0)},
+                                       {1.0, argbWithAlpha(kScuro, 0.55)}}));
       canvas.restore();
       canvas.drawPath(forma, bordo);
     } else {
@@ -685,16 +677,16 @@ void SocialPainter::paint(Canvas& canvas, QSizeF size) const {
   const auto telefono = [&](double x, bool buono) {
     const QRectF corpo = ovaleIn({x, 0.56 * h}, largo, alto);
     const QPainterPath forma = rettangoloTondo(corpo, 0.06 * m);
-    canvas.drawPath(forma, CanvasPaint::fill(kChiaroMestiere));
-    canvas.drawPath(forma, CanvasPaint::stroke(kGrigioMestiere, 2, Qt::FlatCap));
+    canvas.drawPath(forma, CanvasPaint::fill(kChiaro));
+    canvas.drawPath(forma, CanvasPaint::stroke(kGrigio, 2, Qt::FlatCap));
     const double l = corpo.left();
     const double t = corpo.top();
     canvas.drawCircle({l + 0.16 * largo, t + 0.11 * alto}, 0.08 * largo,
-                      CanvasPaint::fill(buono ? colore_ : kGrigioMestiere));
+                      CanvasPaint::fill(buono ? colore_ : kGrigio));
     canvas.drawPath(rettangoloTondo(QRectF(l + 0.3 * largo, t + 0.08 * alto, 0.5 * largo, 0.025 * alto), 2),
-                    CanvasPaint::fill(kRigaMestiere));
+                    CanvasPaint::fill(kRiga));
     canvas.drawPath(rettangoloTondo(QRectF(l + 0.3 * largo, t + 0.125 * alto, 0.35 * largo, 0.025 * alto), 2),
-                    CanvasPaint::fill(kRigaMestiere));
+                    CanvasPaint::fill(kRiga));
     const double c = 0.3 * largo;
     for (int i = 0; i < 9; ++i) {
       const int colonna = i % 3;
@@ -703,11 +695,11 @@ void SocialPainter::paint(Canvas& canvas, QSizeF size) const {
       if (buono) {
         canvas.drawRect(post, CanvasPaint::fill(fondo));
         if (i == 4) {
-          canvas.drawRect(post, CanvasPaint::fill(lerpArgb(fondo, kScuroMestiere, 0.5)));
+          canvas.drawRect(post, CanvasPaint::fill(lerpArgb(fondo, kScuro, 0.5)));
           const QPointF u = post.center();
           canvas.drawPath(_poligono({u + QPointF(-0.14 * c, -0.18 * c), u + QPointF(0.2 * c, 0),
                                      u + QPointF(-0.14 * c, 0.18 * c)}),
-                          CanvasPaint::fill(kChiaroMestiere));
+                          CanvasPaint::fill(kChiaro));
         } else {
           _pezzo(canvas, post, kScuro90Mestiere, (colonna - 1) * 0.08);
         }
@@ -719,27 +711,27 @@ void SocialPainter::paint(Canvas& canvas, QSizeF size) const {
           _pezzo(canvas, post, kScuro90Mestiere);
           break;
         case 1:
-          canvas.drawRect(post, CanvasPaint::fill(kScuroMestiere));
+          canvas.drawRect(post, CanvasPaint::fill(kScuro));
           for (int j = 0; j < 3; ++j) {
             canvas.drawRect(
                 QRectF(post.left() + 0.12 * c, post.top() + (0.2 + 0.25 * j) * c,
                        std::array<double, 3>{0.76, 0.56, 0.76}[static_cast<std::size_t>(j)] * c, 0.12 * c),
-                CanvasPaint::fill(kChiaroMestiere));
+                CanvasPaint::fill(kChiaro));
           }
           break;
         case 2: {
           canvas.drawRect(post, CanvasPaint::fill(fondo));
-          _pezzo(canvas, post, argbWithAlpha(kScuroMestiere, 0.4));
+          _pezzo(canvas, post, argbWithAlpha(kScuro, 0.4));
           canvas.save();
           canvas.clipRect(post);
-          CanvasPaint nebbia = CanvasPaint::fill(argbWithAlpha(kChiaroMestiere, 0.9));
+          CanvasPaint nebbia = CanvasPaint::fill(argbWithAlpha(kChiaro, 0.9));
           nebbia.maskBlurSigma = 0.15 * c;
           canvas.drawCircle(post.center(), 0.4 * c, nebbia);
           canvas.restore();
           break;
         }
         default:
-          canvas.drawRect(post, CanvasPaint::fill(lerpArgb(fondo, kGrigioMestiere, 0.45)));
+          canvas.drawRect(post, CanvasPaint::fill(lerpArgb(fondo, kGrigio, 0.45)));
           _pezzo(canvas, post, lerpArgb(kScuro90Mestiere, colore_, 0.6), 0.5);
           break;
       }
@@ -795,24 +787,23 @@ void PrezziPainter::paint(Canvas& canvas, QSizeF size) const {
   for (std::size_t j = 0; j < 6; ++j) {
     const QRectF r = tutte[j];
     canvas.drawRect(r, CanvasPaint::fill(j == 4 ? colore_
-                                                : argbWithAlpha(lerpArgb(kGrigioMestiere, kScuroMestiere,
-                                                                         0.15 + 0.5 * j / 5),
+                                                : argbWithAlpha(lerpArgb(kGrigio, kScuro, 0.15 + 0.5 * j / 5),
                                                                 0.75 + 0.05 * j)));
-    canvas.drawLine(r.topRight(), r.bottomRight(), CanvasPaint::stroke(kCartaMestiere, 2, Qt::FlatCap));
+    canvas.drawLine(r.topRight(), r.bottomRight(), CanvasPaint::stroke(kCarta, 2, Qt::FlatCap));
     OpzioniRiquadro opzioni;
     opzioni.allinea = TextAlign::center;
     opzioni.peso = 600;
     opzioni.verticale = -1;
     const QRectF scritto =
         scriviNelRiquadro(canvas, etichettaDi(voci_, j), riquadroVoce(size, static_cast<int>(j)),
-                          j == 4 ? colore_ : kScuroMestiere, comune, opzioni);
+                          j == 4 ? colore_ : kScuro, comune, opzioni);
     canvas.drawLine({r.center().x(), 0.4 * h}, {r.center().x(), scritto.top() - 0.015 * m},
-                    CanvasPaint::stroke(kRigaMestiere, 1, Qt::FlatCap));
+                    CanvasPaint::stroke(kRiga, 1, Qt::FlatCap));
   }
   canvas.drawPath(rettangoloTondo(QRectF(QPointF(0.05 * w, 0.2 * h), QPointF(0.95 * w, 0.4 * h)), 0.02 * m),
-                  CanvasPaint::stroke(argbWithAlpha(kScuroMestiere, 0.5), 0, Qt::FlatCap));
+                  CanvasPaint::stroke(argbWithAlpha(kScuro, 0.5), 0, Qt::FlatCap));
   const QRectF sotto(QPointF(0.05 * w, 0.7 * h), QPointF(0.95 * w, 0.86 * h));
-  canvas.drawPath(rettangoloTondo(sotto, 0.02 * m), CanvasPaint::fill(kChiaroMestiere));
+  canvas.drawPath(rettangoloTondo(sotto, 0.02 * m), CanvasPaint::fill(kChiaro));
   const QRectF acconto(sotto.topLeft(), QPointF(0.32 * w, sotto.bottom()));
   const double rr = 0.02 * m;
   QPainterPath sinistra;
@@ -824,17 +815,17 @@ void PrezziPainter::paint(Canvas& canvas, QSizeF size) const {
   sinistra.lineTo(acconto.bottomRight());
   sinistra.closeSubpath();
   canvas.drawPath(sinistra, CanvasPaint::fill(colore_));
-  canvas.drawPath(rettangoloTondo(sotto, 0.02 * m), CanvasPaint::stroke(kRigaMestiere, 0, Qt::FlatCap));
+  canvas.drawPath(rettangoloTondo(sotto, 0.02 * m), CanvasPaint::stroke(kRiga, 0, Qt::FlatCap));
   const double d = 0.015 * m;
   OpzioniRiquadro centro;
   centro.allinea = TextAlign::center;
-  scriviNelRiquadro(canvas, testoAcconto_, acconto.adjusted(d, d, -d, -d), kChiaroMestiere, 0.05 * m, centro);
+  scriviNelRiquadro(canvas, testoAcconto_, acconto.adjusted(d, d, -d, -d), kChiaro, 0.05 * m, centro);
   centro.peso = 600;
   scriviNelRiquadro(canvas, testoSaldo_,
                     QRectF(QPointF(0.32 * w, sotto.top()), sotto.bottomRight()).adjusted(d, d, -d, -d),
-                    kScuroMestiere, 0.05 * m, centro);
+                    kScuro, 0.05 * m, centro);
   for (const double x : {0.95 * w, 0.05 * w})
-    canvas.drawLine({x, 0.4 * h + 0.02 * m}, {x, 0.7 * h - 0.02 * m}, orv::ui::_linea(kGrigioMestiere, 1.5));
+    canvas.drawLine({x, 0.4 * h + 0.02 * m}, {x, 0.7 * h - 0.02 * m}, orv::ui::_linea(kGrigio, 1.5));
 }
 
 bool PrezziPainter::ridipingi(const PittoreTavola& vecchio) const {
@@ -852,7 +843,7 @@ void tratteggio(Canvas& canvas, QPointF da, QPointF a, int parti, const CanvasPa
 }
 
 void croceGrigia(Canvas& canvas, QPointF c, double d) {
-  const CanvasPaint paint = CanvasPaint::stroke(kGrigioMestiere, 2, Qt::RoundCap);
+  const CanvasPaint paint = CanvasPaint::stroke(kGrigio, 2, Qt::RoundCap);
   canvas.drawLine(c - QPointF(d, d), c + QPointF(d, d), paint);
   canvas.drawLine(c + QPointF(-d, d), c + QPointF(d, -d), paint);
 }
@@ -870,12 +861,12 @@ void AgendaPainter::paint(Canvas& canvas, QSizeF size) const {
   const double c = 0.9 * w / n;
   const double g = 0.42 * h;
   const double cima = 0.2 * h;
-  const CanvasPaint riga = CanvasPaint::stroke(kRigaMestiere, 1, Qt::FlatCap);
+  const CanvasPaint riga = CanvasPaint::stroke(kRiga, 1, Qt::FlatCap);
   for (int i = 0; i <= n; ++i) canvas.drawLine({x0 + i * c, cima}, {x0 + i * c, cima + g}, riga);
   canvas.drawLine({x0, cima}, {0.95 * w, cima}, riga);
   canvas.drawLine({x0, cima + g}, {0.95 * w, cima + g}, riga);
   for (int i = 0; i < static_cast<int>(giorni.size()); ++i)
-    scriviTavola(canvas, giorni[i], {x0 + (i + 0.5) * c, 0.12 * h}, kGrigioMestiere, 0.06 * m);
+    scriviTavola(canvas, giorni[i], {x0 + (i + 0.5) * c, 0.12 * h}, kGrigio, 0.06 * m);
   const auto carta = [&](int k, double su, double alto) {
     return QRectF(x0 + k * c + 0.12 * c, su, 0.76 * c, alto);
   };
@@ -887,7 +878,7 @@ void AgendaPainter::paint(Canvas& canvas, QSizeF size) const {
   };
   pagata(piena0);
   const QRectF corta = carta(1, cima + 0.15 * g, 0.15 * g);
-  canvas.drawPath(rettangoloTondo(corta, 0.03 * m), CanvasPaint::fill(kChiaroMestiere));
+  canvas.drawPath(rettangoloTondo(corta, 0.03 * m), CanvasPaint::fill(kChiaro));
   canvas.drawPath(rettangoloTondo(corta, 0.03 * m), CanvasPaint::stroke(colore_, 1.5, Qt::FlatCap));
   for (const auto& [su, largo] : {std::pair{0.3, 0.7}, std::pair{0.6, 0.45}})
     canvas.drawRect(QRectF(corta.left() + 0.15 * corta.width(), corta.top() + su * corta.height(),
@@ -898,7 +889,7 @@ void AgendaPainter::paint(Canvas& canvas, QSizeF size) const {
   tratteggio(canvas, {corta.right(), corta.center().y()}, {spostata.center().x(), spostata.top()}, 9,
              CanvasPaint::stroke(argbWithAlpha(colore_, 0.7), 1.5, Qt::FlatCap));
   const QRectF annullata = carta(2, cima + 0.15 * g, 0.55 * g);
-  const CanvasPaint grigio = CanvasPaint::stroke(kGrigioMestiere, 1.2, Qt::FlatCap);
+  const CanvasPaint grigio = CanvasPaint::stroke(kGrigio, 1.2, Qt::FlatCap);
   tratteggio(canvas, annullata.topLeft(), annullata.bottomLeft(), 10, grigio);
   tratteggio(canvas, annullata.topRight(), annullata.bottomRight(), 10, grigio);
   tratteggio(canvas, annullata.topLeft(), annullata.topRight(), 6, grigio);

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_flusso.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_forme.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_macchinetta.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -24,8 +25,6 @@ namespace {
 using T = TavolaScuola;
 
 constexpr double kProporzione = 16.0 / 9.0;
-constexpr std::uint32_t kCarta = 0xF8FAFCFF;
-constexpr std::uint32_t kRigaCornice = 0xFFD6E4F0;
 
 constexpr std::array<const char*, kTavoleScuola> kNomi = {
     "lineaSicura",
@@ -271,7 +270,7 @@ void CorniceTavola::paintEvent(QPaintEvent*) {
     painter.drawImage(QPointF(0, 0), immagine);
     painter.restore();
   }
-  painter.setPen(QPen(QColor::fromRgba(kRigaCornice), 1));
+  painter.setPen(QPen(QColor::fromRgba(kRiga), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(bordo);
 }
