@@ -133,28 +133,19 @@ void BM_TavolaInvecchia1200x900(benchmark::State& state) {
                                       orv::ui::ModoCorpo::invecchia, lit);
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   QImage peerImage(size, QImage::Format_ARGB32_Premultiplied);
-  orv::bench::SideBySide timing;
-  // The CPU each side spends, on every thread, which a loaded machine does not stretch.
-  double cpuTavola = 0;
-  double cpuPoligoni = 0;
+  orv::bench::SideBySideWithCpu timing;
   for (auto _ : state) {
     image.fill(Qt::white);
-    auto start = std::chrono::steady_clock::now();
-    double cpu = orv::bench::processCpuSeconds();
-    {
+    const orv::bench::WallAndProcess tavola = orv::bench::wallAndProcessOf([&] {
       orv::QPainterCanvas canvas(image);
       painter.paint(canvas, QSizeF(size));
-    }
-    const double subject = secondsSince(start);
-    cpuTavola += orv::bench::processCpuSeconds() - cpu;
+    });
     const QPoint ankle = (orv::ui::origineFigura(orv::ui::VistaCorpo::davanti, 1200, 900) +
                           QPointF(0.055, 0.93) * orv::ui::scalaFigura(900))
                              .toPoint();
     if (!orv::bench::didWork(state, image.pixel(ankle) != 0xFFFFFFFFu, "the plate painted no zone")) break;
     peerImage.fill(Qt::white);
-    start = std::chrono::steady_clock::now();
-    cpu = orv::bench::processCpuSeconds();
-    {
+    const orv::bench::WallAndProcess poligoni = orv::bench::wallAndProcessOf([&] {
       QPainter qp(&peerImage);
       qp.setRenderHint(QPainter::Antialiasing);
       qp.setPen(Qt::NoPen);
@@ -170,14 +161,10 @@ void BM_TavolaInvecchia1200x900(benchmark::State& state) {
           }
         }
       }
-    }
-    timing.add(state, subject, secondsSince(start));
-    cpuPoligoni += orv::bench::processCpuSeconds() - cpu;
+    });
+    timing.add(state, tavola, poligoni);
   }
   timing.report(state, "tavola_invecchia", "qpainter_poligoni");
-  state.counters["tavola_cpu_us"] = cpuTavola / double(state.iterations()) * 1e6;
-  state.counters["peer_cpu_us"] = cpuPoligoni / double(state.iterations()) * 1e6;
-  state.counters["cpu_ratio"] = cpuPoligoni > 0 ? cpuTavola / cpuPoligoni : 0;
   state.counters["frame_ms"] = 16.7;
 }
 BENCHMARK(BM_TavolaInvecchia1200x900)->UseManualTime()->Unit(benchmark::kMillisecond);

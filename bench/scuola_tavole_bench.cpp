@@ -57,32 +57,22 @@ void BM_PiattoConsenso(benchmark::State& state) {
                              QStringLiteral("Malessere, svenimento, febbre"),
                              QStringLiteral("Cliente che cambia idea"),
                              QStringLiteral("Minorenne senza consenso valido")};
-  orv::bench::SideBySide timing;
+  orv::bench::SideBySideWithCpu timing;
   double peggiore = 0;
-  // The CPU each side spends, on every thread: on a loaded machine the wall time mostly says
-  // how long the threads waited for a core.
-  double cpuPiatto = 0;
-  double cpuTesti = 0;
   for (auto _ : state) {
     piatto.fill(Qt::white);
-    auto start = std::chrono::steady_clock::now();
-    double cpu = orv::bench::processCpuSeconds();
-    {
+    const orv::bench::WallAndProcess consenso = orv::bench::wallAndProcessOf([&] {
       orv::QPainterCanvas canvas(piatto);
       pittore.paint(canvas, taglia);
-    }
-    const double subject = secondsSince(start);
-    cpuPiatto += orv::bench::processCpuSeconds() - cpu;
-    peggiore = std::max(peggiore, subject);
+    });
+    peggiore = std::max(peggiore, consenso.wall);
     // The first check box sits at 10 % of the sheet's width (x 144), on the first row.
     const int y = int(orv::ui::ConsensoPainter::rigaVoce(taglia, 0, 5).center().y());
     bool casella = false;
     for (int x = 110; x < 180 && !casella; ++x) casella = piatto.pixel(x, y) != 0xFFFFFFFF;
     if (!orv::bench::didWork(state, casella, "the plate drew no check box")) break;
     testi.fill(Qt::white);
-    start = std::chrono::steady_clock::now();
-    cpu = orv::bench::processCpuSeconds();
-    {
+    const orv::bench::WallAndProcess drawText = orv::bench::wallAndProcessOf([&] {
       QPainter painter(&testi);
       QFont font;
       font.setPixelSize(std::max(1, int(comune)));
@@ -99,14 +89,10 @@ void BM_PiattoConsenso(benchmark::State& state) {
       painter.setFont(titolo);
       painter.drawText(QRectF(80, 9, 640, 121), Qt::AlignCenter, QStringLiteral("CONSENSO FIRMATO"));
       painter.drawText(QRectF(848, 9, 672, 121), Qt::AlignCenter, QStringLiteral("QUANDO FERMARSI"));
-    }
-    timing.add(state, subject, secondsSince(start));
-    cpuTesti += orv::bench::processCpuSeconds() - cpu;
+    });
+    timing.add(state, consenso, drawText);
   }
   timing.report(state, "consenso", "qpainter_drawtext");
-  state.counters["consenso_cpu_us"] = cpuPiatto / double(state.iterations()) * 1e6;
-  state.counters["peer_cpu_us"] = cpuTesti / double(state.iterations()) * 1e6;
-  state.counters["cpu_ratio"] = cpuTesti > 0 ? cpuPiatto / cpuTesti : 0;
   state.counters["worst_ms"] = peggiore * 1e3;
   state.counters["frame_ms"] = 16.7;
 }

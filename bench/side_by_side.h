@@ -1,7 +1,8 @@
 #pragma once
 
 // Times a subject and its peer in the same iterations: the subject's seconds are the
-// iteration time, and the means of both and their ratio become the benchmark's counters.
+// iteration time, and the means of both and their ratio become the benchmark's counters;
+// with each side's process CPU too where the work spreads over threads.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,20 @@ WallAndThread wallAndThreadOf(Work&& work) {
   return {secondsSince(start), threadCpuSeconds() - cpuStart};
 }
 
+// The wall seconds a piece of work takes and the CPU seconds every thread of the process
+// spends meanwhile.
+struct WallAndProcess {
+  double wall = 0;
+  double process = 0;
+};
+template <typename Work>
+WallAndProcess wallAndProcessOf(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = processCpuSeconds();
+  work();
+  return {secondsSince(start), processCpuSeconds() - cpuStart};
+}
+
 class SideBySide {
  public:
   void add(benchmark::State& state, double subjectSeconds, double peerSeconds) {
@@ -63,6 +78,31 @@ class SideBySide {
  private:
   double subject_ = 0;
   double peer_ = 0;
+};
+
+// SideBySide of the wall times, with the process CPU of each side beside them: the CPU a
+// loaded machine does not stretch.
+class SideBySideWithCpu {
+ public:
+  void add(benchmark::State& state, WallAndProcess subject, WallAndProcess peer) {
+    wall_.add(state, subject.wall, peer.wall);
+    subjectCpu_ += subject.process;
+    peerCpu_ += peer.process;
+  }
+
+  // SideBySide's counters, and "<subject>_cpu_us", "peer_cpu_us" and "cpu_ratio".
+  void report(benchmark::State& state, const std::string& subject, const std::string& peer) const {
+    wall_.report(state, subject, peer);
+    const double n = static_cast<double>(state.iterations());
+    state.counters[subject + "_cpu_us"] = subjectCpu_ / n * 1e6;
+    state.counters["peer_cpu_us"] = peerCpu_ / n * 1e6;
+    state.counters["cpu_ratio"] = peerCpu_ > 0 ? subjectCpu_ / peerCpu_ : 0;
+  }
+
+ private:
+  SideBySide wall_;
+  double subjectCpu_ = 0;
+  double peerCpu_ = 0;
 };
 
 }  // namespace orv::bench
