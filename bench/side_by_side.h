@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace orv::bench {
 
@@ -32,6 +33,15 @@ inline double processCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The wall seconds a piece of work takes and the CPU seconds `cpuSeconds` counts meanwhile.
+template <typename Work>
+std::pair<double, double> wallAndCpuOf(double (*cpuSeconds)(), Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = cpuSeconds();
+  work();
+  return {secondsSince(start), cpuSeconds() - cpuStart};
+}
+
 // The wall seconds a piece of work takes and the CPU seconds the calling thread spends in it.
 struct WallAndThread {
   double wall = 0;
@@ -39,10 +49,8 @@ struct WallAndThread {
 };
 template <typename Work>
 WallAndThread wallAndThreadOf(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = threadCpuSeconds();
-  work();
-  return {secondsSince(start), threadCpuSeconds() - cpuStart};
+  const auto [wall, cpu] = wallAndCpuOf(threadCpuSeconds, std::forward<Work>(work));
+  return {wall, cpu};
 }
 
 // The wall seconds a piece of work takes and the CPU seconds every thread of the process
@@ -53,10 +61,8 @@ struct WallAndProcess {
 };
 template <typename Work>
 WallAndProcess wallAndProcessOf(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = processCpuSeconds();
-  work();
-  return {secondsSince(start), processCpuSeconds() - cpuStart};
+  const auto [wall, cpu] = wallAndCpuOf(processCpuSeconds, std::forward<Work>(work));
+  return {wall, cpu};
 }
 
 class SideBySide {
