@@ -33,9 +33,7 @@ class DisegnoAghi : public QWidget {
   DisegnoAghi(std::shared_ptr<ValueNotifier<int>> gruppo, std::uint32_t colore, QWidget* parent)
       : QWidget(parent), gruppo_(std::move(gruppo)), colore_(colore) {
     setObjectName(QStringLiteral("libro:tavola.gruppiAghi.tocco"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    altezzaDallaLarghezza(*this);
     auto etichette = std::make_shared<std::vector<QString>>();
     for (const AgoScuola ago : tuttiGliAghi()) etichette->push_back(etichettaAgo(ago));
     etichette_ = std::move(etichette);
@@ -195,9 +193,7 @@ void _scriviRiga(QLabel& riga, const QString& nome, const QString& uso, std::uin
 _TavolaConRiga::_TavolaConRiga(const QString& chiave, std::uint32_t colore, QWidget* parent)
     : QWidget(parent), colore_(colore) {
   setObjectName(chiave);
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   auto* colonna = new QVBoxLayout(this);
   colonna->setContentsMargins(1, 1, 1, 1);
   colonna->setSpacing(0);

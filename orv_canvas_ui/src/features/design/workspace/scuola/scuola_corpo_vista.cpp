@@ -17,6 +17,7 @@
 #include <functional>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/corpo/maglia_glb.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
@@ -39,9 +40,7 @@ class _DisegnoDimensione : public QWidget {
  public:
   _DisegnoDimensione(const DimensionePainter& painter, QWidget* parent) : QWidget(parent), painter_(painter) {
     setObjectName(QStringLiteral("libro:tavola.dimensione.disegno"));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    altezzaDallaLarghezza(*this);
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override { return w * 9 / 16; }
@@ -311,9 +310,7 @@ class _InProporzione : public QWidget {
  public:
   _InProporzione(QWidget* figlio, int larghezza, int altezza, QWidget* parent)
       : QWidget(parent), figlio_(figlio), larghezza_(larghezza), altezza_(altezza) {
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    altezzaDallaLarghezza(*this);
     // No layout: a parent's layout asks a widget's own layout for its height, which would
     // not know the proportion.
     figlio->setParent(this);
@@ -334,11 +331,7 @@ class _InProporzione : public QWidget {
 // The legend rows of the ageing plate, wrapped to the width (12 between, 6 between rows).
 class _Legenda : public QWidget {
  public:
-  explicit _Legenda(QWidget* parent) : QWidget(parent) {
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-  }
+  explicit _Legenda(QWidget* parent) : QWidget(parent) { altezzaDallaLarghezza(*this); }
   void aggiungi(QWidget* w) {
     w->setParent(this);
     voci_.push_back(w);
@@ -846,9 +839,7 @@ TavolaStencilAvvolto::TavolaStencilAvvolto(std::uint32_t colore, TimerService* t
       avvolgi_(std::make_shared<ValueNotifier<double>>(0.6)),
       avanzamento_(std::make_shared<ValueNotifier<std::optional<double>>>(0.6)) {
   setObjectName(QStringLiteral("libro:tavola.stencil"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   auto* colonna = new QVBoxLayout(this);
   colonna->setContentsMargins(1, 1, 1, 6);
   colonna->setSpacing(0);
@@ -908,9 +899,7 @@ void TavolaStencilAvvolto::paintEvent(QPaintEvent*) {
 TavolaCorpo::TavolaCorpo(ModoCorpo modo, std::uint32_t colore, TimerService* timers, QWidget* parent)
     : QWidget(parent), modo_(modo), colore_(colore), scelta_(std::make_shared<OsservaZona>()) {
   setObjectName(QStringLiteral("libro:tavola.corpo.") + nomeModo(modo));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   auto* colonna = new QVBoxLayout(this);
   colonna->setContentsMargins(1, 1, 1, 10);
   colonna->setSpacing(8);

@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_disegno.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/asset_store.h"
@@ -333,9 +334,7 @@ class PuntoTavola : public QWidget {
 TavoleIllustrate::TavoleIllustrate(std::vector<QString> immagini, std::uint32_t colore, QWidget* parent)
     : QWidget(parent), immagini_(std::move(immagini)), colore_(colore) {
   setObjectName(QStringLiteral("libro:tavole_illustrate"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   if (immagini_.empty()) {
     setFixedSize(0, 0);
     return;

@@ -181,9 +181,7 @@ class _VistaMacchina : public QWidget {
  public:
   _VistaMacchina(std::function<double(int)> rapporto, QWidget* parent)
       : QWidget(parent), rapporto_(std::move(rapporto)) {
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    altezzaDallaLarghezza(*this);
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override {
@@ -338,9 +336,7 @@ TavolaMacchina::TavolaMacchina(MacchinaScuola macchina, std::uint32_t colore, Ti
       vista3D_(std::make_shared<ValueNotifier<bool>>(true)),
       pronto3D_(std::make_shared<ValueNotifier<bool>>(false)) {
   setObjectName(QStringLiteral("libro:tavola.macchina.") + nomeMacchina(macchina));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   const std::shared_ptr<const S> testi = S::current();
   for (const int pezzo : pezziDi(macchina)) nomi_.push_back(testi->t(nomePezzoKey(macchina, pezzo)));
 

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_forme.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_kit.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_mestiere.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
 
@@ -179,9 +180,7 @@ void DuePuntiPainter::paint(Canvas& canvas, QSizeF size) const {
 TavolaProspettiva::TavolaProspettiva(std::uint32_t colore, QWidget* parent)
     : QWidget(parent), fuga_(std::make_shared<FugaProspettiva>(QPointF(0.5, 0.42))) {
   setObjectName(QStringLiteral("libro:tavola_prospettiva"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   auto* colonna = new QVBoxLayout(this);
   colonna->setContentsMargins(0, 0, 0, 0);
   const std::shared_ptr<const S> testi = S::current();

@@ -185,9 +185,7 @@ bool LucePainter::ridipingi(const PittoreTavola& vecchio) const {
 TavolaLuce::TavolaLuce(std::uint32_t colore, QWidget* parent)
     : QWidget(parent), direzione_(std::make_shared<DirezioneLuce>(direzioneLuceIniziale())) {
   setObjectName(QStringLiteral("libro:tavola.luce"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   const std::shared_ptr<const S> testi = S::current();
   std::vector<QString> etichette;
   for (const char* chiave :

@@ -157,9 +157,7 @@ void PellePainter::paint(Canvas& canvas, QSizeF size) const {
 TavolaPelle::TavolaPelle(std::uint32_t colore, QWidget* parent)
     : QWidget(parent), profondita_(std::make_shared<ValueNotifier<double>>(0.47)) {
   setObjectName(QStringLiteral("libro:tavola.sezionePelle"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   const std::shared_ptr<const S> testi = S::current();
   std::array<QString, 3> strati;
   const std::array<const char*, 3> chiaviStrati{"scuola_libro.pelle_epidermide", "scuola_libro.pelle_derma",

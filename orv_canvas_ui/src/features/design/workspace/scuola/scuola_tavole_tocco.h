@@ -24,9 +24,7 @@ class DisegnoTavola : public QWidget {
                 Tocchi tocchi = Tocchi::premiETrascina)
       : QWidget(parent), dipingi_(std::move(dipingi)), tocca_(std::move(tocca)), tocchi_(tocchi) {
     setObjectName(chiave);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    altezzaDallaLarghezza(*this);
   }
 
   static int altezzaPer(int larghezza) {

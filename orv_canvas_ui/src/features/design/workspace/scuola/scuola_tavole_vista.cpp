@@ -233,9 +233,7 @@ bool TavolaInAttesaPainter::ridipingi(const PittoreTavola& vecchio) const {
 CorniceTavola::CorniceTavola(const QString& chiave, std::unique_ptr<PittoreTavola> pittore, QWidget* parent)
     : QWidget(parent), pittore_(std::move(pittore)) {
   setObjectName(chiave);
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
 }
 
 CorniceTavola::~CorniceTavola() = default;
@@ -302,9 +300,7 @@ std::optional<ModoCorpo> modoDellaTavola(TavolaScuola tavola) {
 TavolaScuolaVista::TavolaScuolaVista(TavolaScuola tavola, std::uint32_t colore, QWidget* parent)
     : QWidget(parent), tavola_(tavola) {
   setObjectName(QStringLiteral("libro:tavola_vista"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  altezzaDallaLarghezza(*this);
   auto* colonna = new QVBoxLayout(this);
   colonna->setContentsMargins(0, 0, 0, 0);
   const std::shared_ptr<const S> testi = S::current();

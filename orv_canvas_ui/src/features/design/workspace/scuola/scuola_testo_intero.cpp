@@ -88,6 +88,12 @@ QImage dipintoPer(const QWidget& widget, const std::function<void(Canvas&)>& dip
   return immagine;
 }
 
+void altezzaDallaLarghezza(QWidget& widget) {
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  widget.setSizePolicy(policy);
+}
+
 bool MisuraTesto::operator==(const MisuraTesto& altra) const {
   return testo == altra.testo && stessoStile(stile, altra.stile) && righeMassime == altra.righeMassime &&
          scala == altra.scala;

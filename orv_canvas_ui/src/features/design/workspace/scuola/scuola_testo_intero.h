@@ -27,6 +27,9 @@ namespace orv::ui {
 // canvas in the widget's own units.
 QImage dipintoPer(const QWidget& widget, const std::function<void(Canvas&)>& dipingi);
 
+// The widget takes the width offered and asks for the height that width gives it.
+void altezzaDallaLarghezza(QWidget& widget);
+
 // The width of one word laid out alone on one line, in the style at its font size, times
 // the text scaler.
 using MisuraParola = std::function<double(const QString& parola, const TextStyle& stile, double scala)>;
