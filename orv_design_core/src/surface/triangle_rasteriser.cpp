@@ -214,6 +214,14 @@ struct Colour4 {
 Colour4 premultiplied(uint32_t argb) {
   const float a = float(argb >> 24);
   Colour4 out;
+  // Opaque: each channel times 255 is exact, and so is its division by 255 back to it.
+  if (argb >> 24 == 255) {
+    out.c[0] = 255;
+    out.c[1] = float((argb >> 16) & 0xff);
+    out.c[2] = float((argb >> 8) & 0xff);
+    out.c[3] = float(argb & 0xff);
+    return out;
+  }
   out.c[0] = a;
   out.c[1] = float((argb >> 16) & 0xff) * a / 255.0f;
   out.c[2] = float((argb >> 8) & 0xff) * a / 255.0f;
@@ -500,12 +508,25 @@ struct MeshReader {
   Colour4 plain;
   int n = 0;
   bool hasUv = false;
+  QTransform::TransformationType type = toTarget.type();
 
   bool read(int t, QPointF p[3]) const {
     const std::array<int, 3> idx = mesh.triangle(t);
     if (std::any_of(idx.begin(), idx.end(), [this](int i) { return i < 0 || i >= n; })) return false;
-    for (int k = 0; k < 3; ++k) p[k] = toTarget.map(mesh.positions[idx[k]]);
+    for (int k = 0; k < 3; ++k) p[k] = mapped(mesh.positions[idx[k]]);
     return true;
+  }
+
+  // What toTarget.map() answers, without its call for no transform or a shift alone.
+  QPointF mapped(const QPointF& q) const {
+    switch (type) {
+      case QTransform::TxNone:
+        return q;
+      case QTransform::TxTranslate:
+        return QPointF(q.x() + toTarget.dx(), q.y() + toTarget.dy());
+      default:
+        return toTarget.map(q);
+    }
   }
 
   // The texture coordinates and colours of a triangle read() accepted.

@@ -275,6 +275,31 @@ TEST(VertexMesh, AMeshDrawnWholeGivesWhatEachColumnDrawnAloneGives) {
       }
 }
 
+// A mesh drawn through a shift, a scale or a turn lays what its corners moved beforehand lay.
+TEST(VertexMesh, AMovedMeshDrawsWhatItsMovedCornersDraw) {
+  QImage texture(8, 8, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) texture.setPixel(x, y, qPremultiply(qRgba(x * 30, y * 30, 200, 255)));
+  CanvasVertices mesh;
+  mesh.positions = {{1.25, 2.5}, {30.5, 4}, {12, 27.75}, {33, 30}};
+  mesh.texCoords = {{0, 0}, {8, 0}, {0, 8}, {8, 8}};
+  mesh.colors = {0xFFFFFFFF, 0xFF80C0FF, 0xC0FFFFFF, 0xFFFFFFFF};
+  mesh.indices = {0, 1, 2, 1, 3, 2};
+  QTransform turn;
+  turn.rotate(12);
+  for (const QTransform& moved :
+       {QTransform(), QTransform::fromTranslate(7, -1.5), QTransform::fromTranslate(-0.25, 3),
+        QTransform::fromScale(1.5, 0.75), turn}) {
+    CanvasVertices premoved = mesh;
+    for (QPointF& p : premoved.positions) p = moved.map(p);
+    QImage through = pieno(48, 40, 0xFF101820), before = through;
+    rasteriseTexturedTriangles(through, moved, mesh, texture, true, 1.0f);
+    rasteriseTexturedTriangles(before, QTransform(), premoved, texture, true, 1.0f);
+    ASSERT_NE(through, pieno(48, 40, 0xFF101820)) << moved.type();
+    EXPECT_EQ(through, before) << moved.type();
+  }
+}
+
 // Clearing takes out exactly the pixels the triangles cover, and the probe tells whether any
 // of those is painted, whatever lies beside them in their box.
 TEST(VertexMesh, ClearingAndProbingFollowTheDrawsCoverage) {
