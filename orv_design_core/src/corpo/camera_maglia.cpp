@@ -174,9 +174,10 @@ ProiezioneMaglia proiettaMaglia(const CameraMaglia& camera, QSizeF vista, const 
   for (auto& pezzo : pezzi) tenuti.insert(tenuti.end(), pezzo.begin(), pezzo.end());
   const std::vector<std::uint32_t> ordine = ordineDaLontano(tenuti);
   p.triangoli.resize(ordine.size() * 3);
-  for (std::size_t i = 0; i < ordine.size(); ++i)
-    std::copy_n(idx.begin() + std::ptrdiff_t(tenuti[ordine[i]].t), 3,
-                p.triangoli.begin() + std::ptrdiff_t(i * 3));
+  for (std::size_t i = 0; i < ordine.size(); ++i) {
+    const std::size_t t = tenuti[ordine[i]].t;
+    for (std::size_t k = 0; k < 3; ++k) p.triangoli[i * 3 + k] = idx[t + k];
+  }
   p.scala = inq->scala;
   p.lato = inq->lato;
   p.camera = camera;
