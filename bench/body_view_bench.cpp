@@ -52,10 +52,12 @@ QImage pelle(int lato) {
   return pelleDiProva(lato);
 }
 
-// One CPU frame of a mesh through a camera; answers whether the body was drawn.
-bool fotogramma(const MagliaGlbPtr& maglia, const CameraMaglia& camera, const QImage& skin, QImage& quadro) {
+// One CPU frame of a mesh through a camera, its batch kept in a cache as the body view keeps
+// it; answers whether the body was drawn.
+bool fotogramma(const MagliaGlbPtr& maglia, const CameraMaglia& camera, const QImage& skin, QImage& quadro,
+                VerticiInCache& cache) {
   const PianoAvvolgimento piano(maglia, QSizeF(kVista), camera);
-  const VerticiCorpo batch = verticiDelCorpo(kLuce, *maglia, skin.size(), *piano.proiezione());
+  const VerticiCorpo batch = cache.per(maglia, piano.proiezione(), skin.size(), kLuce);
   QPainterCanvas canvas(quadro);
   canvas.drawRect(QRectF(QPointF(0, 0), QSizeF(kVista)), CanvasPaint::fill(kSfondo, CanvasBlendMode::src));
   if (!batch) return false;
@@ -70,9 +72,10 @@ void BM_OrbitFrame_Cpu150k(benchmark::State& state) {
   const QImage skin = pelle(1024);
   QImage quadro(kVista, QImage::Format_ARGB32_Premultiplied);
   CameraMaglia camera{0, -0.15, 1};
+  VerticiInCache cache;
   for (auto _ : state) {
     camera = camera.gira(0.01, 0);
-    if (!didWork(state, fotogramma(corpo, camera, skin, quadro), "no body drawn")) break;
+    if (!didWork(state, fotogramma(corpo, camera, skin, quadro, cache), "no body drawn")) break;
   }
   didWork(state, quadro.pixel(kVista.width() / 2, kVista.height() / 2) != kSfondo,
           "the centre is background");
@@ -128,6 +131,7 @@ void BM_JointDragStep_BuiltInBody(benchmark::State& state) {
   if (!didWork(state, gomito < ossa.size(), "no l_elbow")) return;
   // Up bends the elbow: up to near its limit, then down again, never through rest.
   double verso = -4;
+  VerticiInCache cache;
   articola.ruota(QStringLiteral("l_elbow"), 0, -20);
   for (auto _ : state) {
     if (articola.bend(gomito) > 2.2) verso = 4;
@@ -135,7 +139,7 @@ void BM_JointDragStep_BuiltInBody(benchmark::State& state) {
     articola.ruota(QStringLiteral("l_elbow"), 0, verso);
     const MagliaGlbPtr inPosa = posaMaglia(corpo, articola.posa());
     if (!didWork(state, inPosa != corpo, "the pose moved nothing")) break;
-    if (!didWork(state, fotogramma(inPosa, camera, skin, quadro), "no body drawn")) break;
+    if (!didWork(state, fotogramma(inPosa, camera, skin, quadro, cache), "no body drawn")) break;
   }
 }
 

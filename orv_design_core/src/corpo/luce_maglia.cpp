@@ -85,7 +85,7 @@ std::vector<float> luceDeiVertici(const ProiezioneMaglia& proiezione,
 }
 
 VerticiCorpo verticiDelCorpo(const std::optional<LuceMaglia>& luce, const MagliaGlb& maglia, QSize pelle,
-                             const ProiezioneMaglia& proiezione) {
+                             const ProiezioneMaglia& proiezione, std::shared_ptr<CanvasVertices> riuso) {
   if (proiezione.triangoli.size() < 3 || !maglia.haTessitura()) return nullptr;
   if (proiezione.punti.size() / 2 != maglia.vertexCount()) return nullptr;
   const std::vector<float> valori = luceDeiVertici(proiezione, *maglia.gemelli(), luce);
@@ -95,6 +95,12 @@ VerticiCorpo verticiDelCorpo(const std::optional<LuceMaglia>& luce, const Maglia
     for (std::size_t i = inizio; i < fine; ++i) grigi[i] = grigioDellaLuce(valori[i]);
   });
   auto batch = std::make_shared<CanvasVertices>();
+  // Storage already in use: resizing to the same length touches no memory.
+  if (riuso) {
+    batch->positions = std::move(riuso->positions);
+    batch->texCoords = std::move(riuso->texCoords);
+    batch->colors = std::move(riuso->colors);
+  }
   const std::size_t m = proiezione.triangoli.size() / 3 * 3;
   batch->positions.resize(m);
   batch->texCoords.resize(m);
@@ -116,6 +122,9 @@ VerticiCorpo VerticiInCache::per(const MagliaGlbPtr& maglia, const ProiezioneMag
   if (pieno_ && maglia && proiezione && maglia_.lock() == maglia && proiezione_.lock() == proiezione &&
       pelle_ == pelle && luce_ == luce)
     return batch_;
+  // An old batch only this cache holds (made changeable, handed out as const) lends its lists.
+  std::shared_ptr<CanvasVertices> riuso;
+  if (batch_.use_count() == 1) riuso = std::const_pointer_cast<CanvasVertices>(std::move(batch_));
   batch_.reset();
   maglia_ = maglia;
   proiezione_ = proiezione;
@@ -123,7 +132,7 @@ VerticiCorpo VerticiInCache::per(const MagliaGlbPtr& maglia, const ProiezioneMag
   luce_ = luce;
   pieno_ = true;
   if (maglia && proiezione) {
-    batch_ = verticiDelCorpo(luce, *maglia, pelle, *proiezione);
+    batch_ = verticiDelCorpo(luce, *maglia, pelle, *proiezione, std::move(riuso));
     ++costruiti_;
   }
   return batch_;

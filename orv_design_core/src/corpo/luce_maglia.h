@@ -39,13 +39,16 @@ std::vector<float> luceDeiVertici(const ProiezioneMaglia& proiezione,
 using VerticiCorpo = std::shared_ptr<const CanvasVertices>;
 
 // One corner per visible triangle corner, back to front: view positions, UVs in skin
-// pixels and the light as grey. Nothing without a visible triangle or usable UVs.
+// pixels and the light as grey. Nothing without a visible triangle or usable UVs. The lists of
+// `riuso`, a batch no one else holds, lend their storage to the new batch.
 VerticiCorpo verticiDelCorpo(const std::optional<LuceMaglia>& luce, const MagliaGlb& maglia, QSize pelle,
-                             const ProiezioneMaglia& proiezione);
+                             const ProiezioneMaglia& proiezione,
+                             std::shared_ptr<CanvasVertices> riuso = nullptr);
 
 class VerticiInCache {
  public:
-  // The batch of last time for the same mesh and projection objects, skin size and light.
+  // The batch of last time for the same mesh and projection objects, skin size and light; a
+  // new one takes over the old one's storage when no one else holds it.
   VerticiCorpo per(const MagliaGlbPtr& maglia, const ProiezioneMagliaPtr& proiezione, QSize pelle,
                    const std::optional<LuceMaglia>& luce);
   void dispose();

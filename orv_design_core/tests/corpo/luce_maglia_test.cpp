@@ -120,5 +120,26 @@ TEST(VerticiInCache, BatchNeedsVisibleTrianglesAndUvsAndIsRebuiltOnlyForNewKeys)
   EXPECT_EQ(cache.costruiti(), 7);
 }
 
+// A rebuilt batch takes over the storage of one no one else holds, never of one still held.
+TEST(VerticiInCache, ARebuiltBatchIsTheFreshOneAndLeavesAHeldOneAlone) {
+  const auto maglia = grigliaIlluminata(true);
+  const auto proiezione = [&](CameraMaglia c) {
+    return std::make_shared<const ProiezioneMaglia>(proiettaMaglia(c, QSizeF(300, 300), *maglia));
+  };
+  VerticiInCache cache;
+  const auto p1 = proiezione({0.3, -0.2, 1});
+  VerticiCorpo tenuto = cache.per(maglia, p1, QSize(64, 32), std::nullopt);
+  ASSERT_TRUE(tenuto);
+  const CanvasVertices copia = *tenuto;
+  // Another turn (other corners), a side view (far fewer), then straight on (more again).
+  for (const CameraMaglia c : {CameraMaglia{0.5, 0.1, 1}, CameraMaglia{1.4, 0, 1}, CameraMaglia{0, 0, 1.5}}) {
+    const auto p = proiezione(c);
+    const VerticiCorpo nuovo = cache.per(maglia, p, QSize(64, 32), LuceMaglia{0.65, 0.85});
+    ASSERT_TRUE(nuovo);
+    EXPECT_EQ(*nuovo, *verticiDelCorpo(LuceMaglia{0.65, 0.85}, *maglia, QSize(64, 32), *p)) << c.yaw;
+  }
+  EXPECT_EQ(*tenuto, copia);
+}
+
 }  // namespace
 }  // namespace orv
