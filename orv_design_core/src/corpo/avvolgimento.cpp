@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "orv_design_core/src/corpo/bordi_delle_isole.h"
 #include "orv_design_core/src/corpo/registro_profondita.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "orv_design_core/src/surface/row_bands.h"
 #include "platform/src/json/json.h"
 
 namespace orv {
@@ -171,8 +173,23 @@ std::optional<QImage> avvolgiSullaPelle(const QImage& disegno, const QImage& pel
     }
   }
   if (vertici.empty()) return std::nullopt;
-  // The skin drawn source-over onto clear pixels is the skin's own premultiplied pixels.
+  // The skin drawn source-over onto clear pixels is the skin's own premultiplied pixels. A
+  // skin already premultiplied is shared, not copied: its 16 MB are copied here by workers,
+  // a band of rows each, rather than all on this thread when painting begins.
   QImage uscita = pelle.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (!uscita.isDetached()) {
+    const QImage sorgente = uscita;
+    uscita = QImage(sorgente.size(), QImage::Format_ARGB32_Premultiplied);
+    if (uscita.isNull()) return std::nullopt;
+    const uchar* da = sorgente.constBits();
+    uchar* a = uscita.bits();
+    const qsizetype rigaDa = sorgente.bytesPerLine(), rigaA = uscita.bytesPerLine();
+    const std::size_t byte = std::size_t(std::min(rigaDa, rigaA));
+    inBandsOfRows(0, uscita.height() - 1, 64, qint64(uscita.width()) * uscita.height(),
+                  [&](int prima, int ultima) {
+                    for (int y = prima; y <= ultima; ++y) std::memcpy(a + y * rigaA, da + y * rigaDa, byte);
+                  });
+  }
   // Only the printed triangles and their island margins (1.5 px past their edges) reach the
   // layer; the rest of the skin stays as it is.
   QRectF stampato;

@@ -174,8 +174,18 @@ void BordiDelleIsole::dipingiIlMargine(Canvas& canvas, const std::vector<QPointF
   }
   if (strisce.positions.empty()) return;
   canvas.drawVertices(strisce, disegno, pitturaDisegno);
+  // Only the strips are painted here, so only a triangle that may share a pixel with one of
+  // them has anything to clear: on a large skin the others are most of the mesh, and most of
+  // the strips of the undrawn edges.
+  CelleToccate toccate(larghezza, altezza);
+  for (std::size_t i = 0; i + 2 < strisce.positions.size(); i += 3) toccate.segna(&strisce.positions[i]);
   const CanvasPaint pulisci = CanvasPaint::fill(0xFF000000, CanvasBlendMode::clear);
-  if (!daPulire.positions.empty()) canvas.drawVertices(daPulire, QImage(), pulisci);
+  CanvasVertices vicine;
+  for (std::size_t i = 0; i + 2 < daPulire.positions.size(); i += 3)
+    if (toccate.tocca(&daPulire.positions[i]))
+      vicine.positions.insert(vicine.positions.end(), daPulire.positions.begin() + std::ptrdiff_t(i),
+                              daPulire.positions.begin() + std::ptrdiff_t(i) + 3);
+  if (!vicine.positions.empty()) canvas.drawVertices(vicine, QImage(), pulisci);
   const std::shared_ptr<const std::vector<std::int32_t>> indici = indices_.lock();
   if (!indici) return;
   CanvasVertices maglia;
@@ -184,10 +194,6 @@ void BordiDelleIsole::dipingiIlMargine(Canvas& canvas, const std::vector<QPointF
   for (std::size_t v = 0; v < n; ++v) {
     maglia.positions.emplace_back(double(uvs[2 * v]) * larghezza, double(uvs[2 * v + 1]) * altezza);
   }
-  // Only the strips are painted here, so only a triangle that may share a pixel with one of
-  // them has anything to clear: on a large skin the others are most of the mesh.
-  CelleToccate toccate(larghezza, altezza);
-  for (std::size_t i = 0; i + 2 < strisce.positions.size(); i += 3) toccate.segna(&strisce.positions[i]);
   const std::vector<std::int32_t>& idx = *indici;
   const auto dentro = [n](std::int32_t v) { return v >= 0 && std::size_t(v) < n; };
   for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {

@@ -1,11 +1,12 @@
 #include "orv_design_core/src/surface/pixel_compositor.h"
 
-#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#include "orv_design_core/src/surface/row_bands.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -314,6 +315,13 @@ uint32_t compositePixel(CanvasBlendMode mode, uint32_t src, uint32_t dst) {
   if (mode == CanvasBlendMode::srcOver) {
     if ((src >> 24) == 255) return src;
     if ((src >> 24) == 0) return dst;
+    // Over a clear pixel the float steps below give the source back, each byte through a
+    // float and back unchanged, its colour held within its alpha.
+    if (dst == 0) {
+      const uint32_t a = src >> 24;
+      const auto held = [&](int shift) { return std::min((src >> shift) & 0xff, a) << shift; };
+      return (a << 24) | held(16) | held(8) | held(0);
+    }
   }
   return pack(blend(mode, unpack(src), unpack(dst)));
 }
@@ -340,14 +348,7 @@ void compositeImage(CanvasBlendMode mode, const QImage& src, QImage& dst, QPoint
     }
   };
   // Each pixel is blended on its own, so a large picture's rows are shared among workers.
-  constexpr int kBandRows = 32;
-  if (qint64(area.width()) * area.height() < 512 * 512 || area.height() < 2 * kBandRows) {
-    rows(area.top(), area.bottom());
-    return;
-  }
-  std::vector<int> bands;
-  for (int y = area.top(); y <= area.bottom(); y += kBandRows) bands.push_back(y);
-  QtConcurrent::blockingMap(bands, [&](int y) { rows(y, std::min(area.bottom(), y + kBandRows - 1)); });
+  inBandsOfRows(area.top(), area.bottom(), 32, qint64(area.width()) * area.height(), rows);
 }
 
 std::optional<QPainter::CompositionMode> exactPainterMode(CanvasBlendMode mode, double opacity) {

@@ -3,13 +3,16 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "orv_design_core/src/surface/blur_sprites.h"
 #include "orv_design_core/src/surface/pixel_compositor.h"
+#include "orv_design_core/src/surface/row_bands.h"
 #include "orv_design_core/src/surface/tinted_stamp_compositor.h"
 #include "orv_design_core/src/surface/triangle_rasteriser.h"
 
@@ -535,11 +538,20 @@ bool QPainterCanvas::drawVerticesDirectly(const CanvasVertices& mesh, const QIma
     return true;
   }
   const QImage& pixels = *l.image;
-  bool clear = true;
-  for (int y = clip.top(); y <= clip.bottom() && clear; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(pixels.constScanLine(y)) + clip.left();
-    clear = std::all_of(row, row + clip.width(), [](uint32_t p) { return p == 0; });
-  }
+  // Read by workers for a large clip (most of a fresh layer over a whole skin is clear); a
+  // band stops at its first painted pixel, and the others once they see one was found.
+  std::atomic<bool> painted = false;
+  const uchar* bits = pixels.constBits();
+  const qsizetype bytesPerLine = pixels.bytesPerLine();
+  inBandsOfRows(
+      clip.top(), clip.bottom(), 32, qint64(clip.width()) * clip.height(), [&](int first, int last) {
+        for (int y = first; y <= last && !painted.load(std::memory_order_relaxed); ++y) {
+          const auto* row = reinterpret_cast<const uint32_t*>(bits + y * bytesPerLine) + clip.left();
+          if (!std::all_of(row, row + clip.width(), [](uint32_t p) { return p == 0; }))
+            painted.store(true, std::memory_order_relaxed);
+        }
+      });
+  const bool clear = !painted.load();
   if (!clear && !trianglesCoverOnlyClearPixels(pixels, toLayer, mesh, clip)) return false;
   rasteriseTexturedTriangles(*l.image, toLayer, mesh, texture, bilinear, opacity, clip, paint.color);
   return true;
@@ -590,13 +602,25 @@ void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const Canv
   Layer layer;
   layer.paint = paint;
   layer.origin = area.topLeft();
-  layer.owned =
-      std::make_unique<QImage>(area.size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
-  layer.image = layer.owned.get();
   if (!area.isEmpty() && parent.painter) {
-    layer.owned->fill(Qt::transparent);
-    layer.painter = std::make_unique<QPainter>(layer.owned.get());
+    // Clear pixels straight from the allocator's zeroed pages: a layer over a whole skin is
+    // 16 MB that a fill would write on this thread before anything is drawn.
+    const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
+    void* pixels = std::calloc(std::size_t(bytesPerLine) * std::size_t(area.height()), 1);
+    if (pixels) {
+      layer.owned = std::make_unique<QImage>(
+          static_cast<uchar*>(pixels), area.width(), area.height(), bytesPerLine,
+          QImage::Format_ARGB32_Premultiplied, [](void* bits) { std::free(bits); }, pixels);
+    } else {
+      layer.owned = std::make_unique<QImage>(area.size(), QImage::Format_ARGB32_Premultiplied);
+      if (!layer.owned->isNull()) layer.owned->fill(Qt::transparent);
+    }
+    if (!layer.owned->isNull()) layer.painter = std::make_unique<QPainter>(layer.owned.get());
+  } else {
+    layer.owned =
+        std::make_unique<QImage>(area.size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
   }
+  layer.image = layer.owned.get();
   layers_.push_back(std::move(layer));
 }
 

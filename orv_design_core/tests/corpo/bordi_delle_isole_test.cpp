@@ -41,7 +41,7 @@ TEST(BordiDelleIsole, StripsPastTheDrawnTrianglesEdges) {
   b->dipingiIlMargine(c, coordinate, QImage(4, 4, QImage::Format_ARGB32_Premultiplied), CanvasPaint(),
                       *m->uvs, colori, 100, 100, vertici);
   const CanvasPicture pic = c.finishRecording();
-  ASSERT_EQ(pic.commands().size(), 3u);
+  ASSERT_EQ(pic.commands().size(), 2u);
   const CanvasVertices& strisce = *pic.commands()[0].vertices;
   EXPECT_EQ(strisce.positions.size(), 4u * 6u);
   EXPECT_EQ(strisce.colors.size(), strisce.positions.size());
@@ -53,17 +53,18 @@ TEST(BordiDelleIsole, StripsPastTheDrawnTrianglesEdges) {
   EXPECT_TRUE(vicino(strisce.positions[2], QPointF(41.5, 8.5)));
   // The design's mapping continues past the edge.
   EXPECT_TRUE(vicino(strisce.texCoords[2], QPointF(10.5, -0.5)));
-  // The lone triangle's three edges only clear; then the triangles that reach a strip are
-  // cleared: the square's, not the lone one far from it.
-  EXPECT_EQ(pic.commands()[1].vertices->positions.size(), 3u * 6u);
+  // The lone triangle's edges are not drawn and their strips lie far from the square's, so
+  // nothing of them is cleared; then the triangles that reach a strip are cleared: the
+  // square's, not the lone one far from it.
   EXPECT_TRUE(pic.commands()[1].vertices->colors.empty());
   EXPECT_EQ(pic.commands()[1].paint.blendMode, CanvasBlendMode::clear);
-  EXPECT_EQ(pic.commands()[2].vertices->indices, (std::vector<int>{0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(pic.commands()[1].vertices->indices, (std::vector<int>{0, 1, 2, 0, 2, 3}));
 }
 
-// Clearing only the triangles near the strips leaves the pixels that clearing the whole mesh
-// leaves: a neighbour the square's strip runs into is cleared there, wherever it lies among the
-// cells, and the strips keep the gaps.
+// Clearing only the triangles and the undrawn edges' strips near the drawn strips leaves the
+// pixels that clearing every undrawn edge's strip and the whole mesh leaves: a neighbour the
+// square's strip runs into is cleared there, wherever it lies among the cells, and the strips
+// keep the gaps. The undrawn edges' strips are the ones a wrap of the other triangles draws.
 TEST(BordiDelleIsole, TheClearLeavesThePixelsOfClearingTheWholeMesh) {
   // The square of isoleDiProva; a triangle 0.6 texels right of its edge, across three cells; a
   // thin one under it, past the texture's edge; one far away.
@@ -82,16 +83,26 @@ TEST(BordiDelleIsole, TheClearLeavesThePixelsOfClearingTheWholeMesh) {
   RecordingCanvas registro;
   b->dipingiIlMargine(registro, coordinate, disegno, CanvasPaint(), uv, colori, 100, 100, vertici);
   const CanvasPicture pic = registro.finishRecording();
-  ASSERT_EQ(pic.commands().size(), 3u);
+  ASSERT_GE(pic.commands().size(), 2u);
+  RecordingCanvas degliAltri;
+  b->dipingiIlMargine(degliAltri, std::vector<QPointF>(9), disegno, CanvasPaint(), uv,
+                      std::vector<std::uint32_t>(9, 0xFFFFFFFF), 100, 100, {4, 5, 6, 7, 8, 9, 10, 11, 12});
+  const CanvasPicture altri = degliAltri.finishRecording();
+  ASSERT_FALSE(altri.commands().empty());
   QImage atteso(100, 100, QImage::Format_ARGB32_Premultiplied);
   atteso.fill(0);
   {
     QPainterCanvas canvas(atteso);
-    for (int i = 0; i < 2; ++i)
-      canvas.drawVertices(*pic.commands()[i].vertices, pic.commands()[i].image, pic.commands()[i].paint);
-    CanvasVertices tutta = *pic.commands()[2].vertices;
+    canvas.drawVertices(*pic.commands()[0].vertices, pic.commands()[0].image, pic.commands()[0].paint);
+    const CanvasPaint pulisci = CanvasPaint::fill(0xFF000000, CanvasBlendMode::clear);
+    CanvasVertices nonDisegnate;
+    nonDisegnate.positions = altri.commands()[0].vertices->positions;
+    canvas.drawVertices(nonDisegnate, QImage(), pulisci);
+    CanvasVertices tutta;
+    for (std::size_t v = 0; v < uv.size() / 2; ++v)
+      tutta.positions.emplace_back(double(uv[2 * v]) * 100, double(uv[2 * v + 1]) * 100);
     tutta.indices.assign(m->indices->begin(), m->indices->end());
-    canvas.drawVertices(tutta, QImage(), pic.commands()[2].paint);
+    canvas.drawVertices(tutta, QImage(), pulisci);
   }
   QImage fatto(100, 100, QImage::Format_ARGB32_Premultiplied);
   fatto.fill(0);

@@ -223,6 +223,23 @@ TEST(PixelCompositor, ALargePictureBlendsAsEachRowAlone) {
   EXPECT_EQ(dst, perRighe);
 }
 
+// Over a clear pixel source-over gives the source back with its colour held within its alpha,
+// for every alpha and channel byte: what the general float steps give (exclusive-or takes
+// them and, over a clear pixel, weighs the source as source-over does).
+TEST(PixelCompositor, SourceOverAClearPixelGivesTheSourceWithinItsAlpha) {
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint32_t s = (a << 24) | (c << 16) | ((255 - c) << 8) | (c / 2);
+      const uint32_t want =
+          (a << 24) | (std::min(c, a) << 16) | (std::min(255 - c, a) << 8) | std::min(c / 2, a);
+      const uint32_t got = compositePixel(CanvasBlendMode::srcOver, s, 0);
+      ASSERT_EQ(got, a == 0 ? 0u : (a == 255 ? s : want)) << std::hex << s;
+      if (a > 0 && a < 255) {
+        ASSERT_EQ(got, compositePixel(CanvasBlendMode::xorMode, s, 0)) << std::hex << s;
+      }
+    }
+}
+
 // A multiply row blends every pixel as the blend formula does, to the byte, over pixels of
 // every alpha (the row works four channels at once).
 TEST(PixelCompositor, AMultiplyRowGivesTheFormulasBytes) {

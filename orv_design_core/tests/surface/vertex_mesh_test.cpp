@@ -6,6 +6,7 @@
 #include <random>
 
 #include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/pixel_compositor.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "orv_design_core/src/surface/triangle_rasteriser.h"
 
@@ -369,6 +370,44 @@ TEST(VertexMesh, AMeshDrawsAsItsPictureCompositedOverWhatLiesUnder) {
     p.drawImage(QPoint(5, 3), picture.copy(5, 3, 50, 30));
   }
   EXPECT_EQ(inLayer, expected);
+}
+
+// A large layer is read for paint by workers, a band of rows each: one painted pixel in the
+// last band under a translucent mesh still sends the draw through its own picture.
+TEST(VertexMesh, OnePaintedPixelFarDownALargeLayerIsSeen) {
+  // Two translucent squares over each other: laid straight on a painted pixel, one after the
+  // other, they round differently from their picture composited on it.
+  CanvasVertices t;
+  t.positions = {{0, 0}, {700, 0}, {0, 700}, {700, 700}, {0, 0}, {700, 0}, {0, 700}, {700, 700}};
+  t.colors = {0x80406080, 0x80406080, 0x80406080, 0x80406080, 0x6690C020, 0x6690C020, 0x6690C020, 0x6690C020};
+  t.indices = {0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6};
+  QImage picture = pieno(700, 700, 0);
+  rasteriseTexturedTriangles(picture, QTransform(), t, QImage(), false, 1.0f);
+  const uint32_t first = premultipliedArgb(0x80406080), second = premultipliedArgb(0x6690C020);
+  const auto composited = [&](uint32_t under) {
+    QImage one = pieno(1, 1, under);
+    QPainter p(&one);
+    p.drawImage(0, 0, pieno(1, 1, picture.pixel(650, 690)));
+    p.end();
+    return one.pixel(0, 0);
+  };
+  uint32_t under = 0;
+  for (uint32_t k = 1; k < 255 * 16 && !under; ++k) {
+    const uint32_t a = 16 + k % 240, c = (k * 7) % (a + 1);
+    const uint32_t candidate = (a << 24) | (c << 16) | ((a - c) << 8) | (c / 3);
+    const uint32_t straight = compositePixel(CanvasBlendMode::srcOver, second,
+                                             compositePixel(CanvasBlendMode::srcOver, first, candidate));
+    if (straight != composited(candidate)) under = candidate;
+  }
+  ASSERT_NE(under, 0u);
+  QImage sotto = pieno(700, 700, 0);
+  sotto.setPixel(650, 690, under);
+  QImage expected = sotto;
+  {
+    QPainter p(&expected);
+    p.drawImage(0, 0, picture);
+  }
+  EXPECT_EQ(disegnato(t, QImage(), CanvasPaint(), sotto), expected);
 }
 
 // Only a draw whose every laid pixel is opaque may go straight over painted pixels: a faded
