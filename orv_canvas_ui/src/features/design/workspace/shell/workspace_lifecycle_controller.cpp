@@ -87,9 +87,18 @@ bool WorkspaceLifecycleController::_handleKeyboardKey(const QKeyEvent& event) {
   const bool redo = !undo && _isRedoShortcut(event);
   if (!undo && !redo) return false;
   if (tastieraCedutaAllaScrittura()) return false;
-  // Under a page or dialog over the window, or a section over the editor, the editor is
-  // hidden: its history stays as it is.
-  if (s_.fullscreenOpen() || (s_.widget && finestraCoperta(*s_.widget->window()))) return false;
+  // Under a page or dialog over the window the keys are that page's.
+  if (s_.widget && finestraCoperta(*s_.widget->window())) return false;
+  // The mannequin section has a history of its own, the body's strokes: the keys do what its
+  // toolbar's undo and redo do, never reaching the editor hidden beneath.
+  if (s_._manichinoOpen && !s_._scuolaOpen && !s_._portfolioOpen && !s_._fotoInstagramOpen) {
+    const std::shared_ptr<DesignScreenBridge> bridge = s_.container.read(designScreenBridgeProvider);
+    const std::function<bool()> onBody = undo ? bridge->mannequinUndo : bridge->mannequinRedo;
+    if (onBody) onBody();
+    return true;
+  }
+  // Under a section over the editor, the editor is hidden: its history stays as it is.
+  if (s_.fullscreenOpen()) return false;
   if (undo) {
     _performUndo();
     return true;

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
+#include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_lifecycle_controller.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
@@ -86,12 +87,12 @@ struct PictureStudio {
   }
 };
 
-bool pressed(Studio& studio, Qt::KeyboardModifiers modifiers) {
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, modifiers);
+bool pressed(Studio& studio, Qt::KeyboardModifiers modifiers, Qt::Key key = Qt::Key_Z) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
   return WorkspaceLifecycleController(studio.s())._onGlobalKey(press);
 }
 
-TEST(ImportedPicture, UndoAndRedoPressedOverASectionLeaveTheHiddenEditorAlone) {
+TEST(ImportedPicture, UndoAndRedoPressedOverASectionLeaveTheHiddenEditorAloneAndOnTheMannequinReachItsBody) {
   PictureStudio p;
   ASSERT_TRUE(p.importOne());
   ASSERT_TRUE(p.saved());
@@ -102,16 +103,33 @@ TEST(ImportedPicture, UndoAndRedoPressedOverASectionLeaveTheHiddenEditorAlone) {
   struct Cover {
     const char* name;
     WorkspaceMegaSection section;
+    bool ownHistory;  // the section takes the keys for its own undo and redo
   };
-  for (const Cover& cover :
-       {Cover{"portfolio", WorkspaceMegaSection::portfolio}, Cover{"scuola", WorkspaceMegaSection::scuola},
-        Cover{"manichino", WorkspaceMegaSection::manichino}}) {
+  for (const Cover& cover : {Cover{"portfolio", WorkspaceMegaSection::portfolio, false},
+                             Cover{"scuola", WorkspaceMegaSection::scuola, false},
+                             Cover{"manichino", WorkspaceMegaSection::manichino, true}}) {
     SCOPED_TRACE(cover.name);
     WorkspaceNavController(p.studio.s())._flyToSection(cover.section);
     ASSERT_TRUE(p.studio.settle([&] { return p.studio.s().fullscreenOpen(); }));
     ASSERT_TRUE(p.saved()) << "the saves the section's opening asked for run first";
-    EXPECT_FALSE(pressed(p.studio, Qt::ControlModifier)) << "undo is not taken";
-    EXPECT_FALSE(pressed(p.studio, Qt::ControlModifier | Qt::ShiftModifier)) << "nor redo";
+    const std::shared_ptr<DesignScreenBridge> bridge =
+        p.studio.s().container.read(designScreenBridgeProvider);
+    const std::function<bool()> bodyUndo = bridge->mannequinUndo, bodyRedo = bridge->mannequinRedo;
+    EXPECT_EQ(static_cast<bool>(bodyUndo), cover.ownHistory) << "the body's history is the open section's";
+    int undone = 0, redone = 0;
+    if (cover.ownHistory) {
+      bridge->mannequinUndo = [&undone] { return ++undone, true; };
+      bridge->mannequinRedo = [&redone] { return ++redone, true; };
+    }
+    EXPECT_EQ(pressed(p.studio, Qt::ControlModifier), cover.ownHistory) << "undo";
+    EXPECT_EQ(pressed(p.studio, Qt::ControlModifier | Qt::ShiftModifier), cover.ownHistory) << "redo";
+    EXPECT_EQ(pressed(p.studio, Qt::ControlModifier, Qt::Key_Y), cover.ownHistory) << "redo";
+    EXPECT_EQ(undone, cover.ownHistory ? 1 : 0) << "the body's undo, as its toolbar's button";
+    EXPECT_EQ(redone, cover.ownHistory ? 2 : 0);
+    if (cover.ownHistory) {
+      bridge->mannequinUndo = bodyUndo;
+      bridge->mannequinRedo = bodyRedo;
+    }
     // Nor does the key reach the editor by its focus.
     QTest::keyClick(p.studio.editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(p.images().size(), 1u) << "the picture stays";
