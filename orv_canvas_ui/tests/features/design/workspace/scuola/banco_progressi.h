@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/ambiente_di_prova.h"
 #include "platform/src/base/timer_service.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/files/path_text.h"
@@ -26,10 +27,7 @@ struct BancoProgressi {
   std::unique_ptr<StatoProgressi> progressi;
 
   BancoProgressi() {
-    auto ambiente = std::make_shared<AmbienteArchivioScuola>();
-    ambiente->cartellaDocumenti = [this] { return folder; };
-    ambiente->preferenze = std::make_shared<MemoryPreferences>();
-    ambiente->coda = &queue;
+    auto ambiente = ambienteDiProva([this] { return folder; }, queue);
     progressi = std::make_unique<StatoProgressi>(
         ArchivioTestoFile(QStringLiteral("scuola_progressi.json"), ambiente),
         [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }, timers,

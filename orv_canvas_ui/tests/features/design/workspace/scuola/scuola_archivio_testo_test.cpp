@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno_dati.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/ambiente_di_prova.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/scritture_in_attesa.h"
 #include "platform/src/files/atomic_file.h"
 #include "platform/src/files/atomic_write_queue.h"
@@ -28,10 +29,7 @@ struct Documents {
   std::optional<fs::path> folder = fsPath(dir.path()) / "Documenti";
 
   std::shared_ptr<const AmbienteArchivioScuola> ambiente() {
-    auto a = std::make_shared<AmbienteArchivioScuola>();
-    a->cartellaDocumenti = [this] { return folder; };
-    a->preferenze = prefs;
-    a->coda = &queue;
+    auto a = ambienteDiProva([this] { return folder; }, queue, prefs);
     return a;
   }
   fs::path file() const { return *folder / "scuola_quaderno.json"; }

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_testo_intero.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/ambiente_di_prova.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/files/path_text.h"
 #include "platform/src/json/json.h"
@@ -40,10 +41,8 @@ struct Libro {
   std::unique_ptr<ScuolaLibro> libro;
 
   ScuolaLibro& apri(int larghezza = 1200) {
-    auto a = std::make_shared<AmbienteArchivioScuola>();
-    a->cartellaDocumenti = [this]() -> std::optional<std::filesystem::path> { return fsPath(dir.path()); };
-    a->preferenze = prefs;
-    a->coda = &queue;
+    auto a = ambienteDiProva([this]() -> std::optional<std::filesystem::path> { return fsPath(dir.path()); },
+                             queue, prefs);
     libro = std::make_unique<ScuolaLibro>(
         0xFF2563EB, corsoScuola(), ArchivioQuadernoFile(a),
         ArchivioTestoFile(QStringLiteral("scuola_progressi.json"), a),

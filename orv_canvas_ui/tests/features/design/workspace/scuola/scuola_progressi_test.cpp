@@ -11,6 +11,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_libro_dati.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagine_contenuto.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/ambiente_di_prova.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/scritture_in_attesa.h"
 #include "platform/src/files/atomic_file.h"
 #include "platform/src/files/atomic_write_queue.h"
@@ -68,10 +69,7 @@ struct Banco {
   Remoto remoto;
 
   std::shared_ptr<const AmbienteArchivioScuola> ambiente() {
-    auto a = std::make_shared<AmbienteArchivioScuola>();
-    a->cartellaDocumenti = [this] { return folder; };
-    a->preferenze = prefs;
-    a->coda = &queue;
+    auto a = ambienteDiProva([this] { return folder; }, queue, prefs);
     return a;
   }
   std::unique_ptr<StatoProgressi> store() {

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_archivio_testo.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_quaderno.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/ambiente_di_prova.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/scuola_coach_standin.h"
 #include "platform/src/async.h"
 #include "platform/src/files/atomic_file.h"
@@ -27,10 +28,8 @@ struct QuadernoConCoach : ::testing::Test {
   std::shared_ptr<const CoachScuolaAnalizza> coach = sulBanco.coach;
 
   ArchivioQuadernoFile archivio() {
-    auto a = std::make_shared<AmbienteArchivioScuola>();
-    a->cartellaDocumenti = [this]() -> std::optional<std::filesystem::path> { return fsPath(dir.path()); };
-    a->preferenze = std::make_shared<MemoryPreferences>();
-    a->coda = &queue;
+    auto a = ambienteDiProva([this]() -> std::optional<std::filesystem::path> { return fsPath(dir.path()); },
+                             queue);
     return ArchivioQuadernoFile(a);
   }
   static void disegna(StatoQuaderno& stato) {

@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_archivio_testo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/ambiente_di_prova.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/files/path_text.h"
@@ -24,10 +25,8 @@ struct Notebook {
   std::unique_ptr<QuadernoScuola> screen;
 
   Notebook() {
-    auto a = std::make_shared<AmbienteArchivioScuola>();
-    a->cartellaDocumenti = [this]() -> std::optional<std::filesystem::path> { return fsPath(dir.path()); };
-    a->preferenze = std::make_shared<MemoryPreferences>();
-    a->coda = &queue;
+    auto a = ambienteDiProva([this]() -> std::optional<std::filesystem::path> { return fsPath(dir.path()); },
+                             queue);
     screen =
         std::make_unique<QuadernoScuola>(QuadernoScuola::Ingressi{.archivio = ArchivioQuadernoFile(a),
                                                                   .paginaCorrente = QStringLiteral("1.1"),

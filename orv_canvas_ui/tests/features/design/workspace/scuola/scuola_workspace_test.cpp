@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_zone_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_scuola_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
+#include "orv_canvas_ui/tests/features/design/workspace/scuola/ambiente_di_prova.h"
 #include "platform/src/files/atomic_file.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/files/path_text.h"
@@ -40,10 +41,8 @@ struct Shell {
   std::unique_ptr<UnifiedScuolaOverlay> overlay;
 
   Shell() {
-    auto a = std::make_shared<AmbienteArchivioScuola>();
-    a->cartellaDocumenti = [this]() -> std::optional<std::filesystem::path> { return fsPath(dir.path()); };
-    a->preferenze = std::make_shared<MemoryPreferences>();
-    a->coda = &queue;
+    auto a = ambienteDiProva([this]() -> std::optional<std::filesystem::path> { return fsPath(dir.path()); },
+                             queue);
     overlay = std::make_unique<UnifiedScuolaOverlay>(
         [this, a] {
           return ScuolaWorkspace::Servizi{.timers = timers,
