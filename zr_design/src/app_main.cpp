@@ -91,10 +91,10 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   // system's trusted certificates, a few milliseconds done on a worker beside the fonts.
   QFuture<std::optional<ApiDiSviluppo>> api = QtConcurrent::run(
       [environment = QProcessEnvironment::systemEnvironment()] { return apiDallAmbiente(environment); });
+  // The chrome's font files are read and parsed on a worker while the start waits for the
+  // back end, and put in use before the first widget.
+  QFuture<orv::ui::ChromeFontsAdded> fonts = QtConcurrent::run(orv::ui::addChromeFontFiles);
   registraLicenzaCarattere();
-  // The chrome's fonts before its first widget.
-  if (const QStringList failed = orv::ui::loadChromeFonts(); !failed.isEmpty())
-    orv::logLine(u"ZR Design: ", QStringLiteral("font non caricati: ") + failed.join(QStringLiteral(", ")));
   // The editor starts the in-process engine when it opens.
   orv::ui::richiediAccensioneMotore();
   // The engine's view is the canvas whenever the engine starts; "0" keeps the CPU painter.
@@ -128,6 +128,8 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(avvio.links));
   opzioni.api = api.result();
   avvio.container = attendiAvvio(avviaDesign(std::move(opzioni)));
+  if (const QStringList failed = orv::ui::useChromeFonts(fonts.result()); !failed.isEmpty())
+    orv::logLine(u"ZR Design: ", QStringLiteral("font non caricati: ") + failed.join(QStringLiteral(", ")));
   if (avvio.container) followLanguageInQtDialogs(*avvio.container, QCoreApplication::instance());
   return avvio;
 }

@@ -33,20 +33,31 @@ const QStringList& chromeFontFiles() {
 }
 
 QStringList loadChromeFonts() {
-  LoadedFonts& fonts = loaded();
-  if (fonts.tried) return fonts.failed;
-  fonts.tried = true;
+  if (loaded().tried) return loaded().failed;
+  return useChromeFonts(addChromeFontFiles());
+}
+
+ChromeFontsAdded addChromeFontFiles() {
+  ChromeFontsAdded added;
   for (const QString& key : chromeFontFiles()) {
     const std::optional<std::filesystem::path> path = AssetStore::instance().pathOf(key);
     const int id = path ? QFontDatabase::addApplicationFont(qPath(*path)) : -1;
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
-      fonts.failed << key;
+      added.failed << key;
       continue;
     }
     for (const QString& family : families)
-      if (!fonts.families.contains(family)) fonts.families << family;
+      if (!added.families.contains(family)) added.families << family;
   }
+  return added;
+}
+
+QStringList useChromeFonts(ChromeFontsAdded added) {
+  LoadedFonts& fonts = loaded();
+  fonts.tried = true;
+  fonts.families = std::move(added.families);
+  fonts.failed = std::move(added.failed);
   QFont font = QGuiApplication::font();
   font.setFamilies(chromeFamilies(font.family()));
   QGuiApplication::setFont(font);

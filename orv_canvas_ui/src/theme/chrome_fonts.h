@@ -18,6 +18,17 @@ const QStringList& chromeFontFiles();
 // that could not be loaded.
 QStringList loadChromeFonts();
 
+// loadChromeFonts in two halves, so a start reads and parses the files on a worker (Qt's
+// font database is thread-safe) while it does other work: the files added, on any thread,
+// once; then, on the user-interface thread before the first widget, their families made the
+// fallbacks. useChromeFonts returns the files that could not be loaded.
+struct ChromeFontsAdded {
+  QStringList families;
+  QStringList failed;
+};
+ChromeFontsAdded addChromeFontFiles();
+QStringList useChromeFonts(ChromeFontsAdded added);
+
 // The families a chrome text tries, glyph by glyph: the one asked for, then the shipped
 // ones once they are loaded.
 QStringList chromeFamilies(const QString& wanted);

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QWidget>
+#include <QtConcurrent>
 #include <map>
 
 #include "orv_canvas_ui/src/theme/app_theme.h"
@@ -92,8 +93,9 @@ TEST_F(ChromeFontsTest, TheShippedFontsHoldEveryCharacterTheChromeDraws) {
   }
 }
 
+// The files added on a worker, as a start adds them, then put in use on this thread.
 TEST_F(ChromeFontsTest, ATextOfTheChromeFindsAGlyphForEveryCharacter) {
-  EXPECT_TRUE(loadChromeFonts().isEmpty());
+  EXPECT_TRUE(useChromeFonts(QtConcurrent::run(addChromeFontFiles).result()).isEmpty());
   // A widget themed as the studio themes its pages, then drawing every character.
   QWidget page;
   AppTheme::apply(&page, AppTheme::lightTheme());

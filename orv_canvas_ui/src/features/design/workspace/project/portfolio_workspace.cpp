@@ -58,7 +58,8 @@ PortfolioWorkspace::PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Co
   });
   flyIn_->start();
   state_->initState();
-  build();
+  // A first read that ended at once has built the page already.
+  if (!page_) build();
 }
 
 PortfolioWorkspace::~PortfolioWorkspace() {

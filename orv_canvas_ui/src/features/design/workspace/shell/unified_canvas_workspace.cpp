@@ -346,8 +346,11 @@ void UnifiedCanvasWorkspace::applyStack() {
     if (!widget && shown) widget = buildLayerOnFirstShow(which);
     if (!widget) continue;
     widget->setGeometry(rect());
-    // The portfolio lists the drafts as they are each time it opens.
-    if (which == WorkspaceStackLayer::portfolio && shown && widget->isHidden()) portfolio()->reload();
+    // The portfolio lists the drafts as they are each time it opens again (it read them as it
+    // was made, before its first showing).
+    if (which == WorkspaceStackLayer::portfolio && shown && widget->isHidden() &&
+        widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+      portfolio()->reload();
     widget->setVisible(shown);
     widget->raise();
   }

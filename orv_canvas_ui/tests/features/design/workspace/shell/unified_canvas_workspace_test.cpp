@@ -75,8 +75,15 @@ TEST(UnifiedCanvasWorkspace, StartsWithNothingMountedOnThePortfolio) {
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
   EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
   EXPECT_TRUE(studio.container->read(canvasBackControllerProvider)->hasBoundHandler());
-  // The photo section is made when it first opens: the first page does not wait for it.
+  // The photo section is made when it first opens, and the portfolio's page is built once as
+  // the workspace is made and once more at the wide size it is given: the first page waits
+  // for nothing else.
   EXPECT_EQ(studio.workspace->layer(WorkspaceStackLayer::fotoInstagramWorkspace), nullptr);
+  const QWidgetList widgets = QApplication::allWidgets();
+  EXPECT_EQ(std::count_if(widgets.begin(), widgets.end(),
+                          [](const QWidget* w) { return w->objectName() == "portfolio_pagina_corpo"; }),
+            2)
+      << "pages built and put aside (still waiting to go), with the one shown";
   // Closing the portfolio with nothing mounted keeps it.
   WorkspaceNavController(studio.s())._closeFullscreenSections();
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
