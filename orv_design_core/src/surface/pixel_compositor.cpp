@@ -271,6 +271,10 @@ template <CanvasBlendMode M>
 void compositeRowAs(const uint32_t* src, uint32_t* dst, int n, float alpha) {
   constexpr bool isBlend = M >= CanvasBlendMode::multiply;
   const bool whole = alpha >= 1.0f;
+  // The last pair blended and its result: a flat ink over even skin repeats one pair for long
+  // runs, and a blend is a function of its pair alone.
+  uint32_t lastSrc = 0, lastDst = 0, lastOut = 0;
+  bool remembered = false;
   for (int i = 0; i < n; ++i) {
     if constexpr (isBlend) {
       // With nothing on one side a blend is plain source-over.
@@ -279,6 +283,13 @@ void compositeRowAs(const uint32_t* src, uint32_t* dst, int n, float alpha) {
         dst[i] = whole ? src[i] : scaled(src[i], alpha);
         continue;
       }
+      if (remembered && src[i] == lastSrc && dst[i] == lastDst) {
+        dst[i] = lastOut;
+        continue;
+      }
+      lastSrc = src[i];
+      lastDst = dst[i];
+      remembered = true;
       // Scaled in floating point: a blend divides by the source alpha again, and a source
       // rounded to bytes after scaling would carry that rounding into its colour.
       if constexpr (M == CanvasBlendMode::multiply) {
@@ -286,6 +297,7 @@ void compositeRowAs(const uint32_t* src, uint32_t* dst, int n, float alpha) {
       } else {
         dst[i] = pack(blend(M, times(unpack(src[i]), alpha), unpack(dst[i])));
       }
+      lastOut = dst[i];
     } else {
       const uint32_t s = whole ? src[i] : scaled(src[i], alpha);
       if constexpr (M == CanvasBlendMode::srcOver) {

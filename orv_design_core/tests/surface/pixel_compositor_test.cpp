@@ -223,6 +223,30 @@ TEST(PixelCompositor, ALargePictureBlendsAsEachRowAlone) {
   EXPECT_EQ(dst, perRighe);
 }
 
+// A blend row gives each pixel what blending it alone gives, through runs of one pair and
+// changes of only the source or only the backdrop.
+TEST(PixelCompositor, ABlendRowGivesEachPixelWhatItGivesAlone) {
+  const uint32_t s1 = premultipliedArgb(0xFF202020), s2 = premultipliedArgb(0xC0A03060);
+  const uint32_t d1 = 0xFF8A7060, d2 = 0xFF6E5A4F;
+  const std::vector<std::pair<uint32_t, uint32_t>> pairs = {{s1, d1}, {s1, d1}, {s1, d2}, {s2, d2}, {s2, d2},
+                                                            {s2, d1}, {s1, d1}, {0, d1},  {s1, d1}, {s1, d1}};
+  for (const CanvasBlendMode mode :
+       {CanvasBlendMode::multiply, CanvasBlendMode::screen, CanvasBlendMode::overlay})
+    for (const float alpha : {1.0f, 0.8f}) {
+      std::vector<uint32_t> src, row;
+      for (const auto& [s, d] : pairs) {
+        src.push_back(s);
+        row.push_back(d);
+      }
+      compositeRow(mode, src.data(), row.data(), int(row.size()), alpha);
+      for (std::size_t i = 0; i < pairs.size(); ++i) {
+        uint32_t alone = pairs[i].second;
+        compositeRow(mode, &pairs[i].first, &alone, 1, alpha);
+        EXPECT_EQ(row[i], alone) << int(mode) << ' ' << alpha << ' ' << i;
+      }
+    }
+}
+
 // Over a clear pixel source-over gives the source back with its colour held within its alpha,
 // for every alpha and channel byte: what the general float steps give (exclusive-or takes
 // them and, over a clear pixel, weighs the source as source-over does).
