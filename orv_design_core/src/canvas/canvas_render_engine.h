@@ -176,8 +176,15 @@ class DesignCanvasPainter {
   // Layer compositing, live ink and engine order.
   void _drawLayerVectorContent(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size, bool live,
                                int strokeStart = 0, int machineStart = 0, int textStart = 0) const;
-  void _drawCachedLayerBitmap(Canvas& canvas, QSizeF size, const QImage& bitmap,
-                              const DesignLayer& layer) const;
+  // The layer's baked bitmap over the sheet, at the layer's opacity and blend or, inside the
+  // layer's own compositing layer, as it is.
+  void _drawCachedLayerBitmap(Canvas& canvas, QSizeF size, const QImage& bitmap, const DesignLayer& layer,
+                              bool inItsOwnLayer = false) const;
+  QRectF _cachedLayerBitmapTarget(QSizeF size, const DesignLayer& layer) const;
+  // Whether the strokes the bitmap does not hold yet only add ink or erase it (the live eraser
+  // among them), so they can be drawn over the bitmap in the layer's own compositing layer.
+  bool _erasersOverItsBitmap(const DesignLayer& layer, const QImage* bitmap,
+                             const LayerRasterBakeCursor* cursor) const;
   CanvasPaint _layerInkPaint(const DesignLayer& layer) const;
   bool _testoCottoInModifica(const DesignLayer& layer, int count) const;
   static bool _siFondeInGruppo(const DesignLayer& layer);
@@ -209,8 +216,9 @@ class DesignCanvasPainter {
   void _paintLayerPreview(Canvas& canvas, const DesignLayer& layer, QSizeF size) const;
   void _paintLayerBesideTheEngine(Canvas& canvas, const DesignLayer& layer, bool active, QSizeF size) const;
   void _paintLayerFromCpu(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size) const;
+  // With a base, that bitmap of the layer's first strokes lies under them in the own layer.
   void _paintLayerVectorsFrom(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size,
-                              int strokeStart, int machineStart) const;
+                              int strokeStart, int machineStart, const QImage* base = nullptr) const;
   // The layer's images at its effective opacity and blend; its texts from `start` on,
   // leaving out those being edited.
   void _drawLayerImages(Canvas& canvas, const DesignLayer& layer) const;

@@ -237,11 +237,10 @@ void DesignCanvasPainter::_drawLayerVectorContent(Canvas& canvas, const DesignLa
 }
 
 void DesignCanvasPainter::_drawCachedLayerBitmap(Canvas& canvas, QSizeF size, const QImage& bitmap,
-                                                 const DesignLayer& layer) const {
-  CanvasPaint paint = _layerInkPaint(layer);
+                                                 const DesignLayer& layer, bool inItsOwnLayer) const {
+  CanvasPaint paint = inItsOwnLayer ? CanvasPaint{} : _layerInkPaint(layer);
   paint.filterQuality = inputs_.layerRasterCacheFilter.value_or(CanvasFilterQuality::high);
-  const QRectF* rect = lookup(inputs_.layerRasterCacheRect, layer.id);
-  const QRectF target = rect ? *rect : sheetRect(size);
+  const QRectF target = _cachedLayerBitmapTarget(size, layer);
   const QRectF source(bitmap.rect());
   std::optional<double> side;
   if (inputs_.layerRasterViewScale && inputs_.layerRasterViewScale->value() && !bitmap.isNull()) {
@@ -258,7 +257,13 @@ void DesignCanvasPainter::_drawCachedLayerBitmap(Canvas& canvas, QSizeF size, co
   canvas.translate(target.left(), target.top());
   canvas.scale(target.width() / bitmap.width(), target.height() / bitmap.height());
   mediaDellaBitmap(bitmap, *side)
-      ->disegna(canvas, source, std::nullopt, paint.blendMode, std::clamp(effectiveOpacity(layer), 0.0, 1.0));
+      ->disegna(canvas, source, std::nullopt, paint.blendMode,
+                inItsOwnLayer ? 1.0 : std::clamp(effectiveOpacity(layer), 0.0, 1.0));
+}
+
+QRectF DesignCanvasPainter::_cachedLayerBitmapTarget(QSizeF size, const DesignLayer& layer) const {
+  const QRectF* rect = lookup(inputs_.layerRasterCacheRect, layer.id);
+  return rect ? *rect : sheetRect(size);
 }
 
 // --- The pass ---
@@ -455,6 +460,14 @@ void DesignCanvasPainter::_paintLayerFromCpu(Canvas& canvas, const DesignLayer& 
   const bool live = active && liveInk;
   const bool usable = bitmap && !stale && !locked;
   const bool transforming = holds(inputs_.liveTransformLayerIds, layer.id);
+  if (stale && !transforming && _erasersOverItsBitmap(layer, bitmap, cursor)) {
+    // The bitmap holds what the strokes before the erasers lay, so they cut it as they would
+    // cut those strokes; drawing them all again at every move cost as much as the layer holds.
+    _drawLayerImages(canvas, layer);
+    _paintLayerVectorsFrom(canvas, layer, i, size, std::clamp(cursor->strokes, 0, strokeCount),
+                           std::clamp(cursor->machines, 0, machineCount), bitmap);
+    return;
+  }
   int S = 0, M = 0, T = 0;
   bool imagesDone = false;
   if (usable && !transforming) {
@@ -486,8 +499,24 @@ void DesignCanvasPainter::_paintLayerFromCpu(Canvas& canvas, const DesignLayer& 
   _paintLayerVectorsFrom(canvas, layer, i, size, S, M);
 }
 
+bool DesignCanvasPainter::_erasersOverItsBitmap(const DesignLayer& layer, const QImage* bitmap,
+                                                const LayerRasterBakeCursor* cursor) const {
+  // Texts are baked over the strokes and never erased, locks and masks act on the whole
+  // layer's ink: those layers are drawn from their vectors.
+  if (!bitmap || !cursor || !layer.texts.empty() || layer.alphaLock || layer.clippingMask) return false;
+  const int strokeCount = static_cast<int>(layer.strokes.size());
+  if (strokeCount < cursor->strokes || static_cast<int>(layer.machineStrokes.size()) < cursor->machines ||
+      cursor->texts != 0)
+    return false;
+  for (int s = std::max(cursor->strokes, 0); s < strokeCount; ++s) {
+    const DrawStrokePtr& st = layer.strokes[s];
+    if (st && (isSecchielloStroke(*st) || isSfuminoStroke(*st) || restaDentroLaLinea(*st))) return false;
+  }
+  return true;
+}
+
 void DesignCanvasPainter::_paintLayerVectorsFrom(Canvas& canvas, const DesignLayer& layer, int i, QSizeF size,
-                                                 int S, int M) const {
+                                                 int S, int M, const QImage* base) const {
   const bool active = i == activeLayerIndex_;
   const bool liveInk = inputs_.activeStroke || inputs_.activeMachineStroke;
   const int textCount = static_cast<int>(layer.texts.size());
@@ -499,9 +528,10 @@ void DesignCanvasPainter::_paintLayerVectorsFrom(Canvas& canvas, const DesignLay
   own.strokeStart = S;
   own.machineStart = M;
   own.textStart = textCount;
-  const QRectF bounds = computeDesignLayerRect(layer, size, own);
+  QRectF bounds = computeDesignLayerRect(layer, size, own);
+  if (base) bounds |= _cachedLayerBitmapTarget(size, layer);
   const bool actsOnItsInk =
-      (active && _liveInkErases()) ||
+      base || (active && _liveInkErases()) ||
       std::any_of(layer.strokes.begin() + S, layer.strokes.end(),
                   [](const DrawStrokePtr& s) { return s && (s->isEraser || restaDentroLaLinea(*s)); });
   const bool ownLayer = layer.alphaLock || layer.clippingMask || actsOnItsInk ||
@@ -515,6 +545,7 @@ void DesignCanvasPainter::_paintLayerVectorsFrom(Canvas& canvas, const DesignLay
   CanvasAutoRestore restoreOwn(canvas);
   canvas.saveLayer(bounds, CanvasPaint::layer(std::clamp(effectiveOpacity(layer), 0.0, 1.0),
                                               canvasBlendModeFor(effectiveBlendMode(layer))));
+  if (base) _drawCachedLayerBitmap(canvas, size, *base, layer, true);
   const bool hasContent = !layer.strokes.empty() || !layer.machineStrokes.empty() || !layer.texts.empty() ||
                           !layer.images.empty();
   if (layer.alphaLock && active && hasContent && !inputs_.paintOnlyLayerIndex && liveInk) {

@@ -218,8 +218,26 @@ TEST(DesignCanvasPainterPass, BitmapCacheDecision) {
   eraser->isEraser = true;
   layer->strokes.push_back(eraser);
   inputs.layerRasterBakeCursor = cursorOf(9);
+  // An eraser after the cursor cuts the bitmap in the layer's own layer, the strokes it
+  // holds are not drawn again.
+  log = paintLog(DesignCanvasPainter(1, 0, {layer}, 1, inputs));
+  EXPECT_EQ(countOf(log, QStringLiteral("drawImageRect 40x40")), 1);
+  EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 0);
+  const auto firstOf = [&](const QString& prefix) {
+    const auto at =
+        std::find_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); });
+    return at == log.end() ? -1 : static_cast<int>(at - log.begin());
+  };
+  EXPECT_GE(firstOf(QStringLiteral("saveLayer (")), 0) << log.join('\n').toStdString();
+  EXPECT_LT(firstOf(QStringLiteral("saveLayer (")), firstOf(QStringLiteral("drawImageRect 40x40")));
+
+  // A text is baked over the strokes and no eraser cuts it: the layer is drawn from its vectors.
+  layer->texts = {std::make_shared<TextElement>()};
+  inputs.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
+      std::map<QString, LayerRasterBakeCursor>{{layer->id, {0, 9, 1}}});
   log = paintLog(DesignCanvasPainter(1, 0, {layer}, 1, inputs));
   EXPECT_EQ(countOf(log, QStringLiteral("drawImageRect 40x40")), 0);
+  EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 9);
 }
 
 TEST(DesignCanvasPainterPass, RendersLayerOpacityAndBlendToPixels) {

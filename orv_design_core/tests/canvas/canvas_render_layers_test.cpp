@@ -2,6 +2,7 @@
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/layer_raster_baker.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
@@ -194,6 +195,71 @@ TEST_F(CachedBitmapAveraging, ZoomedOutBitmapsAreBoxAveraged) {
   EXPECT_EQ(drawnAt(std::nullopt), QSize(200, 200));
   impostaVistaFiltrata(nullptr);
   EXPECT_EQ(drawnAt(1.0), QSize(200, 200));  // without the program nothing is averaged
+}
+
+// An eraser over a layer baked into a bitmap: the live eraser, and one committed after the
+// bitmap was baked, cut the bitmap exactly as they cut the strokes it was baked from.
+TEST(DesignCanvasPainterPassOrder, ErasersCutTheBakedBitmapAsTheyCutItsStrokes) {
+  struct Case {
+    const char* name;
+    bool soft;
+    bool committed;
+    double opacity;
+  };
+  const Case cases[] = {
+      {"live hard eraser", false, false, 1.0},
+      {"live soft eraser", true, false, 1.0},
+      {"committed eraser at half opacity", false, true, 0.5},
+      {"live soft eraser at half opacity", true, false, 0.5},
+  };
+  for (const Case& c : cases) {
+    auto below = layerWith({pen({0, 50}, {100, 50}, 0xFF00A000)});
+    below->strokes.front()->width = 30;
+    std::vector<DrawStrokePtr> ink;
+    for (int i = 0; i < 6; ++i) {
+      ink.push_back(pen({10.0 + i * 12, 10}, {30.0 + i * 9, 90}, 0xFF2040C0 + 0x200000u * i));
+      ink.back()->width = 9;
+    }
+    auto layer = layerWith(ink);
+    layer->opacity = c.opacity;
+    const QImage bitmap = bakeLayerRaster({layer, kSheet, QRectF(QPointF(), kSheet), 1, 40, {0, 6, 0}});
+    // Short, so the layer's ink reaches well past the eraser's own bounds.
+    auto eraser = pen({35, 45}, {65, 55});
+    eraser->isEraser = true;
+    eraser->softEraser = c.soft;
+    eraser->width = 10;
+    const auto paint = [&](bool cached, bool erasing) {
+      DesignCanvasPainterInputs in;
+      if (erasing && !c.committed) in.activeStroke = eraser;
+      layer->strokes.resize(6);
+      if (erasing && c.committed) layer->strokes.push_back(eraser);
+      if (cached) {
+        in.layerRasterCache =
+            std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer->id, bitmap}});
+        in.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
+            std::map<QString, LayerRasterBakeCursor>{{layer->id, {0, 6, 0}}});
+      }
+      QImage out(kSheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+      QPainterCanvas canvas(out);
+      const DesignCanvasPainter painter(1, 0xFFFFFFFF, {below, layer}, 40, in);
+      painter.paint(canvas, kSheet);
+      canvas.flush();
+      return std::pair(out, countOps(paintCommands(painter), CanvasOp::Kind::drawImageRect));
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+      int n = 0;
+      for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+      return n;
+    };
+    const auto [fromVectors, vectorBitmaps] = paint(false, true);
+    const auto [fromBitmap, bitmapsDrawn] = paint(true, true);
+    EXPECT_EQ(differing(fromBitmap, fromVectors), 0) << c.name;
+    EXPECT_EQ(vectorBitmaps, 0) << c.name;
+    EXPECT_EQ(bitmapsDrawn, 1) << c.name;
+    // The eraser did cut.
+    EXPECT_GT(differing(fromBitmap, paint(true, false).first), 60) << c.name;
+  }
 }
 
 }  // namespace
