@@ -165,6 +165,12 @@ class DesignCanvasPainter {
   // composited as one holds that layer, so nothing of the layers under it waits in an open
   // layer there.
   static bool splitsAt(const std::vector<DesignLayerPtr>& layers, int index);
+  // Whether erasers over `layer` (the live one, and those its bitmap does not hold yet) cut
+  // its baked bitmap: the strokes the bitmap lacks only add ink or erase it, so the bitmap is
+  // laid in the layer's own compositing layer and they are drawn over it. A layer with texts,
+  // an alpha lock or a clipping mask is drawn from its vectors instead.
+  static bool erasersCutItsBitmap(const DesignLayer& layer, const QImage* bitmap,
+                                  const LayerRasterBakeCursor* cursor);
   // True when this record must be painted again after the old one.
   bool shouldRepaint(const DesignCanvasPainter& old) const;
   // The rule sets behind shouldRepaint: the fields both a document and a chrome painter
@@ -181,10 +187,6 @@ class DesignCanvasPainter {
   void _drawCachedLayerBitmap(Canvas& canvas, QSizeF size, const QImage& bitmap, const DesignLayer& layer,
                               bool inItsOwnLayer = false) const;
   QRectF _cachedLayerBitmapTarget(QSizeF size, const DesignLayer& layer) const;
-  // Whether the strokes the bitmap does not hold yet only add ink or erase it (the live eraser
-  // among them), so they can be drawn over the bitmap in the layer's own compositing layer.
-  bool _erasersOverItsBitmap(const DesignLayer& layer, const QImage* bitmap,
-                             const LayerRasterBakeCursor* cursor) const;
   CanvasPaint _layerInkPaint(const DesignLayer& layer) const;
   bool _testoCottoInModifica(const DesignLayer& layer, int count) const;
   static bool _siFondeInGruppo(const DesignLayer& layer);

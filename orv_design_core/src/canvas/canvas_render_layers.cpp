@@ -460,7 +460,7 @@ void DesignCanvasPainter::_paintLayerFromCpu(Canvas& canvas, const DesignLayer& 
   const bool live = active && liveInk;
   const bool usable = bitmap && !stale && !locked;
   const bool transforming = holds(inputs_.liveTransformLayerIds, layer.id);
-  if (stale && !transforming && _erasersOverItsBitmap(layer, bitmap, cursor)) {
+  if (stale && !transforming && erasersCutItsBitmap(layer, bitmap, cursor)) {
     // The bitmap holds what the strokes before the erasers lay, so they cut it as they would
     // cut those strokes; drawing them all again at every move cost as much as the layer holds.
     _drawLayerImages(canvas, layer);
@@ -499,10 +499,10 @@ void DesignCanvasPainter::_paintLayerFromCpu(Canvas& canvas, const DesignLayer& 
   _paintLayerVectorsFrom(canvas, layer, i, size, S, M);
 }
 
-bool DesignCanvasPainter::_erasersOverItsBitmap(const DesignLayer& layer, const QImage* bitmap,
-                                                const LayerRasterBakeCursor* cursor) const {
-  // Texts are baked over the strokes and never erased, locks and masks act on the whole
-  // layer's ink: those layers are drawn from their vectors.
+bool DesignCanvasPainter::erasersCutItsBitmap(const DesignLayer& layer, const QImage* bitmap,
+                                              const LayerRasterBakeCursor* cursor) {
+  // Texts are baked over the strokes and never erased; locks and masks act on the whole
+  // layer's ink.
   if (!bitmap || !cursor || !layer.texts.empty() || layer.alphaLock || layer.clippingMask) return false;
   const int strokeCount = static_cast<int>(layer.strokes.size());
   if (strokeCount < cursor->strokes || static_cast<int>(layer.machineStrokes.size()) < cursor->machines ||

@@ -271,11 +271,11 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
   // The copies of a symmetry are drawn as strokes of their own, each changing as its stroke.
   const std::optional<CanvasSymmetryConfig> symmetry = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
   if (symmetry != simmetriaDipinta_) return std::nullopt;
-  // A stroke begun since the last paint has all of its ink to show; an eraser's press also
-  // has its layer drawn from its strokes instead of its kept picture from then on.
+  // A stroke begun since the last paint has all of its ink to show; an eraser's press may
+  // also have its layer drawn from its strokes instead of its bitmap from then on.
   DrawStroke primaDelTratto;
   if (!trattoDipinto_) {
-    if (live->isEraser) return std::nullopt;
+    if (live->isEraser && !laGommaTagliaLaBitmap()) return std::nullopt;
     primaDelTratto = *live;
     primaDelTratto.points.clear();
   }
@@ -310,6 +310,20 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
     inArea |= toArea.mapRect(box.translated(origin)).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
   }
   return inArea;
+}
+
+bool DesignCanvasArea::laGommaTagliaLaBitmap() const {
+  const DesignLayerPtr layer = CanvasStateAccessors(s_)._activeLayer();
+  if (!layer || layer->opacity < 0.9999 || layer->blendMode != ImageBlendMode::normal) return false;
+  const auto bitmap = s_._layerCache.constFind(layer->id);
+  const auto cursor = s_._layerRasterBakeCursor.constFind(layer->id);
+  if (bitmap == s_._layerCache.constEnd() || cursor == s_._layerRasterBakeCursor.constEnd()) return false;
+  // A bitmap that holds every stroke was drawn alone before the press, as it lies in the
+  // layer's own layer under the eraser after it.
+  if (cursor->strokes != static_cast<int>(layer->strokes.size()) ||
+      cursor->machines != static_cast<int>(layer->machineStrokes.size()))
+    return false;
+  return DesignCanvasPainter::erasersCutItsBitmap(*layer, &*bitmap, &*cursor);
 }
 
 void DesignCanvasArea::rememberThePaintedInk() {

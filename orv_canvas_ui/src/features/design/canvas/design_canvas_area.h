@@ -108,6 +108,9 @@ class DesignCanvasArea : public QWidget {
   bool seguiLaGommaSulMotore();
   // Those boxes in the area's coordinates, or none when all of the scene is to be painted.
   std::optional<QRegion> boxOfTheInkChange() const;
+  // Whether an eraser pressed on the active layer cuts the bitmap the layer was drawn from
+  // before the press, so the scene painted before it stands.
+  bool laGommaTagliaLaBitmap() const;
   // A change known to lie inside `box` of the active sheet, on the layer at `strato` and in
   // nothing under it: only that box is painted again, when the scene of the last paint
   // stands; false when the whole scene is to be painted.

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
@@ -768,10 +769,11 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
 }
 
 // Every kind of brush's stroke under the pen paints again only the boxes its new samples
-// changed, from its press on (an eraser from its first move: its press has the layer drawn
-// from its strokes instead of its kept picture), and the area shows after every move what
-// a whole repaint shows: stamps with size jitter, scatter and tapers that move both ends,
-// the pen's curve with its width, the eraser's path and stamps, soft or hard.
+// changed, from its press on (an eraser over layers not baked yet from its first move: its
+// press has the layer drawn from its strokes instead; over a baked layer it cuts the bitmap
+// the layer was drawn from, from its press on), and the area shows after every move what a
+// whole repaint shows: stamps with size jitter, scatter and tapers that move both ends, the
+// pen's curve with its width, the eraser's path and stamps, soft or hard.
 TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesChanged) {
   struct Case {
     const char* name;
@@ -780,6 +782,8 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     bool softEraser = false;
     // Mirrored across the sheet's vertical axis: the copy changes as the stroke does.
     bool mirrored = false;
+    // The layers baked into bitmaps before the press.
+    bool baked = false;
   };
   for (const Case& c : {
            Case{"needle", DrawTool::pen, "pen.tip.rl7"},
@@ -796,6 +800,9 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
            Case{"stamp eraser", DrawTool::eraser, "stamp.airbrush"},
            Case{"inker, mirrored", DrawTool::pen, "stamp.inker", false, true},
            Case{"hard eraser, mirrored", DrawTool::eraser, "vector.classic", false, true},
+           Case{"hard eraser over baked layers", DrawTool::eraser, "vector.classic", false, false, true},
+           Case{"soft eraser over baked layers", DrawTool::eraser, "vector.classic", true, false, true},
+           Case{"inker over baked layers", DrawTool::pen, "stamp.inker", false, false, true},
        }) {
     SCOPED_TRACE(c.name);
     BrushRegistryRestore restore;
@@ -813,10 +820,36 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     }
     a._symmetryVertical(c.mirrored);
     layPenLayers(f, {.inkOnPenLayer = true});
+    if (c.baked) {
+      const DesignLayerListPtr layers = a._docLayers();
+      for (const DesignLayerPtr& layer : layers->items())
+        DesignScreenRaster(f.state)._invalidateLayerCache(layer->id);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            return f.state._layerRasterDirtyIds.isEmpty() &&
+                   std::all_of(layers->items().begin(), layers->items().end(),
+                               [&](const DesignLayerPtr& l) { return f.state._layerCache.contains(l->id); });
+          },
+          5000));
+      QTest::qWait(30);
+    }
     const auto shown = [&] {
       return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
     const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+    // A baked layer's bitmap is scaled to the view, and a box of it painted again samples its
+    // edge pixels up to 2 levels apart from the whole picture's.
+    const int levels = c.baked ? 2 : 0;
+    const auto alikeNow = [&] {
+      const QImage a = shown(), b = whole();
+      if (a.size() != b.size()) return false;
+      for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+          for (int shift : {0, 8, 16})
+            if (std::abs(int((a.pixel(x, y) >> shift) & 255) - int((b.pixel(x, y) >> shift) & 255)) > levels)
+              return false;
+      return true;
+    };
     // Across the strokes of all three layers, bending up and down.
     const auto along = [&](int i) { return f.onSheet({60.0 + i * 6, 100.0 + (i % 7) * 4}); };
     const QImage untouched = shown();
@@ -824,19 +857,20 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     int painted = f.area.scenesPainted();
     QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
     QTest::qWait(10);
-    if (erases) {
+    const bool firstMoveRepaints = erases && !c.baked;
+    if (firstMoveRepaints) {
       QTest::mouseMove(&f.area, along(1));
       QTest::qWait(10);
       painted = f.area.scenesPainted();
     }
     f.area.installEventFilter(&paints);
     bool alike = true;
-    for (int i = erases ? 2 : 1; alike && i <= 24; ++i) {
+    for (int i = firstMoveRepaints ? 2 : 1; alike && i <= 24; ++i) {
       QTest::mouseMove(&f.area, along(i));
       QTest::qWait(5);
       // Under load a move's paint can land a moment later; a whole-scene paint that made
       // the area right is caught below.
-      alike = QTest::qWaitFor([&] { return shown() == whole(); }, 1000);
+      alike = QTest::qWaitFor(alikeNow, 1000);
       EXPECT_TRUE(alike) << "after move " << i;
     }
     if (alike) {
@@ -856,7 +890,7 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
       if (!erases && !caughtUp) {
         EXPECT_GT(points(), moved) << "the tip stayed behind, " << tipGap() << " from the pointer";
       }
-      alike = QTest::qWaitFor([&] { return shown() == whole(); }, 1000);
+      alike = QTest::qWaitFor(alikeNow, 1000);
       EXPECT_TRUE(alike) << "after the pen rested";
     }
     if (!alike) {
