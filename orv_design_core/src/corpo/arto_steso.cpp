@@ -163,11 +163,13 @@ std::optional<QImage> disegnaArtoSteso(const MagliaStesa& steso, const std::opti
   CanvasVertices mesh;
   const bool conPelle = pelle && !pelle->isNull();
   const auto punti = [](const std::vector<float>& xy, std::vector<QPointF>& out) {
-    out.reserve(xy.size() / 2);
     for (std::size_t i = 0; i + 1 < xy.size(); i += 2) out.emplace_back(xy[i], xy[i + 1]);
   };
   // The texture positions are read out on a worker while the positions are read here: a large
   // limb's two lists of points are fresh memory, most of their cost the first touch of it.
+  // Both lists are reserved here, so they come from this thread's heap like the rest.
+  mesh.positions.reserve(steso.xy.size() / 2);
+  if (conPelle) mesh.texCoords.reserve(steso.uv.size() / 2);
   QFuture<void> texel;
   if (conPelle) texel = QtConcurrent::run([&] { punti(steso.uv, mesh.texCoords); });
   punti(steso.xy, mesh.positions);
