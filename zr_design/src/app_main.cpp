@@ -126,7 +126,7 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
 
   OpzioniAvvio opzioni;
   opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(avvio.links));
-  opzioni.api = api.result();
+  opzioni.apiInArrivo = [api]() mutable { return api.result(); };
   avvio.container = attendiAvvio(avviaDesign(std::move(opzioni)));
   if (const QStringList failed = orv::ui::useChromeFonts(fonts.result()); !failed.isEmpty())
     orv::logLine(u"ZR Design: ", QStringLiteral("font non caricati: ") + failed.join(QStringLiteral(", ")));

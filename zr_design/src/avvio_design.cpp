@@ -105,18 +105,19 @@ QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avviaDesign(OpzioniAvvio op
   co_await CanvasI18n::load(lang);
   tappa(QStringLiteral("versione"));
   VersioneApp::instance().pronta();
-  // A developer run's back end stands in for the download site too.
   UpdateService& updates = UpdateService::instance();
+  updates.setPreferences(prefs);
+  tappa(QStringLiteral("canvas_i18n"));
+  auto installEditorTables = editorTables.install();
+  co_await std::move(installEditorTables);
+  if (opzioni.apiInArrivo) opzioni.api = opzioni.apiInArrivo();
+  // A developer run's back end stands in for the download site too.
   if (opzioni.api) {
     const QUrl api(opzioni.api->baseUrl);
     updates.setDownloadSite(
         api.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(),
         opzioni.api->ssl);
   }
-  updates.setPreferences(prefs);
-  tappa(QStringLiteral("canvas_i18n"));
-  auto installEditorTables = editorTables.install();
-  co_await std::move(installEditorTables);
 
   tappa(QStringLiteral("container"));
   auto container = std::make_unique<orv::ProviderContainer>(sostituzioniDellAvvio(opzioni, prefs));

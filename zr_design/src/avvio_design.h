@@ -23,6 +23,9 @@ struct OpzioniAvvio {
   std::shared_ptr<orv::Preferences> preferenze;
   // A developer's back end in place of the build setting.
   std::optional<ApiDiSviluppo> api;
+  // When set, asked for the developer's back end (in place of api) only once the string
+  // tables are in place: a start reads the back end's certificate on a worker meanwhile.
+  std::function<std::optional<ApiDiSviluppo>()> apiInArrivo;
   // Further replacements of the container (tests: the secure store).
   std::vector<orv::ProviderOverride> sostituzioni;
   // Told the name of each step as it starts.

@@ -53,6 +53,24 @@ TEST_F(AvvioDesignTest, AFirstStartRunsEveryStepInOrderInItalian) {
   EXPECT_FALSE(container->read(canvasAuthProvider).isLoggedIn);
 }
 
+// A start hands the developer's back end over as a worker reads its certificate: it is asked
+// for once, when the string tables are in place, and the client registers against it.
+TEST_F(AvvioDesignTest, ABackEndStillArrivingIsTakenOnceTheTablesAreInPlace) {
+  OpzioniAvvio opzioni;
+  int asked = 0;
+  QString tableWhenAsked;
+  opzioni.apiInArrivo = [this, &asked, &tableWhenAsked] {
+    ++asked;
+    tableWhenAsked = orv::ui::CanvasI18n::instance().t(QStringLiteral("tenancy.retry"));
+    return std::optional<ApiDiSviluppo>(standinApi());
+  };
+  start(std::move(opzioni));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(tableWhenAsked, "Riprova");
+  EXPECT_TRUE(container->read(apiClientProvider)->hasDeviceToken());
+  EXPECT_EQ(server.requestsTo("POST", "/canvas/v1/auth/device").size(), 1u);
+}
+
 TEST_F(AvvioDesignTest, TheStoredLanguageLoadsAllFourTables) {
   ASSERT_TRUE(prefs->setString(QStringLiteral("orv_canvas_lang"), QStringLiteral("en")));
   start();

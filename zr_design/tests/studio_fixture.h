@@ -59,8 +59,12 @@ class StudioTest : public ::testing::Test {
 
   void start(std::optional<ApiDiSviluppo> api) {
     OpzioniAvvio opzioni;
-    opzioni.preferenze = prefs;
     opzioni.api = std::move(api);
+    start(std::move(opzioni));
+  }
+  // The given options with this fixture's preferences, secure store, library and steps.
+  void start(OpzioniAvvio opzioni) {
+    opzioni.preferenze = prefs;
     opzioni.sostituzioni.push_back(orv::secureStoreProvider.overrideWithValue(secure));
     opzioni.sostituzioni.push_back(orv::ui::libraryDataRootProvider.overrideWithValue(library.path()));
     opzioni.tappa = [this](const QString& step) { steps << step; };
