@@ -1,6 +1,7 @@
 #include "orv_design_core/src/corpo/luce_maglia.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "orv_design_core/src/surface/lavoro_a_pezzi.h"
@@ -11,8 +12,16 @@ namespace {
 
 constexpr double kAmbiente = 0.42;
 constexpr double kChiave = 1 - kAmbiente;
-// Vertices or corners per piece when a pass is shared among workers.
+// Triangles, vertices or corners per piece when a pass is shared among workers.
 constexpr std::size_t kPezzo = 16384;
+// Ranges of twins whose normals are summed apart.
+constexpr std::size_t kParti = 8;
+
+// A triangle's normal added to one of its corners' twin.
+struct Apporto {
+  std::int32_t vertice;
+  std::uint32_t faccia;
+};
 
 LuceMaglia::Termine inVista(double x, double y, double z, const CameraMaglia& c, double peso) {
   const double cy = std::cos(c.yaw), sy = std::sin(c.yaw), cp = std::cos(c.pitch), sp = std::sin(c.pitch);
@@ -41,27 +50,48 @@ std::vector<float> luceDeiVertici(const ProiezioneMaglia& proiezione,
   const std::size_t n = proiezione.punti.size() / 2;
   const bool conGemelli = gemelli.size() == n;
   const auto gemello = [&](std::int32_t v) { return conGemelli ? gemelli[std::size_t(v)] : v; };
-  std::vector<double> nx(n, 0), ny(n, 0), nz(n, 0);
   const std::vector<float>& pt = proiezione.punti;
   const std::vector<float>& dp = proiezione.profondita;
   const std::vector<std::int32_t>& tri = proiezione.triangoli;
-  for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
-    const std::int32_t a = gemello(tri[t]), b = gemello(tri[t + 1]), c = gemello(tri[t + 2]);
-    const double ax = pt[a * 2], ay = -pt[a * 2 + 1], az = dp[a];
-    const double ux = pt[b * 2] - ax, uy = -pt[b * 2 + 1] - ay, uz = dp[b] - az;
-    const double vx = pt[c * 2] - ax, vy = -pt[c * 2 + 1] - ay, vz = dp[c] - az;
-    double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-    if (cz < 0) {
-      cx = -cx;
-      cy = -cy;
-      cz = -cz;
+  const std::size_t facce = tri.size() / 3;
+  // Each triangle's normal (unnormalised, turned to the viewer), and by range of twins the
+  // corners of each piece of triangles that add to a twin of that range, in drawing order.
+  std::vector<std::array<double, 3>> normale(facce);
+  const std::size_t perParte = std::max<std::size_t>(4096, pezziDi(n, kParti));
+  const std::size_t parti = pezziDi(n, perParte);
+  std::vector<std::vector<std::vector<Apporto>>> apporti(pezziDi(facce, kPezzo));
+  aPezzi(facce, kPezzo, [&](std::size_t k, std::size_t inizio, std::size_t fine) {
+    std::vector<std::vector<Apporto>>& perParti = apporti[k];
+    perParti.resize(parti);
+    for (std::size_t f = inizio; f < fine; ++f) {
+      const std::size_t t = f * 3;
+      const std::int32_t a = gemello(tri[t]), b = gemello(tri[t + 1]), c = gemello(tri[t + 2]);
+      const double ax = pt[a * 2], ay = -pt[a * 2 + 1], az = dp[a];
+      const double ux = pt[b * 2] - ax, uy = -pt[b * 2 + 1] - ay, uz = dp[b] - az;
+      const double vx = pt[c * 2] - ax, vy = -pt[c * 2 + 1] - ay, vz = dp[c] - az;
+      double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+      if (cz < 0) {
+        cx = -cx;
+        cy = -cy;
+        cz = -cz;
+      }
+      normale[f] = {cx, cy, cz};
+      for (const std::int32_t v : {a, b, c})
+        perParti[std::size_t(v) / perParte].push_back({v, std::uint32_t(f)});
     }
-    for (const std::int32_t v : {a, b, c}) {
-      nx[v] += cx;
-      ny[v] += cy;
-      nz[v] += cz;
-    }
-  }
+  });
+  // Each range of twins sums its own normals, the pieces in order: every sum takes the steps
+  // of one walk over the triangles in drawing order.
+  std::vector<double> nx(n, 0), ny(n, 0), nz(n, 0);
+  aPezzi(n, perParte, [&](std::size_t parte, std::size_t, std::size_t) {
+    for (const auto& perParti : apporti)
+      for (const Apporto& ap : perParti[parte]) {
+        const std::array<double, 3>& d = normale[ap.faccia];
+        nx[std::size_t(ap.vertice)] += d[0];
+        ny[std::size_t(ap.vertice)] += d[1];
+        nz[std::size_t(ap.vertice)] += d[2];
+      }
+  });
   std::vector<LuceMaglia::Termine> termini;
   if (luce) {
     const auto due = luce->_inVista(proiezione.camera);

@@ -85,6 +85,19 @@ TEST(LuceMaglia, ALargeMeshIsLitAndBatchedVertexByVertex) {
     grigi.insert(batch->colors[i]);
   }
   EXPECT_GT(grigi.size(), 20u);
+  // A vertex's light comes from its own triangles alone: lit with only those (in their order),
+  // every 131st vertex, from all over the mesh, gets the same value.
+  std::vector<std::vector<std::int32_t>> suoi(valori.size());
+  for (std::size_t i = 0; i + 2 < q.triangoli.size(); i += 3)
+    for (std::size_t k = 0; k < 3; ++k)
+      suoi[std::size_t(q.triangoli[i + k])].insert(suoi[std::size_t(q.triangoli[i + k])].end(),
+                                                   q.triangoli.begin() + std::ptrdiff_t(i),
+                                                   q.triangoli.begin() + std::ptrdiff_t(i + 3));
+  for (std::size_t v = 0; v < valori.size(); v += 131) {
+    ProiezioneMaglia sola = q;
+    sola.triangoli = suoi[v];
+    ASSERT_EQ(luceDeiVertici(sola, *mossa->gemelli(), LuceMaglia{0.65, 0.85})[v], valori[v]) << v;
+  }
 }
 
 TEST(VerticiInCache, BatchNeedsVisibleTrianglesAndUvsAndIsRebuiltOnlyForNewKeys) {
