@@ -257,6 +257,21 @@ TEST_F(DriveTwoComputersTest, OneLibraryOnTwoComputersKeepsEveryStrokeAcrossEdit
   EXPECT_EQ(b->bozzeElencate().size(), a->bozzeElencate().size());
 }
 
+TEST_F(DriveTwoComputersTest, ABodyLayersMeshComesDownWithTheProjectItBelongsTo) {
+  const QString image = QStringLiteral("images/i1-0123456789ab.png");
+  const QString mesh = QStringLiteral("images/corpo3d-0123456789ab-braccio.glb");
+  Json manifest = disegno("Braccio", {1}, image);
+  manifest["sheets"][0]["layers"][0]["images"][0]["corpo3d"] =
+      Json{{"file", mesh.toStdString()}, {"cmPerUnita", 2.0}, {"pxPerUnita", 10.0}};
+  a->salva("d1", manifest, {{image, QByteArray("png-bytes")}, {mesh, QByteArray("glb-bytes")}});
+  EXPECT_EQ(a->sincronizza().caricati, 1);
+
+  EXPECT_EQ(b->bozzeElencate(), std::vector<QString>{"d1"});
+  ASSERT_TRUE(b->apri("d1"));
+  EXPECT_EQ(drivetest::leggiFile(ProjectBundleStore::_join(b->draft("d1"), image)), "png-bytes");
+  EXPECT_EQ(drivetest::leggiFile(ProjectBundleStore::_join(b->draft("d1"), mesh)), "glb-bytes");
+}
+
 TEST_F(DriveTwoComputersTest, AnotherComputersEditBringsItsPictureToTheListsButNeverOverAChangeToSend) {
   a->salva("d1", disegno("Rosa", {1}), {{QStringLiteral("thumb.png"), QByteArray("picture-a1")}});
   a->sincronizza();

@@ -48,7 +48,7 @@ std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(
         const QByteArray& text = manifest->bytes;
         if (std::optional<Json> document = parseJson(std::string_view(text.constData(), size_t(text.size())));
             document && document->is_object()) {
-          store_._prefetchBlobRefs(folder, ProjectBundleStore::collectBlobRefs(*document));
+          store_._prefetchBlobRefs(folder, ProjectBundleStore::collectRefsToFetch(*document));
         }
       }
       const bool mainFileRead = !manifest->fromBackup;

@@ -479,7 +479,7 @@ void ProjectBundleStore::materializeForLoad(Cloud& cloud, const fs::path& folder
     const std::optional<QByteArray> text = readWholeFile(file, folder);
     const std::optional<Json> document = text ? parseObject(*text) : std::nullopt;
     if (!document) return;
-    for (const QString& ref : collectBlobRefs(*document)) {
+    for (const QString& ref : collectRefsToFetch(*document)) {
       const fs::path blob = _join(folder, ref);
       if (fetchableFolder(folder, blob.parent_path()) && fetchable(blob) && cloud.exists(blob))
         cloud.ensureLocalAndWait(blob, kBlobWait);
@@ -536,6 +536,25 @@ Status ProjectBundleStore::externalizeInlineBlobs(Json& document, BundleBlobSink
   } catch (const std::exception& e) {
     return Status::failure(QString::fromUtf8(e.what()));
   }
+}
+
+std::vector<QString> ProjectBundleStore::collectRefsToFetch(const Json& document) {
+  std::vector<QString> out = collectBlobRefs(document);
+  QSet<QString> seen(out.begin(), out.end());
+  Json copy = document;  // the walk hands out mutable lists
+  forEachBlobCarrier(copy, [&](Json& list, size_t i, const QString&) {
+    if (!list[i].is_object()) return;
+    const auto body = list[i].find("corpo3d");
+    if (body == list[i].end() || !body->is_object()) return;
+    const auto mesh = body->find("file");
+    if (mesh == body->end() || !mesh->is_string()) return;
+    const QString ref = QString::fromStdString(mesh->get<std::string>());
+    if (isValidBlobRef(ref) && !seen.contains(ref)) {
+      seen.insert(ref);
+      out.push_back(ref);
+    }
+  });
+  return out;
 }
 
 std::vector<QString> ProjectBundleStore::collectBlobRefs(const Json& document) {

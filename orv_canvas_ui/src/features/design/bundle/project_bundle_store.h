@@ -102,6 +102,10 @@ class ProjectBundleStore {
   static Status externalizeInlineBlobs(Json& document, BundleBlobSink& sink);
   // The valid blob refs the document names, in walk order, each once.
   static std::vector<QString> collectBlobRefs(const Json& document);
+  // What a load brings from the provider's copy: collectBlobRefs's refs, then the meshes of
+  // the 3D body images (their body records' "file" when it is a blob ref), each once. The
+  // meshes are not inlined for older readers, so collectBlobRefs leaves them out.
+  static std::vector<QString> collectRefsToFetch(const Json& document);
 
   // Runs the after-delete hook of BundleHooks (the stores call it after deleting a project
   // folder); a failure is logged.
