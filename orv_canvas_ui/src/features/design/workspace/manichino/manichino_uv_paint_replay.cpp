@@ -20,6 +20,10 @@ namespace orv::ui {
 Json ManichinoUvPaintController::encodeStrokes() const {
   auto livello = std::make_shared<DesignLayer>();
   livello->name = QStringLiteral("uv");
+  // The layer only carries the strokes and is never shown: one id for every encoding, so an
+  // unchanged session writes the same record (a fresh id made each close a change to send,
+  // which forked the drawing once another computer had changed it).
+  livello->id = QStringLiteral("uv");
   livello->strokes = tratti_;
   Json lista = OrvCanvasProjectCodec::encodeLayers({livello});
   Json pose = Json::object();

@@ -217,6 +217,7 @@ TEST_F(UvPaintTest, StrokeRecordsKeepMarkersAndPosesOfTheRecordedStrokesOnly) {
   const Json record = c->encodeStrokes();
   ASSERT_EQ(record.size(), 1u);
   EXPECT_EQ(record[0]["name"], "uv");
+  EXPECT_EQ(c->encodeStrokes(), record) << "the same strokes write the same record, at every snapshot";
   EXPECT_EQ(record[0]["strokes"][0]["points"][0],
             (Json{-1000000.0, -1000000.0, 0.05, 0.5, 3.0, 0.35, -0.15}));
   EXPECT_EQ(record[0]["strokes"][1]["points"][1], (Json{-1000000.0, -1000000.0, 0.05, 1.0, 4.0}));
