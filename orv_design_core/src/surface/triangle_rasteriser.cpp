@@ -510,8 +510,9 @@ struct MeshReader {
   bool hasUv = false;
   QTransform::TransformationType type = toTarget.type();
 
-  bool read(int t, QPointF p[3]) const {
-    const std::array<int, 3> idx = mesh.triangle(t);
+  // idx receives the triangle's vertex indices.
+  bool read(int t, QPointF p[3], std::array<int, 3>& idx) const {
+    idx = mesh.triangle(t);
     if (std::any_of(idx.begin(), idx.end(), [this](int i) { return i < 0 || i >= n; })) return false;
     for (int k = 0; k < 3; ++k) p[k] = mapped(mesh.positions[idx[k]]);
     return true;
@@ -529,9 +530,8 @@ struct MeshReader {
     }
   }
 
-  // The texture coordinates and colours of a triangle read() accepted.
-  void attributes(int t, BandTriangle& tri) const {
-    const std::array<int, 3> idx = mesh.triangle(t);
+  // The texture coordinates and colours of a triangle read() accepted, by its indices.
+  void attributes(const std::array<int, 3>& idx, BandTriangle& tri) const {
     for (int k = 0; k < 3; ++k) {
       tri.uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
       tri.argb[k] = src.coloured ? mesh.colors[idx[k]] : 0;
@@ -583,8 +583,9 @@ void rasteriseMesh(uchar* bits, qsizetype bytesPerLine, const QRect& targetRect,
     for (int t = r * kRunTriangles, end = std::min(triangles, (r + 1) * kRunTriangles); t < end; ++t) {
       BandTriangle tri;
       int first = 0, last = -1;
-      if (!meshReader.read(t, tri.p) || !bandsOf(tri.p, clip, first, last)) continue;
-      if (drawsTexels) meshReader.attributes(t, tri);
+      std::array<int, 3> idx;
+      if (!meshReader.read(t, tri.p, idx) || !bandsOf(tri.p, clip, first, last)) continue;
+      if (drawsTexels) meshReader.attributes(idx, tri);
       const QPointF* p = tri.p;
       const double width =
           std::max({p[0].x(), p[1].x(), p[2].x()}) - std::min({p[0].x(), p[1].x(), p[2].x()});
