@@ -81,6 +81,9 @@ struct DesignCanvasPainterInputs {
   std::shared_ptr<const std::map<QString, QRectF>> layerRasterCacheRect;
   std::shared_ptr<const std::map<QString, LayerRasterBakeCursor>> layerRasterBakeCursor;
   std::shared_ptr<const std::set<QString>> layerRasterPendingIds;
+  // Layers whose first bitmap a running bake is making: their ink waits for it rather than
+  // being drawn from every stroke at each paint (the active layer's is always drawn).
+  std::shared_ptr<const std::set<QString>> layerRasterFirstBakeIds;
   std::shared_ptr<const std::set<QString>> liveTransformLayerIds;
   int layerCacheVersion = 0;
   std::optional<CanvasFilterQuality> layerRasterCacheFilter;

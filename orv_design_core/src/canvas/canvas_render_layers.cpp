@@ -460,6 +460,10 @@ void DesignCanvasPainter::_paintLayerFromCpu(Canvas& canvas, const DesignLayer& 
   const bool live = active && liveInk;
   const bool usable = bitmap && !stale && !locked;
   const bool transforming = holds(inputs_.liveTransformLayerIds, layer.id);
+  if (!bitmap && !active && holds(inputs_.layerRasterFirstBakeIds, layer.id)) {
+    _drawLayerImages(canvas, layer);
+    return;
+  }
   if (stale && !transforming && erasersCutItsBitmap(layer, bitmap, cursor)) {
     // The bitmap holds what the strokes before the erasers lay, so they cut it as they would
     // cut those strokes; drawing them all again at every move cost as much as the layer holds.

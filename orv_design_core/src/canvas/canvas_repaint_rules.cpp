@@ -190,6 +190,7 @@ bool DesignCanvasPainter::_ridipingiDocumento(const DesignCanvasPainter& old) co
       n.layerRasterPendingIds != o.layerRasterPendingIds) {
     return true;
   }
+  if (n.layerRasterFirstBakeIds != o.layerRasterFirstBakeIds) return true;
   if (sizeOrMinusOne(n.freshMachineStrokes) != sizeOrMinusOne(o.freshMachineStrokes) ||
       activeLayerIndex_ != old.activeLayerIndex_) {
     return true;

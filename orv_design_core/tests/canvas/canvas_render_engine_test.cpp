@@ -240,6 +240,32 @@ TEST(DesignCanvasPainterPass, BitmapCacheDecision) {
   EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 9);
 }
 
+TEST(DesignCanvasPainterPass, LayersWaitingForTheirFirstBitmapLeaveTheirInkOutButTheActiveOne) {
+  auto below = layerWith({pen({1, 0}, {1, 9}), pen({2, 0}, {2, 9})});
+  auto active = layerWith({pen({5, 0}, {5, 9})});
+  DesignCanvasPainterInputs inputs;
+  inputs.layerRasterFirstBakeIds =
+      std::make_shared<std::set<QString>>(std::set<QString>{below->id, active->id});
+  QStringList log = paintLog(DesignCanvasPainter(1, 0, {below, active}, 1, inputs));
+  EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 1) << "only the active layer is drawn";
+
+  // Its bitmap came in while the pass still runs: the layer shows from it.
+  QImage bitmap(40, 40, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(0);
+  inputs.layerRasterCache =
+      std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{below->id, bitmap}});
+  inputs.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
+      std::map<QString, LayerRasterBakeCursor>{{below->id, {0, 2, 0}}});
+  log = paintLog(DesignCanvasPainter(1, 0, {below, active}, 1, inputs));
+  EXPECT_EQ(countOf(log, QStringLiteral("drawImageRect 40x40")), 1);
+  EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 1);
+
+  // Outside a pass a layer without a bitmap is drawn from its strokes.
+  inputs = {};
+  log = paintLog(DesignCanvasPainter(1, 0, {below, active}, 1, inputs));
+  EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 3);
+}
+
 TEST(DesignCanvasPainterPass, RendersLayerOpacityAndBlendToPixels) {
   auto layer = layerWith({fill(0xFFFF0000)});
   layer->opacity = 0.5;

@@ -234,6 +234,9 @@ std::vector<Case> ruleCases() {
          r.in.layerRasterPendingIds = std::make_shared<std::set<QString>>(*r.in.layerRasterPendingIds);
        },
        Side::document},
+      {"layerRasterFirstBakeIds another set",
+       onInputs([](In& in) { in.layerRasterFirstBakeIds = std::make_shared<std::set<QString>>(); }),
+       Side::document},
       {"freshMachineStrokes length",
        onInputs([](In& in) { in.freshMachineStrokes = std::make_shared<std::vector<MachineStrokePtr>>(); }),
        Side::document},

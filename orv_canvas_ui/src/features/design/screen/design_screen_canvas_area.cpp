@@ -306,6 +306,7 @@ void DesignScreenCanvasArea::addRasterCacheInputs(DesignCanvasPainterInputs& in,
   in.layerRasterCacheRect = cache.rects;
   in.layerRasterBakeCursor = cache.cursors;
   in.layerRasterPendingIds = cache.pending;
+  in.layerRasterFirstBakeIds = DesignScreenRaster(s_)._firstBakeIds();
   // Layers moved, scaled or turned live are drawn from their strokes, never their old bitmap.
   const DesignScreenObjectSelect object(s_);
   if (s_._objectGestureActive &&

@@ -12,8 +12,10 @@
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/geometry/canvas_layer_geometry.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/painter_rules/layer_raster_bake_guard.h"
@@ -35,9 +37,29 @@ struct DesignScreenRaster::PassContext {
 
 namespace {
 
-// How long a pass bakes layers before it lets the event loop run (real time): each paint in
-// between costs as much as a few bakes, so a longer turn leaves fewer of them.
-constexpr qint64 kBakeTurnMs = 80;
+// How long a pass bakes layers before it lets the event loop run (real time). The layers
+// still waiting for their first bitmap are not drawn meanwhile, so a paint in between costs
+// little and the turn can stay short enough for input to feel answered.
+constexpr qint64 kBakeTurnMs = 40;
+
+// What the pass keeps beside the editor's state, as the painter borrows it: the layers it
+// makes a first bitmap for (none when it makes none), those a pass on its way will make one
+// for, the label it shows meanwhile, and the pending set. The sets are kept while unchanged,
+// so that a painter built again over the same set does not paint the document again.
+struct RasterPassRecord {
+  std::shared_ptr<const std::set<QString>> firstBake;
+  std::shared_ptr<const std::set<QString>> scheduled;
+  std::optional<QString> progressShown;
+  std::shared_ptr<const std::set<QString>> pending;
+};
+
+// The record's set for these ids: the same object while they are the same, none for none.
+std::shared_ptr<const std::set<QString>> keptSet(std::shared_ptr<const std::set<QString>>& kept,
+                                                 std::set<QString> ids) {
+  if (ids.empty()) return nullptr;
+  if (!kept || *kept != ids) kept = std::make_shared<const std::set<QString>>(std::move(ids));
+  return kept;
+}
 
 bool usable(QSizeF size) {
   return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 1 && size.height() > 1;
@@ -62,6 +84,18 @@ std::string rectText(const QRectF& r) {
 
 Json countsJson(const LayerRasterBakeCursor& k) {
   return Json{{"machines", k.machines}, {"strokes", k.strokes}, {"texts", k.texts}};
+}
+
+// The visible layers of these ids that have no bitmap yet.
+template <typename Ids>
+std::set<QString> withoutBitmap(const DesignScreenState& state, const DesignLayerListPtr& layers,
+                                const Ids& ids) {
+  std::set<QString> out;
+  for (const QString& id : ids) {
+    const DesignLayerPtr layer = layerById(layers, id);
+    if (layer && layer->visible && !state._layerCache.contains(id)) out.insert(id);
+  }
+  return out;
 }
 
 }  // namespace
@@ -98,6 +132,34 @@ void DesignScreenRaster::_scheduleRasterization() {
   });
 }
 
+void DesignScreenRaster::showFirstBakeProgress() {
+  const std::shared_ptr<RasterPassRecord> record = editorSideRecord<RasterPassRecord>(s_);
+  CanvasStateAccessors a(s_);
+  const bool ours = record->progressShown && a._hudLabel() == record->progressShown;
+  if (!record->firstBake) {
+    if (ours) a._hudLabel(std::nullopt);
+    record->progressShown.reset();
+    return;
+  }
+  // Once, not at every turn: each new text has the canvas under it painted again.
+  if (ours) return;
+  // Another label shown meanwhile keeps its place.
+  if (a._hudLabel()) return;
+  const QString label = S::current()->t(QStringLiteral("design.layers_first_bake"));
+  a._hudLabel(label);
+  record->progressShown = label;
+}
+
+std::shared_ptr<const std::set<QString>> DesignScreenRaster::_firstBakeIds() const {
+  const std::shared_ptr<RasterPassRecord> record = editorSideRecord<RasterPassRecord>(s_);
+  if (s_._rasterizing) return record->firstBake;
+  if (!s_._rasterizeScheduled) return nullptr;
+  // A pass is on its way after this frame: what it will bake for the first time waits for it
+  // already, or the frame before it draws them all from their strokes.
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  return keptSet(record->scheduled, withoutBitmap(s_, layers, s_._layerRasterDirtyIds));
+}
+
 void DesignScreenRaster::onBackoffTimer() {
   s_._bakeBackoffTimer = TimerHandle{};
   s_._bakeBackoffUntilUs.reset();
@@ -121,7 +183,13 @@ QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
   for (const QString& id : state._layerRasterDirtyIds) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
+  // The active layer first: until its bitmap is in, every paint draws it from its strokes.
+  if (const DesignLayerPtr active = CanvasStateAccessors(state)._activeLayer()) {
+    const auto at = std::find(ids.begin(), ids.end(), active->id);
+    if (at != ids.end()) std::rotate(ids.begin(), at, at + 1);
+  }
   const std::vector<MachineStrokePtr> fresh = state._freshMachineStrokes;
+  bool firstBakes = false;
   PassContext pass;
   const DesignScreenCanvasArea area(state);
   pass.freeCanvas = CanvasStateAccessors(state)._activeSheetIsFreeCanvas();
@@ -134,9 +202,15 @@ QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
         pass.freeCanvas ? state._docWidthMm : DesignScreenFloatingSheets(state)._activeDocWidthMm());
     pass.scale =
         LayerRasterBakeMetrics::bakeScale(state._metalGeometry->devicePixelRatio(), state._exportPixelScale);
-    // Layers are baked back to back for a while before input is let in: every paint
-    // in between draws each layer not baked yet from its strokes, so one bake a turn had an
-    // opened project of many layers painted again from its strokes after nearly every bake.
+    // The layers that have no bitmap yet wait for it under a progress label: drawing each
+    // from its strokes at every paint in between had an opened project of many layers
+    // paint for far longer than its bakes took.
+    const std::shared_ptr<RasterPassRecord> record = editorSideRecord<RasterPassRecord>(state);
+    std::set<QString> first = withoutBitmap(state, layers, ids);
+    firstBakes = !first.empty();
+    record->firstBake = keptSet(record->scheduled, first);
+    DesignScreenRaster(state).showFirstBakeProgress();
+    // Layers are baked back to back for a while before input is let in.
     QElapsedTimer turn;
     for (const QString& id : ids) {
       if (!turn.isValid() || turn.elapsed() >= kBakeTurnMs) {
@@ -145,10 +219,15 @@ QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
         turn.start();
       }
       DesignScreenRaster(state).bakeOne(pass, id);
+      if (first.erase(id) > 0) record->firstBake = keptSet(record->firstBake, first);
     }
+    record->firstBake.reset();
+    DesignScreenRaster(state).showFirstBakeProgress();
   }
   state._rasterizing = false;
   if (!alive.isAlive()) co_return;
+  // Thumbnails waited for the bitmaps they are drawn from.
+  if (firstBakes) DesignScreenLayerThumb(state)._scheduleAllLayerThumbnails();
   ++state._layerCacheVersion;
   std::erase_if(state._freshMachineStrokes, [&fresh](const MachineStrokePtr& m) {
     return std::find(fresh.begin(), fresh.end(), m) != fresh.end();
@@ -375,8 +454,11 @@ LayerRasterCacheSnapshot DesignScreenRaster::_painterSnapshot() const {
     cursors->emplace(it.key(), it.value());
   }
   snap.cursors = std::move(cursors);
-  snap.pending = std::make_shared<const std::set<QString>>(s_._layerRasterDirtyIds.begin(),
-                                                           s_._layerRasterDirtyIds.end());
+  const std::shared_ptr<RasterPassRecord> record = editorSideRecord<RasterPassRecord>(s_);
+  std::set<QString> pending(s_._layerRasterDirtyIds.begin(), s_._layerRasterDirtyIds.end());
+  if (!record->pending || *record->pending != pending)
+    record->pending = std::make_shared<const std::set<QString>>(std::move(pending));
+  snap.pending = record->pending;
   return snap;
 }
 

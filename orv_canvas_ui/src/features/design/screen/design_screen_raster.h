@@ -54,6 +54,9 @@ class DesignScreenRaster {
   std::int64_t _rasterCacheBytes() const;
   // The cache as the painter borrows it.
   LayerRasterCacheSnapshot _painterSnapshot() const;
+  // The layers whose first bitmap the running pass, or the one on its way, is making (none
+  // otherwise): the editor's canvas leaves their ink out until it is in.
+  std::shared_ptr<const std::set<QString>> _firstBakeIds() const;
 
   // Shows a short label over the canvas for 1.5 s; a new one replaces it and its time.
   void _showHud(const QString& label);
@@ -71,6 +74,9 @@ class DesignScreenRaster {
   // Some dirty id names a visible layer of the current canvas, so a pass can bake it.
   bool anyBakeableDirty() const;
   void onBackoffTimer();
+  // The canvas's label says the layers are being drawn while some wait for a first bitmap,
+  // and goes once none waits.
+  void showFirstBakeProgress();
 
   DesignScreenState& s_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_free_canvas.h"
 #include "orv_design_core/src/brushes/brush_registry.h"
 #include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
@@ -157,9 +158,8 @@ TEST(DesignScreenRaster, AHiddenDirtyLayerWaitsWithoutAPassEveryFrameAndBakesOnc
   EXPECT_FALSE(f.state._layerRasterDirtyIds.contains(f.layer->id));
 }
 
-TEST(DesignScreenRaster, APassBakesSmallLayersBackToBackAfterOneYield) {
-  RasterFixture f;
-  f.addStroke();
+// Two more layers of one stroke each on the fixture's canvas, then every layer invalidated.
+std::vector<DesignLayerPtr> addTwoLayers(RasterFixture& f) {
   std::vector<DesignLayerPtr> more;
   for (int i = 0; i < 2; ++i) {
     auto layer = std::make_shared<DesignLayer>();
@@ -172,6 +172,20 @@ TEST(DesignScreenRaster, APassBakesSmallLayersBackToBackAfterOneYield) {
   CanvasStateAccessors(f.state)._docLayers()->addAll(more);
   for (const DesignLayerPtr& layer : CanvasStateAccessors(f.state)._docLayers()->items())
     f.raster()._invalidateLayerCache(layer->id);
+  return more;
+}
+
+// Three layers of one stroke each, the first one already baked.
+std::vector<DesignLayerPtr> addTwoLayersAfterABake(RasterFixture& f) {
+  f.addStroke();
+  f.bake();
+  return addTwoLayers(f);
+}
+
+TEST(DesignScreenRaster, APassBakesSmallLayersBackToBackAfterOneYield) {
+  RasterFixture f;
+  f.addStroke();
+  addTwoLayers(f);
   const auto cached = [&f] {
     int n = 0;
     for (const DesignLayerPtr& layer : CanvasStateAccessors(f.state)._docLayers()->items())
@@ -187,6 +201,66 @@ TEST(DesignScreenRaster, APassBakesSmallLayersBackToBackAfterOneYield) {
   f.timers.flush();
   EXPECT_EQ(cachedWhenInputCame, 3);
   EXPECT_FALSE(f.state._rasterizing);
+}
+
+TEST(DesignScreenRaster, LayersWithoutABitmapWaitForTheirFirstBakeUnderAProgressLabel) {
+  RasterFixture f;
+  const std::vector<DesignLayerPtr> more = addTwoLayersAfterABake(f);
+  // The frame before the pass would draw them from their strokes: they wait already.
+  const auto scheduled = f.raster()._firstBakeIds();
+  ASSERT_TRUE(scheduled);
+  EXPECT_EQ(*scheduled, (std::set<QString>{more[0]->id, more[1]->id})) << "the baked layer keeps its bitmap";
+  EXPECT_EQ(f.raster()._firstBakeIds(), scheduled) << "the same set while it holds the same layers";
+  f.frames.pumpFrame();
+  ASSERT_TRUE(f.state._rasterizing);
+  EXPECT_EQ(f.raster()._firstBakeIds(), scheduled) << "the pass takes the same set over";
+  EXPECT_TRUE(CanvasStateAccessors(f.state)._hudLabel().has_value());
+  f.runPass();
+  EXPECT_FALSE(f.state._rasterizing);
+  EXPECT_FALSE(f.raster()._firstBakeIds());
+  EXPECT_FALSE(CanvasStateAccessors(f.state)._hudLabel().has_value()) << "the label goes with the pass";
+  for (const DesignLayerPtr& layer : more) EXPECT_TRUE(f.state._layerCache.contains(layer->id));
+}
+
+TEST(DesignScreenRaster, TheActiveLayerIsBakedFirstSinceEveryPaintDrawsItFromItsStrokesUntilThen) {
+  RasterFixture f;
+  const std::vector<DesignLayerPtr> more = addTwoLayersAfterABake(f);
+  CanvasStateAccessors(f.state)._docActiveLayerIdx(2);
+  ASSERT_EQ(CanvasStateAccessors(f.state)._activeLayer(), more[1]);
+  std::vector<std::string> baked;
+  DesignScreenTrace::_ascolto() = [&baked](const QString& name, const Json& fields) {
+    if (name == QStringLiteral("raster.bake_commit"))
+      baked.push_back(fields.at("layerId").get<std::string>());
+  };
+  f.runPass();
+  DesignScreenTrace::_ascolto() = {};
+  EXPECT_EQ(baked, (std::vector<std::string>{more[1]->id.toStdString(), f.layer->id.toStdString(),
+                                             more[0]->id.toStdString()}));
+}
+
+TEST(DesignScreenRaster, ALayerWhoseFirstBakeIsRejectedIsDrawnAgainFromItsStrokes) {
+  RasterFixture f;
+  f.addStroke(QStringLiteral("needle.rl3"), false);  // stamp ink that draws nothing
+  f.raster()._invalidateLayerCache(f.layer->id);
+  f.frames.pumpFrame();
+  ASSERT_TRUE(f.raster()._firstBakeIds());
+  f.runPass();
+  EXPECT_FALSE(f.state._layerCache.contains(f.layer->id));
+  EXPECT_TRUE(f.state._layerRasterDirtyIds.contains(f.layer->id));
+  EXPECT_FALSE(f.raster()._firstBakeIds()) << "while it backs off, nothing waits for it";
+}
+
+TEST(DesignScreenRaster, ThePaintersPendingSetIsTheSameObjectUntilItChanges) {
+  RasterFixture f;
+  f.addStroke();
+  f.raster()._invalidateLayerCache(f.layer->id);
+  const auto before = f.raster()._painterSnapshot().pending;
+  EXPECT_EQ(f.raster()._painterSnapshot().pending, before);
+  f.runPass();
+  const auto after = f.raster()._painterSnapshot().pending;
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(after->empty());
+  EXPECT_EQ(f.raster()._painterSnapshot().pending, after);
 }
 
 TEST(DesignScreenRaster, ALayerInvalidatedWhileItsPassRunsStaysDirty) {

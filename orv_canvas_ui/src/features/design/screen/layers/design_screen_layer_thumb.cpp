@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu_groups/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_thumb_signature.h"
@@ -79,6 +80,20 @@ void miniatureAlFoglio(DesignScreenState& state) {
   state._layerThumbRevision.clear();
 }
 
+// Thumbnails asked for together publish the layer rows once, after the last of them: each
+// publication rebuilds every row of the panel.
+struct MiniatureInSerie {
+  bool inCorso = false;
+  bool arrivate = false;
+};
+
+void pubblicaLeRighe(DesignScreenState& state) {
+  // The layer rows are built by the publication: a republished bridge would still hold the
+  // rows of before the bake, without the new thumbnail.
+  DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+  DesignScreenWorkspaceBridge(state)._pubblicaWorkspaceBridge();
+}
+
 std::optional<int> indexOfThumbLayer(const DesignLayerListPtr& layers, const QString& id) {
   if (!layers) return std::nullopt;
   const auto& items = layers->items();
@@ -108,6 +123,10 @@ void DesignScreenLayerThumb::_scheduleLayerThumbnail(int index, bool force) {
   if (!layers || index < 0 || index >= static_cast<int>(layers->items().size())) return;
   const DesignLayerPtr layer = layers->items()[static_cast<std::size_t>(index)];
   if (!layer || CanvasElementForms::layerIsEmpty(*layer) || s_._drawingPointerId) return;
+  // While layers wait for their first bitmap, thumbnails wait for the pass to end: it asks for
+  // them all at once, drawn from the bitmaps, where each landing on its own had the canvas
+  // painted again between the pass's turns.
+  if (DesignScreenRaster(s_)._firstBakeIds()) return;
   miniatureAlFoglio(s_);
   const int signature = _firmaMiniatura(*layer);
   const auto stored = s_._layerThumbRevision.constFind(layer->id);
@@ -156,6 +175,16 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
     std::optional<InchiostroCotto> ink = DesignScreenExportGpu(state)._inchiostroDellaTelaViva(
         CanvasStateAccessors(state)._docLayers(), area, &id, size);
     if (!ink && finestraGpuDisponibile()) RegistroDelRipiego::segna(kPostoMiniatura);
+    const std::optional<QImage> whole = DesignScreenLayerThumb(state)._bitmapInteraDelFoglioPerId(id);
+    if (!ink && whole && state._layerRasterBakeCursor.contains(id)) {
+      // The layer's bitmap brought down, with what came after its bake drawn over it: far
+      // cheaper than drawing every stroke again at the thumbnail's size.
+      inputs.layerRasterCache =
+          std::make_shared<const std::map<QString, QImage>>(std::map<QString, QImage>{{id, *whole}});
+      inputs.layerRasterBakeCursor = std::make_shared<const std::map<QString, LayerRasterBakeCursor>>(
+          std::map<QString, LayerRasterBakeCursor>{{id, state._layerRasterBakeCursor.value(id)}});
+      inputs.layerRasterCacheFilter = CanvasFilterQuality::medium;
+    }
     if (ink) {
       inputs.layerRasterCache = std::make_shared<const std::map<QString, QImage>>(
           ink->cache.constKeyValueBegin(), ink->cache.constKeyValueEnd());
@@ -209,10 +238,12 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
     state._layerThumbRevision.insert(id, signature);
     state._canvasRepaintTick->setValue(state._canvasRepaintTick->value() + 1);
     state._layerThumbsPending.remove(id);
-    // The layer rows are built by the publication: a republished bridge would still hold the
-    // rows of before the bake, without the new thumbnail.
-    DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
-    DesignScreenWorkspaceBridge(state)._pubblicaWorkspaceBridge();
+    const std::shared_ptr<MiniatureInSerie> serie = editorSideRecord<MiniatureInSerie>(state);
+    if (serie->inCorso) {
+      serie->arrivate = true;
+    } else {
+      pubblicaLeRighe(state);
+    }
   } catch (...) {
     if (alive.isAlive()) state._layerThumbsPending.remove(id);
     throw;
@@ -286,12 +317,27 @@ void DesignScreenLayerThumb::refreshWaitingThumbnails() {
 }
 
 void DesignScreenLayerThumb::_scheduleAllLayerThumbnails() {
-  // A bake may change the list while it runs, so its length is read again at every step.
-  for (int i = 0;; ++i) {
-    const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
-    if (!layers || i >= static_cast<int>(layers->length())) break;
-    _scheduleLayerThumbnail(i);
+  const std::shared_ptr<MiniatureInSerie> serie = editorSideRecord<MiniatureInSerie>(s_);
+  if (serie->inCorso) return;
+  serie->inCorso = true;
+  serie->arrivate = false;
+  const auto fine = [&serie] {
+    serie->inCorso = false;
+    return std::exchange(serie->arrivate, false);
+  };
+  try {
+    // A bake may change the list while it runs, so its length is read again at every step.
+    for (int i = 0;; ++i) {
+      const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+      if (!layers || i >= static_cast<int>(layers->length())) break;
+      _scheduleLayerThumbnail(i);
+    }
+  } catch (...) {
+    if (fine()) pubblicaLeRighe(s_);
+    throw;
   }
+  // Thumbnails that waited for pixels from the disk publish on their own when they land.
+  if (fine()) pubblicaLeRighe(s_);
 }
 
 QWidget* DesignScreenLayerThumb::_buildLayerThumbnail(const DesignLayerPtr& layer, bool selected,

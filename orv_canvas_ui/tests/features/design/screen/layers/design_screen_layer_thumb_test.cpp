@@ -247,27 +247,89 @@ TEST_F(LayerThumbnails, AllLayersAreBakedUnforcedAndARowShowsTheBestPictureAtHan
   EXPECT_EQ(thumbs()._layerPreviewUiImage(*pictured)->size(), QSize(160, 160)) << "a partial raster is not";
 }
 
-// Without another publication after it, the bake alone must bring the workspace rows that
-// show its thumbnail.
-TEST(LayerThumbnailPublication, AFinishedBakeReachesTheWorkspacesLayerRows) {
+TEST_F(LayerThumbnails, ALayerWaitingForItsFirstBitmapGetsItsThumbnailFromItOnceBaked) {
+  layer->strokes = {tratto({100, 500}, {900, 500}, 0xFF2040C0, 30)};
+  DesignScreenRaster(state)._invalidateLayerCache(layer->id);
+  frames.pumpFrame();  // the pass took the layer and yields before its bake
+  ASSERT_TRUE(DesignScreenRaster(state)._firstBakeIds());
+  thumbs()._scheduleLayerThumbnail(0);
+  waitForBakes();
+  EXPECT_FALSE(state._layerThumbs.contains(layer->id)) << "no thumbnail drawn from the strokes meanwhile";
+  for (int i = 0; i < 8; ++i) timers.flush();
+  ASSERT_TRUE(state._layerCache.contains(layer->id));
+
+  // A pixel no stroke covers, so only the bitmap can have put it into the thumbnail.
+  QImage marked = state._layerCache.value(layer->id).copy();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) marked.setPixel(x, y, 0xFFFF0000u);
+  state._layerCache.insert(layer->id, marked);
+  thumbs()._scheduleLayerThumbnail(0, true);
+  waitForBakes();
+  const QImage thumb = state._layerThumbs.value(layer->id);
+  ASSERT_EQ(thumb.size(), QSize(160, 160));
+  EXPECT_GT(qRed(thumb.pixel(1, 1)), 200) << "drawn from the bitmap";
+  EXPECT_GT(qAlpha(thumb.pixel(80, 80)), 0) << "the stroke";
+}
+
+// An editor whose publications reach a workspace's providers.
+struct PublishingEditor {
   ManualTimerService timers;
   ManualFrameScheduler frames;
   ProviderContainer container{
       std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
   DesignScreenState state{
       DesignScreenServices{.container = &container, .timers = &timers, .frames = &frames}};
-  state._sheetPaintSize = QSizeF(1000, 1000);
+
+  PublishingEditor() { state._sheetPaintSize = QSizeF(1000, 1000); }
+  void waitForBakes() {
+    QDeadlineTimer deadline(20000);
+    while (!state._layerThumbsPending.isEmpty() && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+};
+
+// Without another publication after it, the bake alone must bring the workspace rows that
+// show its thumbnail.
+TEST(LayerThumbnailPublication, AFinishedBakeReachesTheWorkspacesLayerRows) {
+  PublishingEditor editor;
+  DesignScreenState& state = editor.state;
   const DesignLayerPtr layer = CanvasStateAccessors(state)._docLayers()->items().at(0);
   layer->strokes = {tratto({100, 500}, {900, 500}, 0xFF2040C0, 30)};
   DesignScreenLayerThumb(state)._scheduleLayerThumbnail(0);
-  QDeadlineTimer deadline(20000);
-  while (!state._layerThumbsPending.isEmpty() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  editor.waitForBakes();
   ASSERT_TRUE(state._layerThumbs.contains(layer->id));
-  const auto bridge = container.read(designScreenBridgeProvider);
+  const auto bridge = editor.container.read(designScreenBridgeProvider);
   ASSERT_EQ(bridge->layers.size(), 1u);
   ASSERT_TRUE(bridge->layers[0].thumbnail) << "the rows were not built again with the thumbnail";
   EXPECT_EQ(bridge->layers[0].thumbnail->cacheKey(), state._layerThumbs.value(layer->id).cacheKey());
+}
+
+TEST(LayerThumbnailPublication, ThumbnailsAskedForTogetherPublishTheRowsOnce) {
+  PublishingEditor editor;
+  DesignScreenState& state = editor.state;
+  CanvasStateAccessors a(state);
+  a._docLayers()->items().at(0)->strokes = {tratto({100, 500}, {900, 500}, 0xFF2040C0, 30)};
+  const auto epoch = [&editor] { return editor.container.read(unifiedSelectionEpochProvider); };
+  const auto bakeAll = [&] {
+    const int before = epoch();
+    DesignScreenLayerThumb(state)._scheduleAllLayerThumbnails();
+    editor.waitForBakes();
+    return epoch() - before;
+  };
+  const int one = bakeAll();
+  ASSERT_GT(one, 0);
+  std::vector<DesignLayerPtr> more;
+  for (int i = 0; i < 3; ++i) {
+    auto layer = std::make_shared<DesignLayer>();
+    layer->strokes = {tratto({100, 100.0 + 200 * i}, {900, 100.0 + 200 * i}, 0xFF2040C0, 30)};
+    more.push_back(layer);
+  }
+  a._docLayers()->addAll(more);
+  EXPECT_EQ(bakeAll(), one) << "three thumbnails, one publication";
+  for (const DesignLayerPtr& layer : more) EXPECT_TRUE(state._layerThumbs.contains(layer->id));
+  const auto bridge = editor.container.read(designScreenBridgeProvider);
+  ASSERT_EQ(bridge->layers.size(), 4u);
+  for (const LayerInfo& row : bridge->layers) EXPECT_TRUE(row.thumbnail) << "every row shows its thumbnail";
 }
 
 }  // namespace
