@@ -82,7 +82,11 @@ struct Studio {
   UnifiedCanvasWorkspaceState& s() { return workspace->state(); }
   DesignScreen* editor() { return workspace->mountedEditor(); }
   WorkspaceMegaSection section() { return container->read(workspaceSectionProvider).active; }
-  bool shown(WorkspaceStackLayer layer) { return !workspace->layer(layer)->isHidden(); }
+  // A layer not made yet is not shown either.
+  bool shown(WorkspaceStackLayer layer) {
+    const QWidget* widget = workspace->layer(layer);
+    return widget && !widget->isHidden();
+  }
   bool editorHostIgnoresPointers() {
     return workspace->layer(WorkspaceStackLayer::editor)->testAttribute(Qt::WA_TransparentForMouseEvents);
   }

@@ -140,10 +140,11 @@ void UnifiedCanvasWorkspace::buildStack() {
   auto* fill = new QVBoxLayout(editorHost_);
   fill->setContentsMargins(0, 0, 0, 0);
   addLayer(WorkspaceStackLayer::editor, editorHost_);
-  addLayer(WorkspaceStackLayer::toolHud,
-           new UnifiedToolHud(
-               s->container, [s] { WorkspaceNavController(*s)._flyToSection(WorkspaceMegaSection::genera); },
-               this));
+  // Over the editor only: a start on the portfolio does not wait for it.
+  layersOnFirstShow_[WorkspaceStackLayer::toolHud] = [this, s] {
+    return new UnifiedToolHud(
+        s->container, [s] { WorkspaceNavController(*s)._flyToSection(WorkspaceMegaSection::genera); }, this);
+  };
   addLayer(
       WorkspaceStackLayer::manichinoOverlay,
       new UnifiedManichinoOverlay(
@@ -235,7 +236,9 @@ void UnifiedCanvasWorkspace::buildChrome() {
   addLayer(WorkspaceStackLayer::generaPanel, new WorkspaceGeneraLayer(s->container, this));
   addLayer(WorkspaceStackLayer::canvasToolOverlay,
            new CanvasWidgetOverlay({s->container, s->frames(), s->timers(), s->haptics(), {}}, this));
-  addLayer(WorkspaceStackLayer::simulationHud, new UnifiedSimulationHud(s->container, this));
+  layersOnFirstShow_[WorkspaceStackLayer::simulationHud] = [this, s] {
+    return new UnifiedSimulationHud(s->container, this);
+  };
   addLayer(WorkspaceStackLayer::colorPucks,
            new FloatingInkPuckOverlay(FloatingInkPuckOverlay::Kind::color, s->container, s->timers(), this));
   addLayer(WorkspaceStackLayer::brushPucks,
