@@ -77,10 +77,10 @@ std::optional<Inquadratura> inquadra(const MagliaGlb& maglia, QSizeF vista, cons
 constexpr std::size_t kPezzoVertici = 16384;
 constexpr std::size_t kPezzoTriangoli = 16384;
 
-// A front-facing triangle: its mean depth and where its corners start in the index list.
+// A front-facing triangle: its mean depth and its corners.
 struct Tenuto {
   double media;
-  std::size_t t;
+  std::int32_t v[3];
 };
 
 // A float's bits as an unsigned number in the float's own order (not a number excluded).
@@ -167,17 +167,17 @@ ProiezioneMaglia proiettaMaglia(const CameraMaglia& camera, QSizeF vista, const 
       const double area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
       if (!(area < 0)) continue;
       const double media = (double(p.profondita[a]) + double(p.profondita[b]) + double(p.profondita[c])) / 3;
-      tenuti.push_back({media, t});
+      tenuti.push_back({media, {a, b, c}});
     }
   });
   std::vector<Tenuto> tenuti;
   for (auto& pezzo : pezzi) tenuti.insert(tenuti.end(), pezzo.begin(), pezzo.end());
   const std::vector<std::uint32_t> ordine = ordineDaLontano(tenuti);
   p.triangoli.resize(ordine.size() * 3);
-  for (std::size_t i = 0; i < ordine.size(); ++i) {
-    const std::size_t t = tenuti[ordine[i]].t;
-    for (std::size_t k = 0; k < 3; ++k) p.triangoli[i * 3 + k] = idx[t + k];
-  }
+  aPezzi(ordine.size(), kPezzoTriangoli, [&](std::size_t, std::size_t inizio, std::size_t fine) {
+    for (std::size_t i = inizio; i < fine; ++i)
+      for (std::size_t k = 0; k < 3; ++k) p.triangoli[i * 3 + k] = tenuti[ordine[i]].v[k];
+  });
   p.scala = inq->scala;
   p.lato = inq->lato;
   p.camera = camera;
