@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -602,23 +601,22 @@ void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const Canv
   Layer layer;
   layer.paint = paint;
   layer.origin = area.topLeft();
-  if (!area.isEmpty() && parent.painter) {
-    // Clear pixels straight from the allocator's zeroed pages: a layer over a whole skin is
-    // 16 MB that a fill would write on this thread before anything is drawn.
-    const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
-    void* pixels = std::calloc(std::size_t(bytesPerLine) * std::size_t(area.height()), 1);
-    if (pixels) {
-      layer.owned = std::make_unique<QImage>(
-          static_cast<uchar*>(pixels), area.width(), area.height(), bytesPerLine,
-          QImage::Format_ARGB32_Premultiplied, [](void* bits) { std::free(bits); }, pixels);
-    } else {
-      layer.owned = std::make_unique<QImage>(area.size(), QImage::Format_ARGB32_Premultiplied);
-      if (!layer.owned->isNull()) layer.owned->fill(Qt::transparent);
-    }
-    if (!layer.owned->isNull()) layer.painter = std::make_unique<QPainter>(layer.owned.get());
-  } else {
-    layer.owned =
-        std::make_unique<QImage>(area.size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+  layer.owned =
+      std::make_unique<QImage>(area.size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+  if (!area.isEmpty() && parent.painter && !layer.owned->isNull()) {
+    // Cleared by workers, a band of rows each: a layer over a whole skin is 16 MB. Written, not
+    // taken from zeroed pages: the first read of such a page maps it shared, and every draw
+    // that reads a pixel before writing it then pays for a copy of the page and a flush on
+    // every thread.
+    QImage& pixels = *layer.owned;
+    uchar* bits = pixels.bits();
+    const qsizetype bytesPerLine = pixels.bytesPerLine();
+    inBandsOfRows(0, pixels.height() - 1, 64, qint64(pixels.width()) * pixels.height(),
+                  [&](int first, int last) {
+                    std::memset(bits + first * bytesPerLine, 0,
+                                std::size_t(bytesPerLine) * std::size_t(last - first + 1));
+                  });
+    layer.painter = std::make_unique<QPainter>(layer.owned.get());
   }
   layer.image = layer.owned.get();
   layers_.push_back(std::move(layer));
