@@ -51,13 +51,11 @@ DesignLayer bakeLayerOf(const DesignLayer& layer, const std::optional<LayerRaste
   bake.name = layer.name;
   bake.layerKind = layer.layerKind;
   bake.visible = layer.visible;
-  bake.opacity = layer.opacity;
-  bake.blendMode = layer.blendMode;
+  // The bitmap holds the layer's ink at full strength: its opacity, blend and group are
+  // applied where the bitmap is drawn. Baked with them too, a layer drawn in a layer of its
+  // own (an eraser among its strokes) came out faded twice.
   bake.alphaLock = layer.alphaLock;
   bake.clippingMask = layer.clippingMask;
-  bake.groupId = layer.groupId;
-  bake.opacitaGruppo = layer.opacitaGruppo;
-  bake.fusioneGruppo = layer.fusioneGruppo;
   const LayerRasterBakeCursor first = start.value_or(LayerRasterBakeCursor{});
   bake.strokes = MachineStrokeCompact::strokesForBake(from(layer.strokes, first.strokes));
   bake.machineStrokes = from(layer.machineStrokes, first.machines);

@@ -44,8 +44,9 @@ bool bakeIsIncremental(const DesignLayer& layer, const std::optional<LayerRaster
                        const LayerRasterBakeCursor& counts, double scale, const QRectF& rect,
                        QSizeF canvasSize, int textsFingerprint);
 
-// The layer the bake paints: the layer's settings, and its content from the cursor on
-// when incremental (no texts then), else all of it (texts when the counts hold any).
+// The layer the bake paints: the layer's locks (its opacity, blend and group are left to
+// where the bitmap is drawn), and its content from the cursor on when incremental (no texts
+// then), else all of it (texts when the counts hold any).
 DesignLayer bakeLayerOf(const DesignLayer& layer, const std::optional<LayerRasterBakeCursor>& from,
                         int textCount);
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+
 namespace orv {
 namespace {
 
@@ -78,6 +84,64 @@ TEST(LayerRasterBaker, TheBakeAfterAnEraserTakesTheErasedInkAway) {
   const QImage next = bakeLayerRaster(request);
   EXPECT_EQ(qAlpha(next.pixel(20, 20)), 0);
   EXPECT_GT(qAlpha(next.pixel(8, 20)), 100);
+}
+
+// A layer faded, blended or in a faded group, with an eraser among its strokes (so it is
+// drawn in a layer of its own): its bitmap is the plain layer's, and drawn from it the layer
+// shows what its strokes show.
+TEST(LayerRasterBaker, ABitmapHoldsTheInkAtFullStrengthWhateverTheLayersOpacityBlendOrGroup) {
+  struct Case {
+    const char* name;
+    std::function<void(DesignLayer&)> set;
+  };
+  const Case cases[] = {
+      {"half opacity", [](DesignLayer& l) { l.opacity = 0.5; }},
+      {"multiply", [](DesignLayer& l) { l.blendMode = ImageBlendMode::multiply; }},
+      {"in a group at 0.6",
+       [](DesignLayer& l) {
+         l.groupId = QStringLiteral("g");
+         l.opacitaGruppo = 0.6;
+       }},
+  };
+  const QSizeF sheet(60, 60);
+  for (const Case& c : cases) {
+    auto layer = std::make_shared<DesignLayer>();
+    for (int i = 0; i < 4; ++i) {
+      DrawStrokePtr s = brushStroke();
+      s->color = 0xFF2040C0u;
+      s->width = 8;
+      s->points = {StrokePoint({8.0 + i * 12, 6}), StrokePoint({14.0 + i * 10, 54})};
+      layer->strokes.push_back(s);
+    }
+    DrawStrokePtr across = eraser();
+    across->width = 6;
+    across->points = {StrokePoint({4, 30}), StrokePoint({56, 34})};
+    layer->strokes.push_back(across);
+    const QImage plain = bakeLayerRaster({layer, sheet, QRectF(QPointF(), sheet), 1, 40, {0, 5, 0}});
+    c.set(*layer);
+    const QImage bitmap = bakeLayerRaster({layer, sheet, QRectF(QPointF(), sheet), 1, 40, {0, 5, 0}});
+    const auto paint = [&](bool cached) {
+      DesignCanvasPainterInputs in;
+      if (cached) {
+        in.layerRasterCache =
+            std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer->id, bitmap}});
+        in.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
+            std::map<QString, LayerRasterBakeCursor>{{layer->id, {0, 5, 0}}});
+      }
+      QImage out(sheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+      QPainterCanvas canvas(out);
+      DesignCanvasPainter(-1, 0xFFFFFFFF, {layer}, 40, in).paint(canvas, sheet);
+      canvas.flush();
+      return out;
+    };
+    const QImage fromStrokes = paint(false), fromBitmap = paint(true);
+    int differing = 0;
+    for (int y = 0; y < fromBitmap.height(); ++y)
+      for (int x = 0; x < fromBitmap.width(); ++x)
+        differing += fromBitmap.pixel(x, y) != fromStrokes.pixel(x, y);
+    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_EQ(bitmap, plain) << c.name;
+  }
 }
 
 }  // namespace
