@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
@@ -15,6 +16,22 @@ namespace orv {
 namespace {
 
 constexpr double kScaleTolerance = 0.05;
+
+// A transparent bitmap of that size. Its bytes come zeroed from the allocator: a layer's
+// bitmap is the whole sheet, most of it never inked, and the system hands large zeroed blocks
+// over as pages it has not made yet, where filling them made every page at once.
+QImage transparentBitmap(QSize pixels) {
+  const auto line = static_cast<std::size_t>(pixels.width()) * 4;
+  void* bytes = std::calloc(line * static_cast<std::size_t>(pixels.height()), 1);
+  if (!bytes) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+  }
+  return QImage(
+      static_cast<uchar*>(bytes), pixels.width(), pixels.height(), static_cast<qsizetype>(line),
+      QImage::Format_ARGB32_Premultiplied, [](void* held) { std::free(held); }, bytes);
+}
 
 template <typename T>
 std::vector<T> from(const std::vector<T>& items, int start) {
@@ -70,8 +87,7 @@ QImage bakeLayerRaster(const LayerRasterBakeRequest& request) {
   if (!request.layer) return {};
   const QSize pixels = LayerRasterBakeMetrics::pixelSizeForLogical(request.rect.size(), request.scale);
   if (pixels.isEmpty()) return {};
-  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = transparentBitmap(pixels);
   const std::optional<LayerRasterBakeCursor> start =
       request.base ? std::optional(request.base->cursor) : std::nullopt;
   auto layer = std::make_shared<DesignLayer>(bakeLayerOf(*request.layer, start, request.counts.texts));
