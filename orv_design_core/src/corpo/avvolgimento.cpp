@@ -175,7 +175,9 @@ std::optional<QImage> avvolgiSullaPelle(const QImage& disegno, const QImage& pel
   if (vertici.empty()) return std::nullopt;
   // The skin drawn source-over onto clear pixels is the skin's own premultiplied pixels. A
   // skin already premultiplied is shared, not copied: its 16 MB are copied here by workers,
-  // a band of rows each, rather than all on this thread when painting begins.
+  // a band of rows each, rather than all on this thread when painting begins. Four bands at
+  // most: the copy is the first touch of fresh pages, and more threads faulting them in at once
+  // only wait on each other in the kernel.
   QImage uscita = pelle.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (!uscita.isDetached()) {
     const QImage sorgente = uscita;
@@ -185,8 +187,8 @@ std::optional<QImage> avvolgiSullaPelle(const QImage& disegno, const QImage& pel
     uchar* a = uscita.bits();
     const qsizetype rigaDa = sorgente.bytesPerLine(), rigaA = uscita.bytesPerLine();
     const std::size_t byte = std::size_t(std::min(rigaDa, rigaA));
-    inBandsOfRows(0, uscita.height() - 1, 64, qint64(uscita.width()) * uscita.height(),
-                  [&](int prima, int ultima) {
+    inBandsOfRows(0, uscita.height() - 1, std::max(64, (uscita.height() + 3) / 4),
+                  qint64(uscita.width()) * uscita.height(), [&](int prima, int ultima) {
                     for (int y = prima; y <= ultima; ++y) std::memcpy(a + y * rigaA, da + y * rigaDa, byte);
                   });
   }

@@ -607,12 +607,13 @@ void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const Canv
     // Cleared by workers, a band of rows each: a layer over a whole skin is 16 MB. Written, not
     // taken from zeroed pages: the first read of such a page maps it shared, and every draw
     // that reads a pixel before writing it then pays for a copy of the page and a flush on
-    // every thread.
+    // every thread. Four bands at most: more threads faulting fresh pages in at once only wait
+    // on each other in the kernel.
     QImage& pixels = *layer.owned;
     uchar* bits = pixels.bits();
     const qsizetype bytesPerLine = pixels.bytesPerLine();
-    inBandsOfRows(0, pixels.height() - 1, 64, qint64(pixels.width()) * pixels.height(),
-                  [&](int first, int last) {
+    inBandsOfRows(0, pixels.height() - 1, std::max(64, (pixels.height() + 3) / 4),
+                  qint64(pixels.width()) * pixels.height(), [&](int first, int last) {
                     std::memset(bits + first * bytesPerLine, 0,
                                 std::size_t(bytesPerLine) * std::size_t(last - first + 1));
                   });
