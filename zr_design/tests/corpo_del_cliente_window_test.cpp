@@ -99,8 +99,12 @@ TEST_F(CorpoDelClienteWindowTest, AFinishedScanBecomesAMeasuredBodyLayerAtTheBot
   EXPECT_EQ(a._docActiveLayerIdx(), 0);
   const orv::ImageElementPtr body = orv::immagineCorpo3d(*(*a._docLayers())[0]);
   ASSERT_TRUE(body);
-  // Both rings left at the limb's ends: the whole scan is kept, nothing cut.
-  EXPECT_EQ(body->corpo3d->file.toStdString(), kGlb.toStdString());
+  // Both rings left at the limb's ends: the whole scan is kept, nothing cut, and its mesh is
+  // copied into the project's own folder under the scan's name, so it travels with the project.
+  const QString file = body->corpo3d->file;
+  EXPECT_TRUE(file.startsWith(QStringLiteral("images/corpo3d-")) &&
+              file.endsWith(QLatin1Char('-') + kGlb.section(QLatin1Char('/'), -1)))
+      << file.toStdString();
   EXPECT_GT(body->corpo3d->cmPerUnita, 0);
 }
 
