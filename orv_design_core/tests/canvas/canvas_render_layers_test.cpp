@@ -233,12 +233,7 @@ TEST(DesignCanvasPainterPassOrder, ErasersCutTheBakedBitmapAsTheyCutItsStrokes) 
       if (erasing && !c.committed) in.activeStroke = eraser;
       layer->strokes.resize(6);
       if (erasing && c.committed) layer->strokes.push_back(eraser);
-      if (cached) {
-        in.layerRasterCache =
-            std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer->id, bitmap}});
-        in.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
-            std::map<QString, LayerRasterBakeCursor>{{layer->id, {0, 6, 0}}});
-      }
+      if (cached) withBakedBitmap(in, *layer, bitmap, 6);
       QImage out(kSheet.toSize(), QImage::Format_ARGB32_Premultiplied);
       QPainterCanvas canvas(out);
       const DesignCanvasPainter painter(1, 0xFFFFFFFF, {below, layer}, 40, in);

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/model/design_layer.h"
 #include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
@@ -34,6 +37,15 @@ inline DesignLayerPtr layerWith(std::vector<DrawStrokePtr> strokes) {
   auto layer = std::make_shared<DesignLayer>();
   layer->strokes = std::move(strokes);
   return layer;
+}
+
+// Hands the painter `bitmap` as `layer`'s baked picture of its first `strokes` strokes.
+inline void withBakedBitmap(DesignCanvasPainterInputs& in, const DesignLayer& layer, const QImage& bitmap,
+                            int strokes) {
+  in.layerRasterCache =
+      std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer.id, bitmap}});
+  in.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
+      std::map<QString, LayerRasterBakeCursor>{{layer.id, {0, strokes, 0}}});
 }
 
 // How many recorded commands are of `kind`.

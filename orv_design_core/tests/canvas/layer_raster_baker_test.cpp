@@ -7,6 +7,7 @@
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "orv_design_core/tests/canvas/canvas_test_support.h"
 
 namespace orv {
 namespace {
@@ -122,12 +123,7 @@ TEST(LayerRasterBaker, ABitmapHoldsTheInkAtFullStrengthWhateverTheLayersOpacityB
     const QImage bitmap = bakeLayerRaster({layer, sheet, QRectF(QPointF(), sheet), 1, 40, {0, 5, 0}});
     const auto paint = [&](bool cached) {
       DesignCanvasPainterInputs in;
-      if (cached) {
-        in.layerRasterCache =
-            std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer->id, bitmap}});
-        in.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
-            std::map<QString, LayerRasterBakeCursor>{{layer->id, {0, 5, 0}}});
-      }
+      if (cached) withBakedBitmap(in, *layer, bitmap, 5);
       QImage out(sheet.toSize(), QImage::Format_ARGB32_Premultiplied);
       QPainterCanvas canvas(out);
       DesignCanvasPainter(-1, 0xFFFFFFFF, {layer}, 40, in).paint(canvas, sheet);
