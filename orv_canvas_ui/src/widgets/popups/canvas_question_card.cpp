@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/widgets/popups/canvas_dialog_message.h"
+
 namespace orv::ui {
 
 CanvasQuestionCard::CanvasQuestionCard(const CanvasQuestion& q, CanvasDialogClose<bool> close,
@@ -20,9 +22,7 @@ CanvasQuestionCard::CanvasQuestionCard(const CanvasQuestion& q, CanvasDialogClos
     heading->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 16px;"));
     column->addWidget(heading);
   }
-  auto* question = new QLabel(q.question, this);
-  question->setWordWrap(true);
-  column->addWidget(question);
+  column->addWidget(new CanvasDialogMessage(q.question, this));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   auto* no = new QPushButton(q.no, this);

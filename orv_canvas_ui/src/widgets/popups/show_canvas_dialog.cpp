@@ -5,6 +5,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +17,35 @@
 #include "orv_canvas_ui/src/widgets/popups/copre_la_finestra.h"
 
 namespace orv::ui {
+
+namespace {
+
+// A content whose text wraps is as tall as its width needs, not as its preferred width needs:
+// a card narrower than its text's preferred width would otherwise cut the text.
+int contentHeightFor(const QWidget& content, int width) {
+  const int height = content.hasHeightForWidth() ? content.heightForWidth(width) : -1;
+  return height >= 0 ? height : content.sizeHint().height();
+}
+
+// A centred content's size in `room`: its preferred width within its limits and the room, and
+// the height that width needs, cut to the room only when the window is too small (a
+// wrapping text then scrolls where its card lets it).
+QSize contentSizeWithin(QWidget& content, QSize room) {
+  content.ensurePolished();
+  if (QLayout* layout = content.layout()) layout->activate();
+  QSize hint = content.sizeHint();
+  if (!hint.isValid()) {
+    content.adjustSize();
+    hint = content.size();
+  }
+  hint = hint.expandedTo(content.minimumSize()).boundedTo(content.maximumSize());
+  const int width = std::min(hint.width(), room.width());
+  const int height =
+      std::clamp(contentHeightFor(content, width), content.minimumHeight(), content.maximumHeight());
+  return QSize(width, std::min(height, room.height()));
+}
+
+}  // namespace
 
 CanvasDialogBarrier::CanvasDialogBarrier(QWidget* window, const CanvasDialogOptions& options,
                                          std::function<void()> onDismiss)
@@ -97,13 +127,12 @@ void CanvasDialogBarrier::place() {
     content_->setGeometry(rect());
     return;
   }
-  content_->adjustSize();
   if (options_.atBottom) {
-    const int h = std::min(content_->sizeHint().height(), height());
+    const int h = std::min(contentHeightFor(*content_, width()), height());
     content_->setGeometry(QRect(0, height() - h, width(), h));
     return;
   }
-  const QSize size = content_->size().boundedTo(this->size());
+  const QSize size = contentSizeWithin(*content_, this->size());
   if (options_.at) {
     const int x = std::clamp(options_.at->x(), 0, width() - size.width());
     const int y = std::clamp(options_.at->y(), 0, height() - size.height());

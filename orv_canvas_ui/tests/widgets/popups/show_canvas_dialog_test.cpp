@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/widgets/popups/show_canvas_dialog.h"
 
+#include "orv_canvas_ui/src/widgets/popups/canvas_dialog_message.h"
+#include "orv_canvas_ui/src/widgets/popups/canvas_question_card.h"
 #include "orv_canvas_ui/src/widgets/popups/rinomina_livello_dialog.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace orv::ui {
@@ -52,6 +55,54 @@ TEST(ShowCanvasDialogTest, AnswersTheValueItClosesWithAndGoesAway) {
   EXPECT_EQ(answer.result(), std::optional<int>(7));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(w.barrier(), nullptr);
+}
+
+// A card narrower than its text's preferred width, with a text of several paragraphs.
+QWidget* longQuestion(CanvasDialogClose<bool> close) {
+  CanvasQuestion q;
+  q.name = QStringLiteral("long_question");
+  q.title = QStringLiteral("Progetto non leggibile");
+  // One long paragraph: its preferred width is far wider than the card, so it needs many
+  // more lines at the card's width than at its own.
+  q.question = QStringLiteral(
+      "Progetto non leggibile. Il salvataggio automatico è sospeso per non sovrascrivere i dati. "
+      "Puoi chiudere e riprovare più tardi, oppure continuare con un foglio vuoto: in quel caso il "
+      "salvataggio automatico riprende e il progetto illeggibile verrà sovrascritto. Finché il "
+      "salvataggio resta sospeso, quello che disegni su questo foglio non viene conservato. Le copie "
+      "precedenti restano nella cartella del progetto finché non scegli di continuare.");
+  q.no = QStringLiteral("Chiudi");
+  q.yes = QStringLiteral("Continua con foglio vuoto");
+  return new CanvasQuestionCard(q, std::move(close));
+}
+
+TEST(ShowCanvasDialogTest, AWrappedMessageShowsFromItsFirstLineAtEveryWindowSize) {
+  for (const QSize windowSize : {QSize(1920, 1080), QSize(1000, 700), QSize(800, 600), QSize(520, 180)}) {
+    SCOPED_TRACE(testing::Message() << windowSize.width() << "x" << windowSize.height());
+    Window w;
+    w.window.resize(windowSize);
+    showCanvasDialog<bool>(w.context, longQuestion);
+    QCoreApplication::processEvents();
+    auto* card = w.window.findChild<QWidget*>(QStringLiteral("long_question"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(w.window.rect().contains(card->geometry())) << "inside the window";
+    auto* message = card->findChild<CanvasDialogMessage*>();
+    ASSERT_NE(message, nullptr);
+    const QLabel* label = message->label();
+    // Every laid-out line is inside the label, from its top.
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    const QWidget* shown = message->viewport();
+    const QRect labelInView(label->mapTo(shown, QPoint(0, 0)), label->size());
+    EXPECT_EQ(labelInView.top(), 0) << "the first line is not above the shown part";
+    if (shown->height() >= label->height()) {
+      EXPECT_TRUE(shown->rect().contains(labelInView)) << "the whole text is shown";
+    } else {
+      EXPECT_LT(windowSize.height(), 400) << "only a small window makes the text scroll";
+      EXPECT_GT(message->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+    }
+    auto* yes = card->findChildren<QPushButton*>().back();
+    EXPECT_TRUE(card->rect().contains(yes->geometry())) << "the buttons stay on the card";
+    QTest::mouseClick(yes, Qt::LeftButton);
+  }
 }
 
 TEST(ShowCanvasDialogTest, BarrierTapDismissesOnlyWhenAllowed) {

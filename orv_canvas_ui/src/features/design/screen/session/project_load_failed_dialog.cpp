@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/widgets/popups/canvas_dialog_message.h"
+
 namespace orv::ui {
 
 ProjectLoadFailedDialog::ProjectLoadFailedDialog(CanvasDialogClose<bool> close) {
@@ -16,7 +18,7 @@ ProjectLoadFailedDialog::ProjectLoadFailedDialog(CanvasDialogClose<bool> close) 
   auto* title = new QLabel(QStringLiteral("Progetto non leggibile"), this);
   title->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 16px;"));
   column->addWidget(title);
-  auto* text = new QLabel(
+  auto* text = new CanvasDialogMessage(
       QStringLiteral(
           "Progetto non leggibile. Il salvataggio automatico è sospeso per non sovrascrivere i "
           "dati.\n\nPuoi chiudere e riprovare più tardi, oppure continuare con un foglio vuoto: in "
@@ -24,8 +26,7 @@ ProjectLoadFailedDialog::ProjectLoadFailedDialog(CanvasDialogClose<bool> close) 
           "sovrascritto.\n\nFinché il salvataggio resta sospeso, quello che disegni su questo foglio non "
           "viene conservato."),
       this);
-  text->setObjectName(QStringLiteral("progetto_non_leggibile_testo"));
-  text->setWordWrap(true);
+  text->label()->setObjectName(QStringLiteral("progetto_non_leggibile_testo"));
   column->addWidget(text);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

@@ -250,6 +250,9 @@ TEST_F(ProjectLoadTest, TheUnreadableProjectDialogClosesLeavingFilesAloneOrConti
     const auto* text = dialog->findChild<QLabel*>(QStringLiteral("progetto_non_leggibile_testo"));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().startsWith(QStringLiteral("Progetto non leggibile. Il salvataggio automatico")));
+    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "no line of the message is cut off";
+    EXPECT_TRUE(text->parentWidget()->rect().contains(text->geometry()))
+        << "the whole message is shown, none of it scrolled away";
     auto* barrier = window.findChild<QWidget*>(QStringLiteral("canvas_dialog_barrier"));
     ASSERT_NE(barrier, nullptr);
     QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
