@@ -87,6 +87,9 @@ QCoro::Task<bool> DesignScreenDrafts::_loadPortfolioProjectIfNeeded() {
 }
 
 QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString id, bool portfolio) {
+  // Until the project is applied or found unreadable, nothing is saved: a save of the sheet
+  // the editor mounted with would write it over the project being opened.
+  s._loadPending = true;
   const AliveToken alive = s._aliveToken();
   const auto gone = [&] { return !alive.isAlive() || !s._mounted(); };
   co_await DesignScreenSettingsBrushes(s)._initBrushRegistry();

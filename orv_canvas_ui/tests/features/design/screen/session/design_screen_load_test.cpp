@@ -133,6 +133,26 @@ TEST_F(ProjectLoadTest, NothingSavesBetweenMountAndTheEndOfTheLoad) {
   EXPECT_EQ(orv::testing::readFileBytes(folder() / "manifest.json"), saved);
 }
 
+TEST_F(ProjectLoadTest, AnOpenStillReadingItsFilesSavesNothingOverTheProject) {
+  auto first = editor(std::nullopt);
+  first->_draftId = kDraft;
+  draw(*first);
+  save(*first);
+  const std::string saved = orv::testing::readFileBytes(folder() / "manifest.json");
+  auto second = editor();
+  second->_loadPending = false;  // as the editor mounts: the open itself holds the saves
+  second->_draftId = kDraft;
+  QCoro::Task<bool> loading = DesignScreenDrafts(*second)._loadDraftProjectIfNeeded();
+  ASSERT_FALSE(loading.isReady()) << "the open waits for its files";
+  draw(*second);
+  timers.advance(5'000'000);
+  save(*second);
+  EXPECT_EQ(orv::testing::readFileBytes(folder() / "manifest.json"), saved);
+  EXPECT_TRUE(QCoro::waitFor(std::move(loading)));
+  EXPECT_FALSE(second->_loadPending);
+  EXPECT_EQ(strokes(*second), 1) << "the project's own stroke";
+}
+
 TEST_F(ProjectLoadTest, ACorruptManifestOpensFromItsBackup) {
   auto first = editor(std::nullopt);
   first->_draftId = kDraft;
