@@ -62,6 +62,14 @@ class ProjectLoadTest : public ::testing::Test, public testing::EditorStores {
     }
   }
   fs::path folder() { return drafts.draftDirectory(kDraft); }
+  // A draft saved by a first editor with one stroke; its manifest's bytes.
+  std::string savedDraftWithAStroke() {
+    auto first = editor(std::nullopt);
+    first->_draftId = kDraft;
+    draw(*first);
+    save(*first);
+    return orv::testing::readFileBytes(folder() / "manifest.json");
+  }
   static bool leftBreadcrumb(const QString& phase) {
     const auto& crumbs = SessionSentinel::recentBreadcrumbs();
     return std::any_of(crumbs.begin(), crumbs.end(), [&](const auto& b) { return b.phase == phase; });
@@ -120,11 +128,7 @@ TEST_F(ProjectLoadTest, ASavedDraftOpensWithItsSessionAndRecords) {
 }
 
 TEST_F(ProjectLoadTest, NothingSavesBetweenMountAndTheEndOfTheLoad) {
-  auto first = editor(std::nullopt);
-  first->_draftId = kDraft;
-  draw(*first);
-  save(*first);
-  const std::string saved = orv::testing::readFileBytes(folder() / "manifest.json");
+  const std::string saved = savedDraftWithAStroke();
   auto second = editor();
   second->_draftId = kDraft;  // even with the id known, the load has not ended
   draw(*second);
@@ -134,11 +138,7 @@ TEST_F(ProjectLoadTest, NothingSavesBetweenMountAndTheEndOfTheLoad) {
 }
 
 TEST_F(ProjectLoadTest, AnOpenStillReadingItsFilesSavesNothingOverTheProject) {
-  auto first = editor(std::nullopt);
-  first->_draftId = kDraft;
-  draw(*first);
-  save(*first);
-  const std::string saved = orv::testing::readFileBytes(folder() / "manifest.json");
+  const std::string saved = savedDraftWithAStroke();
   auto second = editor();
   second->_loadPending = false;  // as the editor mounts: the open itself holds the saves
   second->_draftId = kDraft;
