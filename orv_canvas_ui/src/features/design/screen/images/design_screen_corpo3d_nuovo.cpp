@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <functional>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
@@ -13,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/images/document_images.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_dentro_la_linea.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
@@ -46,18 +46,12 @@ std::shared_ptr<AiMeshJobController> lavoroMesh(ProviderContainer* container) {
   }
 }
 
-// Every image of the document's sheets that holds a 3D body.
-void perOgniCorpo(DesignScreenState& s, const std::function<void(const ImageElementPtr&)>& fai) {
-  const std::shared_ptr<DesignSheetList>& fogli = s._doc().sheets();
-  if (!fogli) return;
-  for (const DesignCanvasSheetPtr& foglio : *fogli) {
-    if (!foglio || !foglio->layers) continue;
-    for (const DesignLayerPtr& layer : *foglio->layers) {
-      if (!layer) continue;
-      for (const ImageElementPtr& image : layer->images)
-        if (image && image->corpo3d) fai(image);
-    }
-  }
+// Every image of the document that holds a 3D body.
+template <typename Fai>
+void perOgniCorpo(DesignScreenState& s, Fai fai) {
+  forEachDocumentImage(s, [&](const ImageElementPtr& image) {
+    if (image->corpo3d) fai(image);
+  });
 }
 
 void selezionaEditor(DesignScreenState& s) {
