@@ -2,9 +2,11 @@
 // fitted to one common size, check boxes, crosses), beside QPainter::drawText of the same
 // labels at their fitted sizes: a frame is 16.7 ms, and the ratio says what the fitting and
 // the drawing add to bare text. Then a 2400 × 1600 WebP page illustration decoded straight
-// at its 600 × 400 box as the carousel reads it (readImageScaled: libwebp's scaled decode),
-// beside a full decode followed by QImage::scaled; QImageReader::setScaledSize is timed too,
-// since Qt's WebP handler decodes whole before it scales.
+// at its 600 × 400 box as the carousel reads it (readImageScaled: the lossy picture's Y′CbCr
+// planes decoded without the deblocking filter, shrunk by 4 × 4 and 2 × 2 boxes, and only the
+// result turned into RGB), beside a full decode followed by QImage::scaled;
+// QImageReader::setScaledSize is timed too, since Qt's WebP handler decodes whole before it
+// scales. The VP8 decode of every pixel stays, one thread long, whatever follows it.
 
 #include <benchmark/benchmark.h>
 
