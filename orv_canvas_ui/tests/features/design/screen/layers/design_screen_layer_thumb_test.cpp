@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <memory>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
@@ -19,6 +23,28 @@ namespace orv::ui {
 namespace {
 
 using testing::tratto;
+
+// Keeps the shared worker pool busy until released, so a read started meanwhile is still
+// waiting when the test looks: a read that finished before its coroutine awaited it would
+// be taken at once, and the bake would be over before the test could change the layer.
+class WorkersHeld {
+ public:
+  WorkersHeld() : pool_(*QThreadPool::globalInstance()), max_(pool_.maxThreadCount()) {
+    pool_.setMaxThreadCount(1);
+    pool_.start([gate = gate_] { gate->acquire(); });
+  }
+  ~WorkersHeld() {
+    gate_->release();
+    pool_.setMaxThreadCount(max_);
+  }
+  WorkersHeld(const WorkersHeld&) = delete;
+  WorkersHeld& operator=(const WorkersHeld&) = delete;
+
+ private:
+  QThreadPool& pool_;
+  int max_;
+  std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
+};
 
 class LayerThumbnails : public ::testing::Test {
  protected:
@@ -123,9 +149,12 @@ TEST_F(LayerThumbnails, AnEvictedImageIsReadBackSmallAndItsElementHasNoPixelsAft
 TEST_F(LayerThumbnails, ALayerChangedDuringItsBakeIsBakedAgainAndOnlyTheNewPictureIsKept) {
   layer->images = {evictedImage(Qt::red)};
   const int ticks = state._canvasRepaintTick->value();
-  thumbs()._scheduleLayerThumbnail(0);
-  ASSERT_TRUE(state._layerThumbsPending.contains(layer->id)) << "the bake waits for the bundle read";
-  layer->strokes = {tratto({100, 900}, {900, 900}, 0xFF2040C0, 30)};
+  {
+    const WorkersHeld held;
+    thumbs()._scheduleLayerThumbnail(0);
+    ASSERT_TRUE(state._layerThumbsPending.contains(layer->id)) << "the bake waits for the bundle read";
+    layer->strokes = {tratto({100, 900}, {900, 900}, 0xFF2040C0, 30)};
+  }
   waitForBakes();
   EXPECT_EQ(state._layerThumbRevision.value(layer->id), DesignScreenLayerThumb::_firmaMiniatura(*layer));
   EXPECT_GT(qAlpha(state._layerThumbs.value(layer->id).pixel(80, 144)), 0);
@@ -147,6 +176,8 @@ TEST_F(LayerThumbnails, APictureBakedForAnotherSheetSizeIsBakedAgainForTheSheetI
     layer->images = {evictedImage(Qt::red)};
     layer->images.front()->size = QSizeF(100, 100);
     layer->strokes = {tratto({700, 800}, {900, 800}, 0xFF2040C0, 30)};
+    std::optional<WorkersHeld> held;
+    if (c.whileBaking) held.emplace();
     thumbs()._scheduleLayerThumbnail(0);
     if (!c.whileBaking) {
       waitForBakes();
@@ -158,6 +189,7 @@ TEST_F(LayerThumbnails, APictureBakedForAnotherSheetSizeIsBakedAgainForTheSheetI
     }
     state._sheetPaintSize = QSizeF(1000, 1000);
     thumbs()._scheduleAllLayerThumbnails();
+    held.reset();
     waitForBakes();
     const QImage now = state._layerThumbs.value(layer->id);
     ASSERT_EQ(now.size(), QSize(160, 160));
