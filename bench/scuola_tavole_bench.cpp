@@ -6,7 +6,10 @@
 // planes decoded without the deblocking filter, shrunk by 4 × 4 and 2 × 2 boxes, and only the
 // result turned into RGB), beside a full decode followed by QImage::scaled;
 // QImageReader::setScaledSize is timed too, since Qt's WebP handler decodes whole before it
-// scales. The VP8 decode of every pixel stays, one thread long, whatever follows it.
+// scales. The VP8 decode of every pixel stays, one thread long, whatever follows it: with
+// libwebp at hand its planes decoded alone (no filter, no colour) are timed too, the least
+// any read of the whole picture costs, and their share of the peer is the lowest ratio the
+// scaled read could reach.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,10 @@
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/scaled_image.h"
+
+#ifdef ORV_HAVE_LIBWEBP
+#include <webp/decode.h>
+#endif
 
 namespace {
 
@@ -117,12 +124,31 @@ QByteArray illustrazioneGrande() {
   return bytes;
 }
 
+#ifdef ORV_HAVE_LIBWEBP
+// The picture's Y′CbCr planes decoded whole without the deblocking filter: false when it
+// does not decode or the planes are not the picture's size.
+bool soloIPiani(const QByteArray& bytes) {
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) return false;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  const auto length = static_cast<size_t>(bytes.size());
+  config.options.bypass_filtering = 1;
+  config.output.colorspace = MODE_YUV;
+  const bool letto = WebPDecode(data, length, &config) == VP8_STATUS_OK && config.output.width == 2400 &&
+                     config.output.height == 1600 && config.output.u.YUVA.y != nullptr;
+  WebPFreeDecBuffer(&config.output);
+  return letto;
+}
+#endif
+
 void BM_WebpNelRiquadro(benchmark::State& state) {
   orv::ui::loadChromeFonts();
   QByteArray bytes = illustrazioneGrande();
   if (!orv::bench::didWork(state, !bytes.isEmpty(), "no WebP writer")) return;
   orv::bench::SideBySide timing;
   double lettoreQt = 0;
+  double piani = 0;
+  double pari = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     const QImage scalata = orv::readImageScaled(bytes, QSize(600, 400));
@@ -137,7 +163,9 @@ void BM_WebpNelRiquadro(benchmark::State& state) {
     QImageReader tutto(&intero, "webp");
     const QImage ridotta = tutto.read().scaled(600, 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!orv::bench::didWork(state, ridotta.size() == QSize(600, 400), "the full decode failed")) break;
-    timing.add(state, subject, secondsSince(start));
+    const double peer = secondsSince(start);
+    timing.add(state, subject, peer);
+    pari += peer;
     // Qt's own scaled read, for the record: its WebP handler decodes every pixel, then scales.
     start = std::chrono::steady_clock::now();
     QBuffer piccolo(&bytes);
@@ -146,9 +174,18 @@ void BM_WebpNelRiquadro(benchmark::State& state) {
     if (!orv::bench::didWork(state, lettore.read().size() == QSize(600, 400), "Qt's scaled read failed"))
       break;
     lettoreQt += secondsSince(start);
+#ifdef ORV_HAVE_LIBWEBP
+    start = std::chrono::steady_clock::now();
+    if (!orv::bench::didWork(state, soloIPiani(bytes), "the planes did not decode")) break;
+    piani += secondsSince(start);
+#endif
   }
   timing.report(state, "scaled_decode", "full_decode_and_scaled");
   state.counters["qimagereader_scaled_us"] = lettoreQt / double(state.iterations()) * 1e6;
+#ifdef ORV_HAVE_LIBWEBP
+  state.counters["planes_alone_us"] = piani / double(state.iterations()) * 1e6;
+  state.counters["planes_alone_ratio"] = pari > 0 ? piani / pari : 0;
+#endif
 }
 BENCHMARK(BM_WebpNelRiquadro)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
