@@ -119,7 +119,7 @@ class OnOneCore {
 // The same sheet while a stroke is drawn: every layer comes from its baked bitmap and only
 // the live stroke, one point longer each frame, is drawn as a vector. Beside it, the least
 // such a pass can cost: copying each of the 20 bitmaps' bytes over the frame with memcpy.
-// Qt spreads large blends over a pool of threads of its own, memcpy runs on the caller's:
+// The pass spreads large blends over a pool of worker threads, memcpy runs on the caller's:
 // both run with the whole process held on one core, and the cores each side kept busy
 // (process CPU time over wall time) are printed beside them. On a shared machine the one
 // core is also lent to other programs, which stretches either side's wall time; the CPU

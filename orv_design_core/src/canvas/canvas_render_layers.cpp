@@ -272,6 +272,8 @@ void DesignCanvasPainter::paint(Canvas& canvas, QSizeF size) const {
   _setSheetClip(inputs_.clipImagesToSheet ? std::optional<QRectF>(sheetRect(size)) : std::nullopt);
   const CanvasRenderChrome chrome(*this);
   const CanvasAutoRestore restoreAll(canvas);
+  // Layers drawn from their bitmaps are laid together, band by band of the frame's rows.
+  const CanvasImageRun layersTogether(canvas);
   if (inputs_.chromeOverlayOnly) {
     chrome._paintForegroundChrome(canvas, size);
     return;

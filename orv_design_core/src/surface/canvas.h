@@ -109,6 +109,14 @@ class Canvas {
   // Replays the picture under the current state; the canvas's state is the same after.
   virtual void drawPicture(const CanvasPicture& picture);
 
+  // Between these a canvas of pixels may hold back the whole images drawn at their own size
+  // on whole pixels and lay them all together, a band of rows at a time, so each row of the
+  // frame is read and written once for all of them instead of once each. Any other draw, a
+  // save-layer, a restore of one and the run's end lay what is held first, so what is drawn
+  // is the same as drawn one by one. Runs nest; only the outermost end lays them.
+  virtual void beginImageRun() {}
+  virtual void endImageRun() {}
+
  protected:
   // deviceBounds: what the device can show, the initial clip.
   explicit Canvas(const QRectF& deviceBounds);
@@ -154,6 +162,18 @@ class CanvasAutoRestore {
  private:
   Canvas& canvas_;
   int count_;
+};
+
+// An image run (Canvas::beginImageRun) for the life of a scope.
+class CanvasImageRun {
+ public:
+  explicit CanvasImageRun(Canvas& canvas) : canvas_(canvas) { canvas_.beginImageRun(); }
+  ~CanvasImageRun() { canvas_.endImageRun(); }
+  CanvasImageRun(const CanvasImageRun&) = delete;
+  CanvasImageRun& operator=(const CanvasImageRun&) = delete;
+
+ private:
+  Canvas& canvas_;
 };
 
 }  // namespace orv

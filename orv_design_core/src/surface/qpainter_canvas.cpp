@@ -177,6 +177,20 @@ std::vector<QPainterPath> piecesApart(const QPainterPath& path, const QTransform
 // Below this many elements one fill is cheap enough.
 constexpr int kElementsWorthCutting = 64;
 
+// The bytes of a layer's rows the held images of a run are laid on together: about what one
+// core's own cache holds, so the band stays there while every image's rows are laid on it,
+// and each image's part of it is still read in one long stretch.
+constexpr qsizetype kBytesLaidTogether = qsizetype(1) << 20;
+
+int rowsLaidTogether(qsizetype bytesPerLine) {
+  return int(std::clamp<qsizetype>(kBytesLaidTogether / std::max<qsizetype>(bytesPerLine, 1), 8, 512));
+}
+
+bool onWholePixels(const QRectF& r) {
+  return r.left() == std::floor(r.left()) && r.top() == std::floor(r.top()) &&
+         r.right() == std::floor(r.right()) && r.bottom() == std::floor(r.bottom());
+}
+
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(QImage& target) : Canvas(QRectF(target.rect())) {
@@ -201,8 +215,89 @@ void QPainterCanvas::setDirectStamps(bool on) {
   directStamps_ = on;
 }
 
+void QPainterCanvas::beginImageRun() {
+  ++imageRuns_;
+}
+
+void QPainterCanvas::endImageRun() {
+  if (imageRuns_ > 0 && --imageRuns_ == 0) layHeldImages();
+}
+
+bool QPainterCanvas::holdImage(const QImage& image, const QRectF& source, const QRectF& target,
+                               const CanvasPaint& paint) {
+  if (imageRuns_ == 0 || flushed_ || paint.colorFilter || paint.maskBlurSigma > 0) return false;
+  const QTransform& t = transform();
+  if (t.type() > QTransform::TxTranslate || image.format() != QImage::Format_ARGB32_Premultiplied ||
+      source != QRectF(image.rect()) || target.size() != source.size())
+    return false;
+  const QPointF at = t.map(target.topLeft());
+  if (at.x() != std::floor(at.x()) || at.y() != std::floor(at.y())) return false;
+  Layer& l = top();
+  // As the other draws straight into a layer's pixels, only into a layer no one else shares;
+  // an image drawn onto itself is left to the painter.
+  if (!l.painter || deviceClipPath() || !l.image->isDetached() || image.cacheKey() == l.image->cacheKey())
+    return false;
+  const QRect layerRect(l.origin, l.image->size());
+  const QRectF clip = deviceClipBounds();
+  if (!clip.contains(QRectF(layerRect)) && !onWholePixels(clip)) return false;
+  const QRect area =
+      QRect(at.toPoint(), image.size()).intersected(layerRect).intersected(clip.toAlignedRect());
+  if (area.isEmpty()) return true;
+  const double opacity = paint.alpha();
+  held_.push_back(HeldImage{image, at.toPoint(), area, exactPainterMode(paint.blendMode, opacity),
+                            paint.blendMode, static_cast<float>(opacity),
+                            paint.filterQuality != CanvasFilterQuality::none, paint.antiAlias});
+  return true;
+}
+
+void QPainterCanvas::layHeldImages() {
+  if (held_.empty()) return;
+  const std::vector<HeldImage> held = std::move(held_);
+  held_.clear();
+  Layer& l = top();
+  if (!l.painter) return;
+  QRect reach;
+  for (const HeldImage& h : held) reach = reach.united(h.area);
+  // The buffer the layer's painter draws into, written as the painter writes it: should the
+  // owner have shared the image since, bits() would detach it away from the painter.
+  uchar* const bits = const_cast<uchar*>(l.image->constBits());
+  const qsizetype line = l.image->bytesPerLine();
+  const QPoint origin = l.origin;
+  const int width = l.image->width();
+  const auto lay = [&](int first, int last) {
+    QImage rows(bits + qsizetype(first - origin.y()) * line, width, last - first + 1, line,
+                QImage::Format_ARGB32_Premultiplied);
+    const QRect band(origin.x(), first, width, last - first + 1);
+    std::optional<QPainter> painter;
+    for (const HeldImage& h : held) {
+      const QRect part = h.area.intersected(band);
+      if (part.isEmpty()) continue;
+      if (h.exact) {
+        if (!painter) painter.emplace(&rows);
+        painter->setCompositionMode(*h.exact);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, h.smooth);
+        painter->setRenderHint(QPainter::Antialiasing, h.antiAlias);
+        painter->drawImage(QRectF(part.translated(-origin.x(), -first)), h.pixels,
+                           QRectF(part.translated(-h.at)));
+        continue;
+      }
+      for (int y = part.top(); y <= part.bottom(); ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(h.pixels.constScanLine(y - h.at.y())) +
+                        (part.left() - h.at.x());
+        auto* d =
+            reinterpret_cast<uint32_t*>(bits + qsizetype(y - origin.y()) * line) + (part.left() - origin.x());
+        compositeRow(h.mode, s, d, part.width(), h.alpha);
+      }
+    }
+  };
+  qint64 pixels = 0;
+  for (const HeldImage& h : held) pixels += qint64(h.area.width()) * h.area.height();
+  inBandsOfRows(reach.top(), reach.bottom(), rowsLaidTogether(line), pixels, lay);
+}
+
 void QPainterCanvas::flush() {
   if (flushed_) return;
+  layHeldImages();
   restoreToCount(1);
   if (layers_.front().painter) layers_.front().painter->end();
   layers_.front().painter.reset();
@@ -249,11 +344,8 @@ void QPainterCanvas::compositeOnto(Layer& layer, const QImage& source, QPoint at
   } else {
     const QRect whole = QRect(at, source.size()).intersected(QRect(layer.origin, layer.image->size()));
     const QRect area = whole.intersected(deviceClipBounds().toAlignedRect());
-    const QRectF clip = deviceClipBounds();
-    const bool onWholePixels =
-        clip.left() == std::floor(clip.left()) && clip.top() == std::floor(clip.top()) &&
-        clip.right() == std::floor(clip.right()) && clip.bottom() == std::floor(clip.bottom());
-    if (!area.isEmpty() && area == whole && onWholePixels && !deviceClipPath() && layer.image->isDetached()) {
+    if (!area.isEmpty() && area == whole && onWholePixels(deviceClipBounds()) && !deviceClipPath() &&
+        layer.image->isDetached()) {
       // Nothing clips the picture: blended straight into the layer's pixels, as the copy below
       // would be before it is put back.
       compositeImage(mode, source, *layer.image, at - layer.origin, alpha);
@@ -336,6 +428,7 @@ void QPainterCanvas::drawShape(const QRectF& localBounds, const CanvasPaint& pai
 }
 
 void QPainterCanvas::drawColor(uint32_t argb, CanvasBlendMode mode) {
+  layHeldImages();
   const QRectF local = localClipBounds();
   if (local.isEmpty()) return;
   CanvasPaint paint = CanvasPaint::fill(argb, mode);
@@ -344,10 +437,12 @@ void QPainterCanvas::drawColor(uint32_t argb, CanvasBlendMode mode) {
 }
 
 void QPainterCanvas::drawRect(const QRectF& rect, const CanvasPaint& paint) {
+  layHeldImages();
   drawShape(rect.normalized(), paint, [&](QPainter& p) { p.drawRect(rect.normalized()); });
 }
 
 void QPainterCanvas::drawOval(const QRectF& rect, const CanvasPaint& paint) {
+  layHeldImages();
   drawShape(rect.normalized(), paint, [&](QPainter& p) { p.drawEllipse(rect.normalized()); });
 }
 
@@ -383,6 +478,7 @@ bool QPainterCanvas::drawBlurredDisc(QPointF centre, double radius, const Canvas
 }
 
 void QPainterCanvas::drawCircle(QPointF centre, double radius, const CanvasPaint& paint) {
+  layHeldImages();
   if (!(radius > 0) || !std::isfinite(radius)) return;
   if (paint.maskBlurSigma > 0 && drawBlurredDisc(centre, radius, paint)) return;
   const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -390,12 +486,14 @@ void QPainterCanvas::drawCircle(QPointF centre, double radius, const CanvasPaint
 }
 
 void QPainterCanvas::drawLine(QPointF from, QPointF to, const CanvasPaint& paint) {
+  layHeldImages();
   CanvasPaint stroked = paint;
   if (stroked.style == CanvasPaintStyle::fill) stroked.style = CanvasPaintStyle::stroke;
   drawShape(QRectF(from, to).normalized(), stroked, [&](QPainter& p) { p.drawLine(from, to); });
 }
 
 void QPainterCanvas::drawPath(const QPainterPath& path, const CanvasPaint& paint) {
+  layHeldImages();
   if (paint.style != CanvasPaintStyle::fill || path.elementCount() < kElementsWorthCutting) {
     drawShape(path.controlPointRect(), paint, [&](QPainter& p) { p.drawPath(path); });
     return;
@@ -456,6 +554,8 @@ bool QPainterCanvas::drawImageAligned(const QImage& image, const QRectF& source,
 void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
                                    const CanvasPaint& paint) {
   if (image.isNull() || target.isEmpty() || paint.blendMode == CanvasBlendMode::dst) return;
+  if (holdImage(image, source, target, paint)) return;
+  layHeldImages();
   if (directStamps_ && drawTintedStampDirectly(image, source, target, paint)) return;
   const bool smooth = paint.filterQuality != CanvasFilterQuality::none;
   const double opacity = paint.alpha();
@@ -493,6 +593,7 @@ void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, co
 
 void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& texture,
                                   const CanvasPaint& paint) {
+  layHeldImages();
   if (mesh.positions.empty() || (texture.isNull() && !mesh.texCoords.empty())) return;
   const QRectF device = deviceBoundsOf(mesh.positions, transform()).adjusted(-1, -1, 1, 1);
   const bool bilinear = paint.filterQuality != CanvasFilterQuality::none;
@@ -557,6 +658,7 @@ bool QPainterCanvas::drawVerticesDirectly(const CanvasVertices& mesh, const QIma
 }
 
 void QPainterCanvas::drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) {
+  layHeldImages();
   if (pieces.empty()) return;
   const auto lay = [&](QImage& image, const QTransform& toImage, const QRect& clip) {
     layPenPieces(image, toImage, pieces, ink, clip);
@@ -578,6 +680,7 @@ bool QPainterCanvas::layDirectly(const LayPixels& lay) {
 }
 
 bool QPainterCanvas::layPixels(const QRectF& deviceBounds, const LayPixels& lay) {
+  layHeldImages();
   if (!keepsShapes(transform())) return false;
   if (layDirectly(lay)) return true;
   drawOffscreen(
@@ -587,12 +690,14 @@ bool QPainterCanvas::layPixels(const QRectF& deviceBounds, const LayPixels& lay)
 }
 
 bool QPainterCanvas::erasePenPieces(const std::vector<PenPiece>& pieces, double strength) {
+  layHeldImages();
   return layDirectly([&](QImage& target, const QTransform& toTarget, const QRect& clip) {
     orv::erasePenPieces(target, toTarget, pieces, strength, clip);
   });
 }
 
 void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) {
+  layHeldImages();
   const Layer& parent = top();
   QRectF device = bounds ? transform().mapRect(*bounds) : deviceClipBounds();
   device = device.intersected(deviceClipBounds());
@@ -625,6 +730,7 @@ void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const Canv
 
 void QPainterCanvas::onRestore(bool frameWasLayer) {
   if (!frameWasLayer || layers_.size() <= 1) return;
+  layHeldImages();
   Layer layer = std::move(layers_.back());
   layers_.pop_back();
   if (!layer.painter) return;

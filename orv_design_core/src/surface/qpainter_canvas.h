@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "orv_design_core/src/surface/canvas.h"
@@ -38,6 +39,11 @@ class QPainterCanvas : public Canvas {
   bool layPixels(const QRectF& deviceBounds, const LayPixels& lay) override;
   // Under a transform that keeps shapes and a rectangle clip, straight into the layer.
   bool erasePenPieces(const std::vector<PenPiece>& pieces, double strength) override;
+
+  // Whole images drawn at their own size on whole pixels, source-over or any blend, are
+  // held in a run and laid band by band of rows, on workers for a large frame.
+  void beginImageRun() override;
+  void endImageRun() override;
 
   // Closes every open layer and save and ends painting; later draws are ignored.
   void flush();
@@ -92,7 +98,27 @@ class QPainterCanvas : public Canvas {
   bool drawTintedStampDirectly(const QImage& image, const QRectF& source, const QRectF& target,
                                const CanvasPaint& paint);
 
+  // An image held in a run: where on the device it lands, the pixels of the top layer it
+  // reaches, and how it is composited there.
+  struct HeldImage {
+    QImage pixels;  // Format_ARGB32_Premultiplied
+    QPoint at;
+    QRect area;
+    std::optional<QPainter::CompositionMode> exact;  // else our compositor
+    CanvasBlendMode mode = CanvasBlendMode::srcOver;
+    float alpha = 1.0f;
+    bool smooth = true;
+    bool antiAlias = true;
+  };
+  // Holds the draw when a run is open and it lays a whole image on whole pixels of the top
+  // layer under a clip of whole pixels; false leaves it to be drawn now.
+  bool holdImage(const QImage& image, const QRectF& source, const QRectF& target, const CanvasPaint& paint);
+  // Lays the held images onto the top layer, in the order drawn.
+  void layHeldImages();
+
   std::vector<Layer> layers_;
+  std::vector<HeldImage> held_;
+  int imageRuns_ = 0;
   bool flushed_ = false;
   bool directStamps_ = true;
   // The alpha plane of the last stamp tip, made once for all the stamps of a stroke.

@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "orv_design_core/src/surface/blur_sprites.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
@@ -437,6 +439,111 @@ TEST(QPainterCanvas, PictureReplayGivesTheSamePixels) {
   QImage raster = picture.toImage(QSize(32, 32), QSizeF(16, 16));
   EXPECT_EQ(raster.size(), QSize(32, 32));
   EXPECT_GT(qAlpha(raster.pixel(14, 14)), 0);
+}
+
+// A layer's worth of drawn pixels: rows of clear, opaque and translucent runs, premultiplied,
+// different for every seed.
+QImage drawnPixels(int w, int h, quint32 seed) {
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  quint32 state = seed * 2654435761u + 1;
+  const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < w;) {
+      const quint32 r = next();
+      const int run = 1 + int((r >> 8) % 23);
+      const int kind = int(r % 3);
+      for (int i = 0; i < run && x < w; ++i, ++x) {
+        const quint32 v = next();
+        const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + (v >> 24) % 254;
+        row[x] = (a << 24) | ((((v >> 16) & 0xff) * a / 255) << 16) | ((((v >> 8) & 0xff) * a / 255) << 8) |
+                 ((v & 0xff) * a / 255);
+      }
+    }
+  }
+  return image;
+}
+
+// Images held in a run and laid band by band give the same bytes as drawing them one by one:
+// many layers over a sheet, every blend QPainter has or ours adds at full and part opacity,
+// odd widths, images reaching past the frame under a clip of whole pixels, a save-layer
+// away from the frame's corner, and other draws between the images that must land in order.
+TEST(QPainterCanvas, ImagesLaidTogetherInARunGiveTheSameBytesAsDrawnOneByOne) {
+  struct Draw {
+    QPoint at;
+    QSize size;
+    CanvasBlendMode mode = CanvasBlendMode::srcOver;
+    double opacity = 1;
+    bool rectAfter = false;  // a translucent rectangle drawn over it, between the images
+  };
+  struct Case {
+    const char* name;
+    QSize frame;
+    std::vector<Draw> draws;
+    std::optional<QRectF> clip;
+    std::optional<QRectF> layer;  // drawn inside a save-layer of these bounds
+  };
+  std::vector<Draw> twenty;
+  for (int i = 0; i < 20; ++i) twenty.push_back({QPoint(0, 0), QSize(1001, 1100)});
+  const CanvasBlendMode modes[] = {
+      CanvasBlendMode::srcOver, CanvasBlendMode::multiply, CanvasBlendMode::plus,
+      CanvasBlendMode::screen,  CanvasBlendMode::dstOut,   CanvasBlendMode::srcATop,
+      CanvasBlendMode::hue,     CanvasBlendMode::xorMode,  CanvasBlendMode::src};
+  std::vector<Draw> blends;
+  for (int i = 0; i < 18; ++i)
+    blends.push_back({QPoint(0, 0), QSize(333, 617), modes[i % 9], i < 9 ? 1.0 : 0.37});
+  const Case cases[] = {
+      {"twenty sheets over paper", QSize(1001, 1100), twenty, std::nullopt, std::nullopt},
+      {"every blend at full and part opacity", QSize(333, 617), blends, std::nullopt, std::nullopt},
+      {"placed past the edges under a clip",
+       QSize(517, 603),
+       {{QPoint(-13, -7), QSize(301, 409)},
+        {QPoint(200, 250), QSize(400, 500), CanvasBlendMode::multiply, 0.5},
+        {QPoint(-40, 100), QSize(700, 3), CanvasBlendMode::plus},
+        {QPoint(9, 11), QSize(1, 577), CanvasBlendMode::srcOver, 0.8}},
+       QRectF(5, 9, 480, 570),
+       std::nullopt},
+      {"inside a save-layer, other draws between",
+       QSize(619, 545),
+       {{QPoint(0, 0), QSize(619, 545), CanvasBlendMode::srcOver, 1, true},
+        {QPoint(30, 20), QSize(211, 300), CanvasBlendMode::screen, 0.6},
+        {QPoint(-3, 40), QSize(619, 401), CanvasBlendMode::srcOver, 1, true},
+        {QPoint(100, 100), QSize(17, 19), CanvasBlendMode::dstOut}},
+       std::nullopt,
+       QRectF(31, 17, 501, 433)},
+  };
+  for (const Case& c : cases) {
+    std::vector<QImage> images;
+    for (size_t i = 0; i < c.draws.size(); ++i)
+      images.push_back(drawnPixels(c.draws[i].size.width(), c.draws[i].size.height(), quint32(i + 1)));
+    const auto paint = [&](bool inARun) {
+      QImage frame = blank(c.frame.width(), c.frame.height(), 0xFFFFFFFF);
+      QPainterCanvas canvas(frame);
+      std::optional<CanvasImageRun> run;
+      if (inARun) run.emplace(canvas);
+      if (c.clip) canvas.clipRect(*c.clip, false);
+      if (c.layer) canvas.saveLayer(*c.layer, CanvasPaint::layer(0.9, CanvasBlendMode::srcOver));
+      for (size_t i = 0; i < c.draws.size(); ++i) {
+        const Draw& d = c.draws[i];
+        CanvasPaint paint = CanvasPaint::layer(d.opacity, d.mode);
+        // Sampled smoothly or not: at its own size on whole pixels either is a copy.
+        if (i % 2) paint.filterQuality = CanvasFilterQuality::high;
+        canvas.drawImageRect(images[i], QRectF(images[i].rect()), QRectF(d.at, d.size), paint);
+        if (d.rectAfter) canvas.drawRect(QRectF(20.5, 30, 140, 90), CanvasPaint::fill(0x80204080));
+      }
+      if (c.layer) canvas.restore();
+      run.reset();
+      canvas.flush();
+      return frame;
+    };
+    const QImage oneByOne = paint(false);
+    const QImage together = paint(true);
+    int differing = 0;
+    for (int y = 0; y < oneByOne.height(); ++y) {
+      for (int x = 0; x < oneByOne.width(); ++x) differing += oneByOne.pixel(x, y) != together.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+  }
 }
 
 }  // namespace
