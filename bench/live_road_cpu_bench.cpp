@@ -9,8 +9,9 @@
 // process's own threads, so the second counts it too); the ratios are engine over CPU painter. Run under a
 // display (xvfb-run).
 //
-// The second benchmark takes every brush of the case in turn (the inker with its tapers, the
-// pencil, the airbrush, the watercolour, the hard and the soft eraser, the smudge) on one road
+// The second benchmark takes every brush of the case in turn, picked as its tile picks it (the
+// inker with its tapers, the pencil, the airbrush, the wet watercolour, the hard and the soft
+// eraser at their starting and at their largest size, the smudge) on one road
 // (the second argument: 0 the CPU painter, 1 the engine) beside the needle pen on the same road
 // and sheet, the same drag each: targets 1 ms of the main thread per event for every brush on
 // both roads, and 2 ms of the whole process on the CPU road.
@@ -24,6 +25,9 @@
 #include "bench/bench_work_check.h"
 #include "bench/editor_roads.h"
 #include "bench/side_by_side.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_brush_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/brush_popups/design_screen_sidebar_sliders.h"
 
 namespace {
 
@@ -129,34 +133,50 @@ BENCHMARK(BM_LiveCpuPerPointerEventEngineVsCpuRoad)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5);
 
-// A brush of the case: what the editor is given to draw with it.
+// A brush of the case, picked as its tile picks it: a pen brush with its preset's width,
+// stabilisation, speed opacity, pressure and wet paint; an eraser hard or soft, at the size
+// it starts with or at the largest the size slider gives.
 struct CaseBrush {
   const char* name;
   DrawTool tool;
   const char* brush;  // for the pen; empty for the eraser
   bool hardEraser;
+  bool largest;
 };
 constexpr CaseBrush kCase[] = {
-    {"inker", DrawTool::pen, "stamp.inker", false},
-    {"pencil", DrawTool::pen, "stamp.pencil6b", false},
-    {"airbrush", DrawTool::pen, "stamp.airbrush", false},
-    {"watercolour", DrawTool::pen, "stamp.watercolor", false},
-    {"hard eraser", DrawTool::eraser, "", true},
-    {"soft eraser", DrawTool::eraser, "", false},
-    {"smudge", DrawTool::pen, "stamp.sfumino", false},
+    {"inker", DrawTool::pen, "stamp.inker", false, false},
+    {"pencil", DrawTool::pen, "stamp.pencil6b", false, false},
+    {"airbrush", DrawTool::pen, "stamp.airbrush", false, false},
+    {"watercolour", DrawTool::pen, "stamp.watercolor", false, false},
+    {"hard eraser", DrawTool::eraser, "", true, false},
+    {"soft eraser", DrawTool::eraser, "", false, false},
+    {"smudge", DrawTool::pen, "stamp.sfumino", false, false},
+    {"hard eraser at the largest size", DrawTool::eraser, "", true, true},
+    {"soft eraser at the largest size", DrawTool::eraser, "", false, true},
 };
 
-void choose(Road& road, const CaseBrush& brush) {
+void choose(Road& road, const CaseBrush& brush, double startingEraserWidth) {
   CanvasStateAccessors a(*road.state);
   a._tool(brush.tool);
-  if (brush.tool == DrawTool::eraser) a._eraserHard(brush.hardEraser);
-  if (*brush.brush) road.useBrush(QString::fromLatin1(brush.brush));
+  if (brush.tool == DrawTool::eraser) {
+    a._eraserHard(brush.hardEraser);
+    a._eraserWidth(brush.largest ? brushWidthAt(1, true) : startingEraserWidth);
+    return;
+  }
+  for (int i = 0; i < kDesignBrushPresetCount; ++i) {
+    const auto preset = static_cast<DesignBrushPreset>(i);
+    if (MetalCanvasBrushBridge::brushIdForPreset(preset) != QLatin1String(brush.brush)) continue;
+    DesignScreenBrushPopup(*road.state)._activateClassicBrush(preset);
+    return;
+  }
 }
 
-void choosePen(Road& road, const QString& needle) {
-  CanvasStateAccessors a(*road.state);
-  a._tool(DrawTool::pen);
-  road.useBrush(needle);
+// The needle as its tile picks it (what the brush before it set and the needle does not
+// set stays, as in the editor).
+void choosePen(Road& road) {
+  CanvasStateAccessors(*road.state)._tool(DrawTool::pen);
+  QCoro::waitFor(DesignScreenSettingsBrushes(*road.state)._applyPenNeedle(road.state->_penNeedlePreset));
+  for (int i = 0; i < 20; ++i) road.settle();
 }
 
 void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
@@ -169,7 +189,7 @@ void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
     Road road(onEngine ? host->host() : nullptr);
     QPointingDevice pen(QStringLiteral("bench pen"), 4103, QInputDevice::DeviceType::Stylus,
                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
-    const QString needle = CanvasStateAccessors(*road.state)._brushId();
+    const double startingEraserWidth = CanvasStateAccessors(*road.state)._eraserWidth();
     state.SetLabel(std::string(brush.name) + (onEngine ? " on the engine" : " on the CPU painter"));
     if (bench::didWork(state, road.ready() && road.engineShown() == onEngine,
                        "the road did not show its sheet")) {
@@ -177,10 +197,10 @@ void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
       for (auto _ : state) {
         const auto strokes = [&] { return CanvasStateAccessors(*road.state)._activeLayer()->strokes.size(); };
         const std::size_t before = strokes();
-        choose(road, brush);
+        choose(road, brush, startingEraserWidth);
         const Drag b = drag(road, pen);
         const bool brushKept = strokes() == before + 1;
-        choosePen(road, needle);
+        choosePen(road);
         const Drag n = drag(road, pen);
         const bool needleKept = strokes() == before + 2;
         if (!bench::didWork(state, b.ok && n.ok && brushKept && needleKept,
@@ -195,7 +215,7 @@ void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LiveCpuPerPointerEventBrushBesideNeedle)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5);
