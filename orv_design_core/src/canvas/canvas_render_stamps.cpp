@@ -197,13 +197,15 @@ void CanvasRenderStamps::_paintStampAt(quint32 ink, const StampBrush& brush, Can
   }
   const QPointF c = site.position + QPointF(dx, dy);
   // A repaint of a box lays only the stamps whose ink reaches it, a machine tip's bleed
-  // included; a wet stamp carries its colour on to the next ones, so it is laid anyway.
+  // included; a wet stamp that picks its colour up from the ink laid so far carries its
+  // colour on to the next ones, so it is laid anyway.
+  const bool wetStamp = wet > 0.000001;
+  const bool carriesOn = wetStamp && !painter_.inputs().wetMixSampler;
   double reach = d / 2 * std::numbers::sqrt2;
   if (machine) reach = std::max(reach, 0.44 * std::fabs(size) + 1.22 * reach + 3 * 8.0);
-  if (!(wet > 0.000001) && outsideTheClip(canvas, QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)))
+  if (!carriesOn && outsideTheClip(canvas, QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)))
     return;
   const double g = StampBrushGrain::grainOpacityMultiplier(brush, c);
-  const bool wetStamp = wet > 0.000001;
   if (wetStamp) ink = lerpArgb(ink, _wetPickUp(c, fallback), 0.92 * wet);
   const double alpha = std::clamp(double(ink >> 24) / 255.0 * brush.flow * o * site.taper * g, 0.0, 1.0);
   if (alpha < 0.01) return;

@@ -260,12 +260,11 @@ LiveInkSites::Both LiveInkSites::of(const DrawStroke& before, const DrawStroke& 
 }
 
 std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const DrawStroke& now, double anni,
-                                                 LiveInkSites* sites) {
+                                                 LiveInkSites* sites, WetPickUp wet) {
   if (!drawnAlike(before, now)) return std::nullopt;
   // Smudge and bucket strokes act on the paint under them and a measurement draws its
-  // label along all of it; wet paint picks up what the stroke laid so far.
-  if (isSfuminoStroke(now) || isSecchielloStroke(now) || now.isMeasureQuote || now.wetMix > 0.000001)
-    return std::nullopt;
+  // label along all of it.
+  if (isSfuminoStroke(now) || isSecchielloStroke(now) || now.isMeasureQuote) return std::nullopt;
   if (now.isEraser) return eraserChange(before, now);
   if (usaAgoComeGpu(now.brushId)) {
     const std::optional<QRectF> box = needleInkChange(before, now, anni);
@@ -275,6 +274,8 @@ std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const
   if (now.brushId) {
     const StampBrushPtr brush = BrushRegistry::instance().byId(now.brushId);
     if (brush && brush->tipImage && !brush->tipImage->isNull()) {
+      // Only stamps take the wet paint up (needles and the pen's curve lay their ink as it is).
+      if (now.wetMix > 0.000001 && wet != WetPickUp::fromAFixedPicture) return std::nullopt;
       if (sites) {
         const LiveInkSites::Both laid = sites->of(before, now, brush);
         return stampChange(now, laid.before, laid.now, *brush);

@@ -84,5 +84,27 @@ TEST_F(LiveInkSitesTest, KeptSitesGiveTheChangeLaidOutAfresh) {
   }
 }
 
+// Wet stamps that pick their colour up as they go depend on the stamps before them, so
+// their change has no box; picked up from a picture that stands, each depends on its own
+// place, and the change is the dry stroke's. The pen's curve takes no wet paint up.
+TEST_F(LiveInkSitesTest, WetStampsHaveABoxOnlyWhenTheyPickUpFromAFixedPicture) {
+  registeredBrush(0.2);
+  const auto wet = [](DrawStroke s) {
+    s.wetMix = 0.4;
+    return s;
+  };
+  const auto dry = liveInkChange(waveStroke(5), waveStroke(9), 0);
+  ASSERT_TRUE(dry.has_value());
+  EXPECT_FALSE(liveInkChange(wet(waveStroke(5)), wet(waveStroke(9)), 0).has_value());
+  const auto fixed =
+      liveInkChange(wet(waveStroke(5)), wet(waveStroke(9)), 0, nullptr, WetPickUp::fromAFixedPicture);
+  ASSERT_TRUE(fixed.has_value());
+  EXPECT_EQ(*fixed, *dry);
+  DrawStroke before = wet(waveStroke(5)), now = wet(waveStroke(9));
+  before.brushId = std::nullopt;
+  now.brushId = std::nullopt;
+  EXPECT_TRUE(liveInkChange(before, now, 0).has_value());
+}
+
 }  // namespace
 }  // namespace orv

@@ -266,8 +266,8 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
   const CanvasStateAccessors a(s_);
   if (a._anniPelle() != anniDipinti_ || a._metalCanvasOverlayVisible() || a._metalCanvasInputActive())
     return std::nullopt;
-  // Fresh machine strokes and wet paint are drawn from more than the stroke.
-  if (!s_._freshMachineStrokes.empty() || s_._penWetMix > 0.000001) return std::nullopt;
+  // Fresh machine strokes are drawn from more than the stroke.
+  if (!s_._freshMachineStrokes.empty()) return std::nullopt;
   // The copies of a symmetry are drawn as strokes of their own, each changing as its stroke.
   const std::optional<CanvasSymmetryConfig> symmetry = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
   if (symmetry != simmetriaDipinta_) return std::nullopt;
@@ -279,9 +279,17 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
     primaDelTratto = *live;
     primaDelTratto.points.clear();
   }
+  // Wet paint picks its colour up from the picture of the active layer taken at the press;
+  // while the last paint drew with that same picture, each wet stamp lies where it lay.
+  // Without one it picks up the ink laid so far, each paint drawing on the ones before.
+  const bool wet = s_._penWetMix > 0.000001;
+  const bool fixedPickUp = wet && s_._wetMixSampler && s_._wetMixSampler == campionatoreDipinto_;
+  if (wet && !fixedPickUp) return theAreaOverTheKeptLayers();
   const DrawStroke& before = trattoDipinto_ ? *inchiostroDipinto_ : primaDelTratto;
-  std::optional<std::vector<QRectF>> change = liveInkChange(before, *live, anniDipinti_, &sitiDelVivo_);
-  if (!change) return std::nullopt;
+  std::optional<std::vector<QRectF>> change =
+      liveInkChange(before, *live, anniDipinti_, &sitiDelVivo_,
+                    fixedPickUp ? WetPickUp::fromAFixedPicture : WetPickUp::asItGoes);
+  if (!change) return theAreaOverTheKeptLayers();
   if (symmetry) {
     const std::vector<DrawStrokePtr> then =
         symmetryStrokeVariants(std::make_shared<DrawStroke>(before), *symmetry);
@@ -291,7 +299,8 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
     for (std::size_t i = 1; i < now.size(); ++i) {
       if (!then[i] || !now[i]) return std::nullopt;
       const std::optional<std::vector<QRectF>> copy =
-          liveInkChange(*then[i], *now[i], anniDipinti_, &sitiDelleCopie_[i]);
+          liveInkChange(*then[i], *now[i], anniDipinti_, &sitiDelleCopie_[i],
+                        fixedPickUp ? WetPickUp::fromAFixedPicture : WetPickUp::asItGoes);
       if (!copy) return std::nullopt;
       change->insert(change->end(), copy->begin(), copy->end());
     }
@@ -310,6 +319,13 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
     inArea |= toArea.mapRect(box.translated(origin)).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
   }
   return inArea;
+}
+
+std::optional<QRegion> DesignCanvasArea::theAreaOverTheKeptLayers() const {
+  // Only the live ink's layer changed: the layers under it stand.
+  const std::optional<int> vivo = stratoDelVivo();
+  if (!vivo || *vivo != stratoSottoAlVivo_ || sottoAlVivo_.size() != scena_.size()) return std::nullopt;
+  return QRegion(rect());
 }
 
 bool DesignCanvasArea::laGommaTagliaLaBitmap() const {
@@ -334,6 +350,7 @@ void DesignCanvasArea::rememberThePaintedInk() {
   anniDipinti_ = CanvasStateAccessors(s_)._anniPelle();
   simmetriaDipinta_ = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
   puntiDipinti_ = trattoDipinto_ ? s_._liveMachineDots : std::vector<MachineDot>{};
+  campionatoreDipinto_ = s_._wetMixSampler;
 }
 
 bool DesignCanvasArea::motoreAVista() const {

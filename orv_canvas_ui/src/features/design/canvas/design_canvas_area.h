@@ -23,6 +23,7 @@
 #include "orv_design_core/src/model/canvas_symmetry_config.h"
 #include "orv_design_core/src/model/draw_stroke.h"
 #include "orv_design_core/src/model/machine_stroke.h"
+#include "orv_design_core/src/painter_rules/canvas_wet_mix_sampler.h"
 #include "platform/src/base/change_notifier.h"
 
 namespace orv {
@@ -108,6 +109,10 @@ class DesignCanvasArea : public QWidget {
   bool seguiLaGommaSulMotore();
   // Those boxes in the area's coordinates, or none when all of the scene is to be painted.
   std::optional<QRegion> boxOfTheInkChange() const;
+  // For live ink whose change cannot be boxed (a smudge, wet paint picked up as it goes):
+  // all of the area, painted from the live ink's layer up over what lies under that layer
+  // as the last whole paint kept it; none when that paint did not keep it.
+  std::optional<QRegion> theAreaOverTheKeptLayers() const;
   // Whether an eraser pressed on the active layer cuts the bitmap the layer was drawn from
   // before the press, so the scene painted before it stands.
   bool laGommaTagliaLaBitmap() const;
@@ -224,6 +229,8 @@ class DesignCanvasArea : public QWidget {
   double anniDipinti_ = 0;
   std::optional<CanvasSymmetryConfig> simmetriaDipinta_;
   std::vector<MachineDot> puntiDipinti_;
+  // The picture wet paint picked its colour up from in that paint.
+  CanvasWetMixSamplerPtr campionatoreDipinto_;
   // The scene of the last whole paint under the layer it was split at, and that layer; a
   // paint of a box over that layer starts from it. Null when that paint was not split.
   QImage sottoAlVivo_;

@@ -24,6 +24,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
+#include "orv_design_core/src/painter_rules/canvas_wet_mix_sampler.h"
 
 namespace orv::ui {
 namespace {
@@ -784,6 +785,8 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     bool mirrored = false;
     // The layers baked into bitmaps before the press.
     bool baked = false;
+    // Wet paint picked up from the picture of the pen's layer taken at the press.
+    double wetMix = 0;
   };
   for (const Case& c : {
            Case{"needle", DrawTool::pen, "pen.tip.rl7"},
@@ -803,6 +806,8 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
            Case{"hard eraser over baked layers", DrawTool::eraser, "vector.classic", false, false, true},
            Case{"soft eraser over baked layers", DrawTool::eraser, "vector.classic", true, false, true},
            Case{"inker over baked layers", DrawTool::pen, "stamp.inker", false, false, true},
+           Case{"wet watercolour", DrawTool::pen, "stamp.watercolor", false, false, false, 0.4},
+           Case{"wet inker over baked layers", DrawTool::pen, "stamp.inker", false, false, true, 0.2},
        }) {
     SCOPED_TRACE(c.name);
     BrushRegistryRestore restore;
@@ -817,6 +822,7 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     } else {
       a._brushId(QString::fromLatin1(c.brush));
       a._penWidth(40);
+      f.state._penWetMix = c.wetMix;
     }
     a._symmetryVertical(c.mirrored);
     layPenLayers(f, {.inkOnPenLayer = true});
@@ -911,6 +917,59 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
           << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
     }
     QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(24));
+  }
+}
+
+// A stroke whose change since the last paint has no box paints the area again from its own
+// layer up, over the layers under it as the last whole paint kept them, never the whole
+// scene: a smudge carries the paint under it along, and wet paint whose picture is taken
+// again mid-stroke (as a bake of its layer does) changes all over. The area shows after
+// every move what a whole repaint shows.
+TEST(DesignCanvasArea, AStrokeWithoutABoxPaintsAgainOnlyFromItsLayerUp) {
+  struct Case {
+    const char* name;
+    const char* brush;
+    double wetMix;
+    // The move after which the wet paint's picture is replaced by another.
+    int newPictureAfter = 0;
+  };
+  for (const Case& c : {Case{"smudge", "stamp.sfumino", 0},
+                        Case{"wet watercolour, its picture taken again", "stamp.watercolor", 0.4, 8}}) {
+    SCOPED_TRACE(c.name);
+    BrushRegistryRestore restore;
+    AreaFixture f(DrawTool::pen);
+    QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
+    CanvasStateAccessors a(f.state);
+    a._brushId(QString::fromLatin1(c.brush));
+    a._penWidth(40);
+    f.state._penWetMix = c.wetMix;
+    layPenLayers(f, {.inkOnPenLayer = true});
+    const auto shown = [&] {
+      return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+    const auto alikeNow = [&] { return shown() == whole(); };
+    const auto along = [&](int i) { return f.onSheet({60.0 + i * 6, 100.0 + (i % 7) * 4}); };
+    const int painted = f.area.scenesPainted();
+    QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
+    QTest::qWait(10);
+    EXPECT_EQ(bool(f.state._wetMixSampler), c.wetMix > 0);
+    bool alike = true;
+    for (int i = 1; alike && i <= 16; ++i) {
+      QTest::mouseMove(&f.area, along(i));
+      QTest::qWait(5);
+      alike = QTest::qWaitFor(alikeNow, 1000);
+      EXPECT_TRUE(alike) << "after move " << i;
+      if (i == c.newPictureAfter) {
+        QImage green(f.area.size(), QImage::Format_ARGB32_Premultiplied);
+        green.fill(0xFF20C040u);
+        f.state._wetMixSampler = CanvasWetMixSampler::fromImage(green);
+      }
+    }
+    ASSERT_TRUE(f.state._liveStroke);
+    EXPECT_GE(f.state._liveStroke->points.size(), 8u);
+    EXPECT_EQ(f.area.scenesPainted(), painted);
+    QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(16));
   }
 }
 
