@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -24,24 +26,121 @@ std::array<int, 3> boxRadii(double sigma) {
   return radii;
 }
 
-// One box pass over n pixels spaced by stride, through a scratch row.
-void boxPass(uint32_t* data, int n, int stride, int radius, std::vector<uint32_t>& scratch) {
-  if (radius <= 0 || n <= 0) return;
-  scratch.resize(n);
-  for (int i = 0; i < n; ++i) scratch[i] = data[i * stride];
-  const int window = 2 * radius + 1;
-  uint32_t sums[4] = {0, 0, 0, 0};
-  auto at = [&](int i) -> uint32_t { return (i < 0 || i >= n) ? 0u : scratch[i]; };
-  for (int i = -radius; i <= radius; ++i) {
-    const uint32_t p = at(i);
-    for (int c = 0; c < 4; ++c) sums[c] += (p >> (8 * c)) & 0xff;
+// The four channels' sums over a box's window side by side in one word, 16 bits each:
+// room for 8-bit channels over up to 256 pixels, and for one pixel more entering the
+// window before one leaves it.
+struct NarrowSums {
+  static constexpr int kMostPixels = 256;
+  uint64_t v = 0;
+  static NarrowSums of(uint32_t pixel) {
+    uint64_t s = pixel;
+    s = (s | (s << 16)) & 0x0000FFFF0000FFFFull;
+    s = (s | (s << 8)) & 0x00FF00FF00FF00FFull;
+    return {s};
   }
-  for (int i = 0; i < n; ++i) {
-    uint32_t out = 0;
-    for (int c = 0; c < 4; ++c) out |= ((sums[c] + window / 2) / window) << (8 * c);
-    data[i * stride] = out;
-    const uint32_t leaving = at(i - radius), entering = at(i + radius + 1);
-    for (int c = 0; c < 4; ++c) sums[c] += ((entering >> (8 * c)) & 0xff) - ((leaving >> (8 * c)) & 0xff);
+  void take(NarrowSums entering, NarrowSums leaving) { v = v + entering.v - leaving.v; }
+  uint32_t sum(int c) const { return static_cast<uint32_t>(v >> (16 * c)) & 0xFFFFu; }
+};
+
+// The same in 32 bits each, for wider windows.
+struct WideSums {
+  uint64_t low = 0;   // channels 0 and 1
+  uint64_t high = 0;  // channels 2 and 3
+  static WideSums of(uint32_t pixel) {
+    return {(pixel & 0xFFu) | (uint64_t{pixel & 0xFF00u} << 24),
+            ((pixel >> 16) & 0xFFu) | (uint64_t{pixel & 0xFF000000u} << 8)};
+  }
+  void take(WideSums entering, WideSums leaving) {
+    low = low + entering.low - leaving.low;
+    high = high + entering.high - leaving.high;
+  }
+  uint32_t sum(int c) const { return static_cast<uint32_t>((c < 2 ? low : high) >> (32 * (c & 1))); }
+};
+
+// The rounded mean of a window's sum, (sum + window / 2) / window: looked up for every sum
+// 8-bit channels over a narrow window reach, divided for a wider one.
+class RoundedMean {
+ public:
+  explicit RoundedMean(int window) : window_(static_cast<uint32_t>(window)) {
+    if (window > NarrowSums::kMostPixels) return;
+    means_.resize(255 * window_ + 1);
+    for (uint32_t sum = 0; sum < means_.size(); ++sum)
+      means_[sum] = static_cast<uint8_t>((sum + window_ / 2) / window_);
+  }
+  bool narrow() const { return !means_.empty(); }
+  uint32_t operator()(uint32_t sum) const { return narrow() ? means_[sum] : (sum + window_ / 2) / window_; }
+
+ private:
+  uint32_t window_;
+  std::vector<uint8_t> means_;
+};
+
+template <typename Sums>
+uint32_t meanPixel(const Sums& sums, const RoundedMean& mean) {
+  return mean(sums.sum(0)) | mean(sums.sum(1)) << 8 | mean(sums.sum(2)) << 16 | mean(sums.sum(3)) << 24;
+}
+
+// One box pass along each row of a width x height run: every pixel the rounded mean of
+// the 2 radius + 1 around it in its row, zero beyond the run's ends.
+template <typename Sums>
+void boxRows(uint32_t* bits, int width, int height, int stride, int radius, const RoundedMean& mean,
+             std::vector<uint32_t>& scratch) {
+  // The row with radius + 1 clear pixels on either side, so the window never leaves it.
+  const int pad = radius + 1;
+  scratch.assign(static_cast<std::size_t>(width + 2 * pad), 0u);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+    std::copy(row, row + width, scratch.begin() + pad);
+    const uint32_t* in = scratch.data() + pad;
+    Sums sums;
+    for (int i = -radius; i <= radius; ++i) sums.take(Sums::of(in[i]), Sums{});
+    for (int x = 0; x < width; ++x) {
+      row[x] = meanPixel(sums, mean);
+      sums.take(Sums::of(in[x + radius + 1]), Sums::of(in[x - radius]));
+    }
+  }
+}
+
+// The same pass down each column, a row at a time (a column's pixels lie a row apart in
+// memory): the run copied with radius + 1 clear rows above and below, and the sums of
+// every column's window kept side by side.
+template <typename Sums>
+void boxColumns(uint32_t* bits, int width, int height, int stride, int radius, const RoundedMean& mean,
+                std::vector<uint32_t>& scratch) {
+  const int pad = radius + 1;
+  const auto w = static_cast<std::size_t>(width);
+  scratch.assign(w * static_cast<std::size_t>(height + 2 * pad), 0u);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+    std::copy(row, row + width, scratch.begin() + static_cast<std::ptrdiff_t>((y + pad) * w));
+  }
+  const auto rowOf = [&](int y) { return scratch.data() + static_cast<std::ptrdiff_t>(y + pad) * width; };
+  std::vector<Sums> sums(w);
+  for (int i = -radius; i <= radius; ++i) {
+    const uint32_t* in = rowOf(i);
+    for (std::size_t x = 0; x < w; ++x) sums[x].take(Sums::of(in[x]), Sums{});
+  }
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+    const uint32_t* leaving = rowOf(y - radius);
+    const uint32_t* entering = rowOf(y + radius + 1);
+    for (std::size_t x = 0; x < w; ++x) {
+      row[x] = meanPixel(sums[x], mean);
+      sums[x].take(Sums::of(entering[x]), Sums::of(leaving[x]));
+    }
+  }
+}
+
+// Both passes of one box over the run.
+void boxPass(uint32_t* bits, int width, int height, int stride, int radius, std::vector<uint32_t>& scratch) {
+  if (radius <= 0 || width <= 0 || height <= 0) return;
+  const RoundedMean mean(2 * radius + 1);
+  if (mean.narrow()) {
+    boxRows<NarrowSums>(bits, width, height, stride, radius, mean, scratch);
+    boxColumns<NarrowSums>(bits, width, height, stride, radius, mean, scratch);
+  } else {
+    boxRows<WideSums>(bits, width, height, stride, radius, mean, scratch);
+    boxColumns<WideSums>(bits, width, height, stride, radius, mean, scratch);
   }
 }
 
@@ -72,10 +171,7 @@ void gaussianBlur(QImage& image, double sigma, const QRect& needed) {
   const int stride = static_cast<int>(image.bytesPerLine() / 4);
   auto* bits = reinterpret_cast<uint32_t*>(image.bits()) + run.y() * stride + run.x();
   std::vector<uint32_t> scratch;
-  for (int radius : radii) {
-    for (int y = 0; y < run.height(); ++y) boxPass(bits + y * stride, run.width(), 1, radius, scratch);
-    for (int x = 0; x < run.width(); ++x) boxPass(bits + x, run.height(), stride, radius, scratch);
-  }
+  for (int radius : radii) boxPass(bits, run.width(), run.height(), stride, radius, scratch);
 }
 
 QImage blurredDiscSprite(double radius, double sigma) {

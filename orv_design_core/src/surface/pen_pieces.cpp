@@ -107,10 +107,11 @@ float distanceShare(V d, float r) {
 }
 
 // Calls `at` (pixel x, y, the piece's share there) for every pixel inside `area` the piece
-// touches; `radial` takes the edge by the distance alone.
-template <typename At>
+// touches and `full` (pixel x, y) does not tell is full already, so that no share of a
+// piece changes it; `radial` takes the edge by the distance alone.
+template <typename Full, typename At>
 void forEachPixelOf(const QRect& area, const PenPiece& piece, const QTransform& m, float scale, bool radial,
-                    At at) {
+                    Full full, At at) {
   const V a = mapped(m, piece.from), b = mapped(m, piece.pull), c = mapped(m, piece.to);
   const bool straight = piece.straight();
   const float r = float(piece.width / 2) * scale;
@@ -134,6 +135,9 @@ void forEachPixelOf(const QRect& area, const PenPiece& piece, const QTransform& 
   const float covers = r - edge - bend - (straight ? 0.f : 0.02f);
   for (int y = box.top(); y <= box.bottom(); ++y) {
     for (int x = box.left(); x <= box.right(); ++x) {
+      // Where the pieces overlap (a wide pen or eraser moved a little) most pixels are full
+      // after the first piece over them.
+      if (full(x, y)) continue;
       const V f{float(x) + 0.5f, float(y) + 0.5f};
       const V toChord = f - nearestOnLine(f, a, c);
       const float chord = std::sqrt(dot(toChord, toChord));
@@ -152,10 +156,14 @@ void forEachPixelOf(const QRect& area, const PenPiece& piece, const QTransform& 
 // One piece laid into the coverage of the target's pixels inside `area`.
 void layPiece(std::vector<std::uint8_t>& coverage, int stride, const QRect& area, const PenPiece& piece,
               const QTransform& m, float scale) {
-  forEachPixelOf(area, piece, m, scale, false, [&](int x, int y, float v) {
-    std::uint8_t& cell = coverage[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
-    const float under = float(cell) / 255.f;
-    cell = inBytes(piece.overPieces ? v + under * (1.f - v) : std::max(v, under));
+  const auto cell = [&](int x, int y) -> std::uint8_t& {
+    return coverage[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
+  };
+  // Full coverage stays full, laid over or under.
+  const auto full = [&](int x, int y) { return cell(x, y) == 255; };
+  forEachPixelOf(area, piece, m, scale, false, full, [&](int x, int y, float v) {
+    const float under = float(cell(x, y)) / 255.f;
+    cell(x, y) = inBytes(piece.overPieces ? v + under * (1.f - v) : std::max(v, under));
   });
 }
 
@@ -235,12 +243,15 @@ void erasePenPieces(QImage& target, const QTransform& toTarget, const std::vecto
   const QTransform local = toTarget * QTransform::fromTranslate(-area.left(), -area.top());
   const QRect own(QPoint(0, 0), area.size());
   const float scale = float(scaleOf(toTarget));
+  const auto cell = [&](int x, int y) -> float& {
+    return share[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
+  };
+  // No share exceeds a whole one.
+  const auto full = [&](int x, int y) { return cell(x, y) >= 1.f; };
   for (PenPiece p : pieces) {
     p.alpha = 1;
-    forEachPixelOf(own, p, local, scale, true, [&](int x, int y, float v) {
-      float& cell = share[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
-      cell = std::max(cell, v);
-    });
+    forEachPixelOf(own, p, local, scale, true, full,
+                   [&](int x, int y, float v) { cell(x, y) = std::max(cell(x, y), v); });
   }
   for (int y = 0; y < area.height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(area.top() + y)) + area.left();
