@@ -159,26 +159,45 @@ void BM_WriteTenA4LayersAgainstImageMagick(benchmark::State& state) {
   std::vector<Magick::Image> theirLayers;
   for (const orv::LivelloFile& layer : input) theirLayers.push_back(croppedLayer(layer, kW, kH));
   theirLayers.front().backgroundColor(Magick::Color("white"));
+  const auto theirWrite = [&](Magick::Blob& blob) {
+    Magick::Image composite;
+    Magick::flattenImages(&composite, theirLayers.begin(), theirLayers.end());
+    composite.matte(false);
+    std::vector<Magick::Image> list{composite};
+    list.insert(list.end(), theirLayers.begin(), theirLayers.end());
+    list.front().magick("PSD");
+    list.front().compressType(Magick::RLECompression);
+    Magick::writeImages(list.begin(), list.end(), &blob);
+  };
+  // Each side writes once before the timing, so neither's first run (its threads started,
+  // its first pages taken) is timed, and the two take turns going first.
+  Magick::Blob warm;
+  theirWrite(warm);
   orv::bench::SideBySide times;
+  bool oursFirst = true;
 #endif
+  benchmark::DoNotOptimize(orv::scriviFileALivelli(kW, kH, input));
   for (auto _ : state) {
     std::optional<QByteArray> file;
-    const double s = secondsOf([&] { file = orv::scriviFileALivelli(kW, kH, input); });
+    const auto ourWrite = [&] { return secondsOf([&] { file = orv::scriviFileALivelli(kW, kH, input); }); };
+#ifdef ORV_HAVE_MAGICKPP
+    Magick::Blob blob;
+    double s = 0, theirs = 0;
+    if (oursFirst) {
+      s = ourWrite();
+      theirs = secondsOf([&] { theirWrite(blob); });
+    } else {
+      theirs = secondsOf([&] { theirWrite(blob); });
+      s = ourWrite();
+    }
+    oursFirst = !oursFirst;
+#else
+    const double s = ourWrite();
+#endif
     if (!orv::bench::didWork(state, file && wroteTheLayers(file->constData(), file->size()),
                              "our file does not hold the ten layers"))
       break;
 #ifdef ORV_HAVE_MAGICKPP
-    Magick::Blob blob;
-    const double theirs = secondsOf([&] {
-      Magick::Image composite;
-      Magick::flattenImages(&composite, theirLayers.begin(), theirLayers.end());
-      composite.matte(false);
-      std::vector<Magick::Image> list{composite};
-      list.insert(list.end(), theirLayers.begin(), theirLayers.end());
-      list.front().magick("PSD");
-      list.front().compressType(Magick::RLECompression);
-      Magick::writeImages(list.begin(), list.end(), &blob);
-    });
     if (!orv::bench::didWork(state,
                              wroteTheLayers(static_cast<const char*>(blob.data()), qint64(blob.length())),
                              "ImageMagick's file does not hold the ten layers"))
@@ -237,7 +256,10 @@ void BM_ReadTenA4LayersAgainstPsdTools(benchmark::State& state) {
       return std::nullopt;
     return said[0].toDouble();
   };
+  // psd-tools' first run is the check that it is there; ours reads once before the timing
+  // too, so neither side's first run (its threads started, its first pages taken) is timed.
   const bool withPeer = written && !python.isEmpty() && psdTools().has_value();
+  benchmark::DoNotOptimize(orv::leggiFileALivelli(file));
   orv::bench::SideBySide times;
   for (auto _ : state) {
     std::optional<orv::FileALivelli> read;

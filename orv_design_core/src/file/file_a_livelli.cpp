@@ -16,6 +16,11 @@
 #include "orv_design_core/src/file/file_a_livelli_corse.h"
 #include "orv_design_core/src/pagine_grandi.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORV_LIVELLI_READ_SSE2 1
+#endif
+
 namespace orv {
 
 namespace {
@@ -257,6 +262,49 @@ RiquadroLivello visiblePart(const QByteArray& bytes, const LayerRecord& record, 
   return seen;
 }
 
+// A colour or alpha channel of a record: the byte of each pixel it fills, and a reader at
+// its compression code.
+struct ChannelToPlace {
+  ChannelToPlace(const QByteArray& bytes, qint64 at, int byteIndex) : byteIndex(byteIndex), reader(bytes) {
+    reader.vaiA(at);
+  }
+  int byteIndex;
+  LettoreBE reader;
+};
+
+// One row of each channel into the n pixels from d, in the channels' order, so a later
+// channel for the same byte wins. Red, green, blue and alpha once each are interleaved
+// sixteen pixels a step.
+void layChannels(unsigned char* d, const std::vector<ChannelToPlace>& channels,
+                 const std::vector<const char*>& lines, int n) {
+  int x = 0;
+#ifdef ORV_LIVELLI_READ_SSE2
+  const char* of[4] = {nullptr, nullptr, nullptr, nullptr};
+  for (size_t c = 0; c < channels.size(); ++c) {
+    if (of[channels[c].byteIndex]) break;
+    of[channels[c].byteIndex] = lines[c];
+  }
+  if (channels.size() == 4 && of[0] && of[1] && of[2] && of[3]) {
+    for (; x + 16 <= n; x += 16) {
+      const auto load = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(of[i] + x)); };
+      const __m128i r = load(0), g = load(1), b = load(2), a = load(3);
+      const __m128i rgLow = _mm_unpacklo_epi8(r, g), rgHigh = _mm_unpackhi_epi8(r, g);
+      const __m128i baLow = _mm_unpacklo_epi8(b, a), baHigh = _mm_unpackhi_epi8(b, a);
+      auto* out = reinterpret_cast<__m128i*>(d + qint64(x) * 4);
+      _mm_storeu_si128(out, _mm_unpacklo_epi16(rgLow, baLow));
+      _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(rgLow, baLow));
+      _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(rgHigh, baHigh));
+      _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(rgHigh, baHigh));
+    }
+  }
+#endif
+  for (size_t c = 0; c < channels.size(); ++c) {
+    unsigned char* to = d + channels[c].byteIndex;
+    const auto* from = reinterpret_cast<const unsigned char*>(lines[c]);
+    for (int i = x; i < n; ++i) to[qint64(i) * 4] = from[i];
+  }
+}
+
 // The layer's pixels over its visible part; on a canvas of w x h, already placed, when
 // canvas is given.
 LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, qint64 start,
@@ -278,17 +326,34 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
   std::memset(layer.rgba.data(), 0, size_t(bytesHeld));
   auto* box = reinterpret_cast<unsigned char*>(layer.rgba.data());
   bool hasAlpha = false;
+  // The colour and alpha channels in the record's order, each decoded a row at a time.
+  std::vector<ChannelToPlace> channels;
+  channels.reserve(record.canali.size());
   qint64 at = start;
   for (const auto& [id, length] : record.canali) {
     const int byteIndex = id == -1 ? 3 : (id >= 0 && id <= 2 ? id : -1);
     if (id == -1) hasAlpha = true;
-    if (byteIndex >= 0 && !part.vuoto()) {
-      decodeInto(bytes, at, record, part, [&](qint64 y, qint64 x, const unsigned char* row, qint64 count) {
-        unsigned char* d = box + ((y - held.top) * held.width + (x - held.left)) * 4 + byteIndex;
-        for (qint64 i = 0; i < count; ++i) d[i * 4] = row[i];
-      });
-    }
+    if (byteIndex >= 0 && !part.vuoto()) channels.push_back(ChannelToPlace(bytes, at, byteIndex));
     at += length;
+  }
+  if (!channels.empty()) {
+    const int boxW = int(record.ri - record.l);
+    const int boxH = int(record.bo - record.t);
+    std::vector<RigheDelCanale> rows;
+    rows.reserve(channels.size());
+    for (ChannelToPlace& channel : channels) rows.emplace_back(channel.reader, boxW, boxH);
+    // Every row of the box is decoded, as a whole channel's decode would check it; the rows of
+    // the part are laid channel after channel while the canvas row is at hand.
+    const qint64 from = part.left - record.l;
+    const int count = part.larghezza();
+    std::vector<const char*> lines(channels.size());
+    for (int y = 0; y < boxH; ++y) {
+      for (size_t c = 0; c < rows.size(); ++c) lines[c] = rows[c].prossima() + from;
+      const qint64 canvasY = record.t + y;
+      if (canvasY < part.top || canvasY >= part.bottom) continue;
+      unsigned char* d = box + ((canvasY - held.top) * held.width + (part.left - held.left)) * 4;
+      layChannels(d, channels, lines, count);
+    }
   }
   if (!hasAlpha && !part.vuoto()) {
     for (qint64 y = part.top; y < part.bottom; ++y) {

@@ -542,24 +542,33 @@ void _decodifica(LettoreBE& reader, QByteArray& row, qint64 fine) {
   reader.vaiA(fine);
 }
 
-void leggiCanale(LettoreBE& reader, int larghezza, int altezza, const MettiByte& put) {
-  const int compression = reader.u16();
+RigheDelCanale::RigheDelCanale(LettoreBE& reader, int larghezza, int altezza)
+    : reader_(reader), larghezza_(larghezza) {
+  const int compression = reader_.u16();
   if (compression == 0) {
-    if (qint64(larghezza) * altezza > reader.rimasti()) throw FileFuoriDalFile("fuori dal file");
-    for (int y = 0; y < altezza; ++y) {
-      put(0, y, reader.dati() + reader.posizione(), larghezza);
-      reader.salta(larghezza);
-    }
+    if (qint64(larghezza) * altezza > reader_.rimasti()) throw FileFuoriDalFile("fuori dal file");
     return;
   }
   if (compression != 1) throw FileFormatoNonLetto("compressione non letta");
-  const std::vector<qint64> counts = readRowCounts(reader, altezza);
-  QByteArray row(larghezza, '\0');
-  for (int y = 0; y < altezza; ++y) {
-    row.fill('\0');
-    _decodifica(reader, row, reader.posizione() + counts[size_t(y)]);
-    put(0, y, row.constData(), larghezza);
+  packed_ = true;
+  counts_ = readRowCounts(reader_, altezza);
+  row_ = QByteArray(larghezza, '\0');
+}
+
+const char* RigheDelCanale::prossima() {
+  if (!packed_) {
+    const char* row = reader_.dati() + reader_.posizione();
+    reader_.salta(larghezza_);
+    return row;
   }
+  row_.fill('\0');
+  _decodifica(reader_, row_, reader_.posizione() + counts_[y_++]);
+  return row_.constData();
+}
+
+void leggiCanale(LettoreBE& reader, int larghezza, int altezza, const MettiByte& put) {
+  RigheDelCanale rows(reader, larghezza, altezza);
+  for (int y = 0; y < altezza; ++y) put(0, y, rows.prossima(), larghezza);
 }
 
 qint64 byteMinimiDiPiani(int compressione, qint64 larghezza, qint64 altezza, qint64 piani) {

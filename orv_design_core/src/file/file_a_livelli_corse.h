@@ -109,6 +109,25 @@ qint64 byteMinimiDiPiani(int compressione, qint64 larghezza, qint64 altezza, qin
 // cannot hold the canvas the header claims.
 std::optional<QByteArray> leggiImmagine(LettoreBE& reader, int w, int h, int canali);
 
+// One channel of a box decoded a row at a time, top to bottom, from the reader's position
+// (its compression code); it throws as the whole channel's decode would, at the row where
+// that decode would.
+class RigheDelCanale {
+ public:
+  RigheDelCanale(LettoreBE& reader, int larghezza, int altezza);
+  // The next row's larghezza bytes, valid until the next call; after the last row the
+  // reader stands past the channel's bytes.
+  const char* prossima();
+
+ private:
+  LettoreBE& reader_;
+  int larghezza_;
+  bool packed_ = false;
+  std::vector<qint64> counts_;
+  QByteArray row_;
+  size_t y_ = 0;
+};
+
 // Decodes one channel of a box, handing every byte to `put` with its column and row.
 using MettiByte = std::function<void(int x, int y, const char* row, int count)>;
 void leggiCanale(LettoreBE& reader, int larghezza, int altezza, const MettiByte& put);

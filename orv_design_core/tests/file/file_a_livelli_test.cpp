@@ -484,6 +484,32 @@ TEST(FileALivelli, ALayerWithoutAlphaIsOpaqueOverItsBoxClippedToTheCanvas) {
   EXPECT_EQ(read->livelli[0].nome, QStringLiteral("L"));
 }
 
+TEST(FileALivelli, AChannelGivenTwiceIsReadFromItsLaterCopyEitherWay) {
+  // 20 pixels a row, so the four channels once each are also laid sixteen at a time; red and
+  // alpha come again later in the record, and the later copies are what the pixels hold.
+  const std::vector<RawChannel> once = {
+      {0, rawPlane(40, 7)}, {1, rawPlane(40, 8)}, {2, rawPlane(40, 9)}, {-1, rawPlane(40, 100)}};
+  std::vector<RawChannel> twice = once;
+  twice.push_back({0, rawPlane(40, 70)});
+  twice.push_back({-1, rawPlane(40, char(200))});
+  struct Case {
+    std::vector<RawChannel> channels;
+    std::array<int, 4> pixel;
+  };
+  const Case cases[] = {{once, {7, 8, 9, 100}}, {twice, {70, 8, 9, 200}}};
+  for (const Case& c : cases) {
+    const std::optional<FileALivelli> read =
+        leggiFileALivelli(oneRecordFile(20, 2, QRect(0, 0, 20, 2), c.channels));
+    ASSERT_TRUE(read);
+    const QByteArray& rgba = read->livelli[0].rgba;
+    for (int i = 0; i < 40; ++i) {
+      for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(static_cast<unsigned char>(rgba[i * 4 + b]), c.pixel[size_t(b)])
+            << c.channels.size() << " " << i;
+    }
+  }
+}
+
 TEST(FileALivelli, AdditionalInformationSignatures) {
   const auto luni = [](const char* signature, const QString& name) {
     ScrittoreBE block;
