@@ -46,7 +46,9 @@ std::vector<orv::ui::FoglioQuaderno> notebook() {
 }
 
 // 100 sheets of 50 strokes: the notebook's whole text and its write by temporary file and
-// rename in turn on the queue, beside writeFileAtomic of the same bytes.
+// rename in turn on the queue, beside writeFileAtomic of the same bytes. The two sides take
+// turns going first, so neither always meets the disk just after the other's flush; the
+// medians and minima are reported beside the means, as the disk's flush swings widely.
 void BM_QuadernoCentoFogli(benchmark::State& state) {
   QTemporaryDir dir;
   orv::AtomicWriteQueue queue;
@@ -59,29 +61,51 @@ void BM_QuadernoCentoFogli(benchmark::State& state) {
   const orv::ui::ArchivioQuadernoFile archive(ambiente);
   const std::vector<orv::ui::FoglioQuaderno> sheets = notebook();
   const std::filesystem::path peerFile = orv::fsPath(dir.path()) / "peer.json";
-  orv::bench::SideBySide timing;
-  qint64 bytes = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+  // The peer writes what the notebook's text is: made once, outside the timing.
+  const QByteArray peerBytes = orv::ui::quadernoInJson(sheets).toUtf8();
+  orv::AtomicWriteOptions options;
+  options.keepBackup = false;
+  // What the UI thread spends making the text before the write goes to the queue.
+  double encoding = 0;
+  const auto saveNotebook = [&] {
+    const auto start = std::chrono::steady_clock::now();
     QFuture<void> write = archive.scrivi(sheets);
+    encoding += secondsSince(start);
     while (!write.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     QCoreApplication::processEvents();
-    const double subject = secondsSince(start);
+    return secondsSince(start);
+  };
+  const auto writePeer = [&]() -> std::optional<double> {
+    const auto start = std::chrono::steady_clock::now();
+    if (!orv::writeFileAtomic(peerFile, peerBytes, options).ok()) return std::nullopt;
+    return secondsSince(start);
+  };
+  orv::bench::SideBySide timing;
+  qint64 bytes = 0;
+  bool notebookFirst = true;
+  for (auto _ : state) {
+    std::optional<double> peer;
+    double subject = 0;
+    if (notebookFirst) {
+      subject = saveNotebook();
+      peer = writePeer();
+    } else {
+      peer = writePeer();
+      subject = saveNotebook();
+    }
+    notebookFirst = !notebookFirst;
     const std::optional<QByteArray> written = orv::readWholeFile(*archive.file().percorso());
     if (!orv::bench::didWork(state,
-                             written && orv::ui::quadernoDaJson(QString::fromUtf8(*written)).size() == 100,
+                             written && *written == peerBytes &&
+                                 orv::ui::quadernoDaJson(QString::fromUtf8(*written)).size() == 100,
                              "the notebook was not written whole"))
       break;
+    if (!orv::bench::didWork(state, peer.has_value(), "the peer write failed")) break;
     bytes = written->size();
-    start = std::chrono::steady_clock::now();
-    orv::AtomicWriteOptions options;
-    options.keepBackup = false;
-    if (!orv::bench::didWork(state, orv::writeFileAtomic(peerFile, *written, options).ok(),
-                             "the peer write failed"))
-      break;
-    timing.add(state, subject, secondsSince(start));
+    timing.add(state, subject, *peer);
   }
-  timing.report(state, "salva_quaderno", "write_file_atomic");
+  timing.reportSpread(state, "salva_quaderno", "write_file_atomic");
+  state.counters["encode_ms"] = encoding / static_cast<double>(state.iterations()) * 1e3;
   state.counters["kB"] = double(bytes) / 1024;
   state.counters["frame_ms"] = 16.7;
 }

@@ -6,10 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace orv::bench {
 
@@ -71,6 +73,8 @@ class SideBySide {
     state.SetIterationTime(subjectSeconds);
     subject_ += subjectSeconds;
     peer_ += peerSeconds;
+    subjects_.push_back(subjectSeconds);
+    peers_.push_back(peerSeconds);
   }
 
   // Writes "<subject>_us", "peer_<peer>_us" and "ratio" (subject over peer).
@@ -81,9 +85,32 @@ class SideBySide {
     state.counters["ratio"] = subject_ / peer_;
   }
 
+  // Writes, beside report's means, the figures one slow iteration does not move: each side's
+  // fastest and median iteration ("<subject>_min_us", "<subject>_median_us", "peer_<peer>_min_us",
+  // "peer_<peer>_median_us") and the ratio of the medians ("ratio_median").
+  void reportSpread(benchmark::State& state, const std::string& subject, const std::string& peer) const {
+    report(state, subject, peer);
+    if (subjects_.empty()) return;
+    const double subjectMedian = median(subjects_);
+    const double peerMedian = median(peers_);
+    state.counters[subject + "_min_us"] = *std::min_element(subjects_.begin(), subjects_.end()) * 1e6;
+    state.counters[subject + "_median_us"] = subjectMedian * 1e6;
+    state.counters["peer_" + peer + "_min_us"] = *std::min_element(peers_.begin(), peers_.end()) * 1e6;
+    state.counters["peer_" + peer + "_median_us"] = peerMedian * 1e6;
+    state.counters["ratio_median"] = peerMedian > 0 ? subjectMedian / peerMedian : 0;
+  }
+
  private:
+  static double median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+  }
+
   double subject_ = 0;
   double peer_ = 0;
+  std::vector<double> subjects_;
+  std::vector<double> peers_;
 };
 
 // SideBySide of the wall times, with the process CPU of each side beside them: the CPU a

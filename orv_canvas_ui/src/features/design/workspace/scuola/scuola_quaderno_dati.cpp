@@ -107,7 +107,8 @@ namespace {
 // for room once per point rather than once per character.
 class ScrittoreQuaderno {
  public:
-  explicit ScrittoreQuaderno(QByteArray& out) : out_(out) {}
+  explicit ScrittoreQuaderno(QByteArray& out)
+      : out_(out), fine_(out.data()), limite_(out.data() + out.size()) {}
 
   void foglio(const FoglioQuaderno& foglio) {
     parole("{\"id\":");
@@ -120,21 +121,23 @@ class ScrittoreQuaderno {
     voce(",\"coach\":", foglio.coach);
     parole(",\"tratti\":[");
     for (size_t t = 0; t < foglio.tratti.size(); ++t) {
-      spazio(2);
-      if (t) *fine_++ = ',';
-      *fine_++ = '[';
-      bool primo = true;
-      for (const QPointF& p : foglio.tratti[t]) {
-        // Room for a comma, two numbers and the comma between them.
-        spazio(2 * kJsonNumberRoom + 4);
-        if (!primo) *fine_++ = ',';
-        primo = false;
-        numero(p.x());
-        *fine_++ = ',';
-        numero(p.y());
+      const TrattoFoglio& tratto = foglio.tratti[t];
+      // Room for the brackets and, for each point, a comma, two numbers and the comma
+      // between them, made once: the points are written through a cursor of this loop's own,
+      // which the bytes written cannot alias, so it stays in a register.
+      spazio(3 + tratto.size() * (2 * kJsonNumberRoom + 2));
+      char* fine = fine_;
+      const Cifre* const cifre = tavola_;
+      if (t) *fine++ = ',';
+      *fine++ = '[';
+      for (size_t i = 0; i < tratto.size(); ++i) {
+        if (i) *fine++ = ',';
+        fine = numero(fine, tratto[i].x(), cifre);
+        *fine++ = ',';
+        fine = numero(fine, tratto[i].y(), cifre);
       }
-      spazio(1);
-      *fine_++ = ']';
+      *fine++ = ']';
+      fine_ = fine;
     }
     parole("]}");
   }
@@ -149,13 +152,14 @@ class ScrittoreQuaderno {
 
  private:
   // Coordinates of the sheet (0..1 and a little past it): the texts of k / 10000 for
-  // |k| <= kTavola, written once by the JSON library's own number writer; copied a whole
-  // entry at a time (only `lunghezza` bytes count).
+  // |k| <= kTavola, written once by the JSON library's own number writer. An entry is one
+  // aligned word, copied whole (only `lunghezza` bytes count; the cursor's room covers the rest).
   static constexpr int kTavola = 20000;
-  struct Cifre {
-    std::array<char, 8> testo;
+  struct alignas(8) Cifre {
+    std::array<char, 7> testo;
     unsigned char lunghezza;  // 0: longer than an entry, written by the library each time
   };
+  static_assert(sizeof(Cifre) == 8);
 
   static const std::vector<Cifre>& tavola() {
     static const std::vector<Cifre> cifre = [] {
@@ -176,27 +180,36 @@ class ScrittoreQuaderno {
 
   // Makes room for n more bytes after the cursor.
   void spazio(size_t n) {
-    const qsizetype scritti = fine_ ? fine_ - out_.data() : 0;
-    if (scritti + qsizetype(n) > out_.size())
-      out_.resize(std::max(2 * out_.size(), scritti + qsizetype(n) + 4096));
+    if (size_t(limite_ - fine_) >= n) return;
+    const qsizetype scritti = fine_ - out_.data();
+    out_.resize(std::max(2 * out_.size(), scritti + qsizetype(n) + 4096));
     fine_ = out_.data() + scritti;
+    limite_ = out_.data() + out_.size();
   }
 
-  // The value as quattroDecimali rounds it and the library writes it; throws JsonEncodeError
-  // on a NaN or an infinity, as dumpJson does. The caller has made room for it.
-  void numero(double valore) {
-    const double k = std::round(valore * 10000);
-    if (std::fabs(k) <= kTavola) {
-      const Cifre& voce = tavola()[size_t(std::fabs(k))];
+  // Writes the value at `fine` as quattroDecimali rounds it and the library writes it, and
+  // answers the end; throws JsonEncodeError on a NaN or an infinity, as dumpJson does. The
+  // caller has made room for it.
+  static char* numero(char* fine, double valore, const Cifre* cifre) {
+    const double t = valore * 10000;
+    // Within the table, rounded half away from zero in integers: below 2^31 the part cut off
+    // by truncation, t - k, is exact, so comparing it with a half rounds as std::round does.
+    // A NaN fails the comparison.
+    if (std::fabs(t) < kTavola + 0.5) {
+      int k = static_cast<int>(t);
+      const double resto = t - k;
+      if (resto >= 0.5) ++k;
+      if (resto <= -0.5) --k;
+      const Cifre& voce = cifre[std::abs(k)];
       if (voce.lunghezza) {
-        if (std::signbit(k)) *fine_++ = '-';
-        std::memcpy(fine_, voce.testo.data(), voce.testo.size());
-        fine_ += voce.lunghezza;
-        return;
+        // std::round keeps the sign, of a zero too: -0.00001 is written "-0.0" as the library does.
+        if (std::signbit(t)) *fine++ = '-';
+        std::memcpy(fine, &voce, sizeof voce);
+        return fine + voce.lunghezza;
       }
     }
     JsonNumberColumn colonna;
-    fine_ = colonna.write(fine_, k / 10000);
+    return colonna.write(fine, std::round(t) / 10000);
   }
 
   void testo(const QString& valore) {
@@ -222,7 +235,10 @@ class ScrittoreQuaderno {
   }
 
   QByteArray& out_;
-  char* fine_ = nullptr;
+  // The cursor and the end of the room made so far.
+  char* fine_;
+  char* limite_;
+  const Cifre* tavola_ = tavola().data();
 };
 
 QByteArray testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {

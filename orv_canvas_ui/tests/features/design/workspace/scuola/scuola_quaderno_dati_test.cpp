@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -86,11 +87,24 @@ TEST(QuadernoFile, TheDirectWriterWritesTheSameBytesAsTheJsonTree) {
     for (int p = 0; p < 2000; ++p) tratto.emplace_back(123456.789 + p, -98765.4321 - t);
     lunghi.tratti.push_back(std::move(tratto));
   }
+  // Every half between two written values and the doubles on either side of it, and every
+  // written value, over the whole range written from the table and just past it: where
+  // rounding in integers and the library's rounding could part.
+  FoglioQuaderno meta{.id = "f-meta", .creato = 2};
+  TrattoFoglio intorno;
+  for (int k = -20002; k <= 20002; ++k) {
+    const double mezzo = (k + 0.5) / 10000;
+    intorno.emplace_back(mezzo, std::nextafter(mezzo, -1e9));
+    intorno.emplace_back(std::nextafter(mezzo, 1e9), k / 10000.0);
+  }
+  meta.tratti.push_back(std::move(intorno));
+  meta.tratti.push_back({{2.00005, -2.00005}, {2.0000499999999997, -2.0000499999999997}, {-0.0, -1e-9}});
   struct Case {
     std::vector<FoglioQuaderno> fogli;
     const char* why;
   };
   const Case cases[] = {
+      {{meta}, "halves and their neighbours across the written range"},
       {{}, "no sheet"},
       {{vuoto}, "one sheet with no strokes and no optional keys"},
       {{dispari}, "halves, negative zeros, whole numbers, values past the sheet and huge and tiny ones"},
@@ -101,6 +115,48 @@ TEST(QuadernoFile, TheDirectWriterWritesTheSameBytesAsTheJsonTree) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(quadernoInJson(c.fogli).toStdString(), quadernoDaAlbero(c.fogli).toStdString()) << c.why;
+
+  // Random notebooks as a hand draws them, with halves of the last place and values just
+  // under zero among the points: the same bytes as the tree, and read back, every point is
+  // the one rounded to four decimals.
+  for (const unsigned seme : {1u, 2u, 3u, 4u, 5u}) {
+    std::mt19937 casuale(seme);
+    std::uniform_int_distribution<int> quanti(1, 40);
+    std::uniform_real_distribution<double> sulFoglio(-0.05, 1.05);
+    std::uniform_int_distribution<int> passi(-10, 10010);
+    std::vector<FoglioQuaderno> fogli;
+    for (int f = quanti(casuale); f > 0; --f) {
+      FoglioQuaderno foglio{.id = QStringLiteral("f%1-%2").arg(seme).arg(f), .creato = 1700000000000 + f};
+      if (f % 3 == 0) foglio.pagina = QStringLiteral("1.%1").arg(f);
+      for (int t = quanti(casuale) / 2; t > 0; --t) {
+        TrattoFoglio tratto;
+        for (int n = quanti(casuale); n > 0; --n) {
+          const auto coordinata = [&] {
+            const int tipo = quanti(casuale) % 4;
+            if (tipo == 0) return (passi(casuale) + 0.5) / 10000;
+            if (tipo == 1) return -1e-5 * quanti(casuale) / 40;
+            return sulFoglio(casuale);
+          };
+          const double x = coordinata();
+          tratto.emplace_back(x, coordinata());
+        }
+        foglio.tratti.push_back(std::move(tratto));
+      }
+      fogli.push_back(std::move(foglio));
+    }
+    const QString testo = quadernoInJson(fogli);
+    ASSERT_EQ(testo.toStdString(), quadernoDaAlbero(fogli).toStdString()) << "seed " << seme;
+    std::vector<FoglioQuaderno> attesi = fogli;
+    for (FoglioQuaderno& foglio : attesi) {
+      for (TrattoFoglio& tratto : foglio.tratti) {
+        for (QPointF& p : tratto) p = QPointF(quattroDecimali(p.x()), quattroDecimali(p.y()));
+      }
+    }
+    const std::vector<FoglioQuaderno> letti = quadernoDaJson(testo);
+    EXPECT_EQ(letti, attesi) << "seed " << seme;
+    // QPointF compares loosely; written again, the points read give the very same bytes.
+    EXPECT_EQ(quadernoInJson(letti), testo) << "seed " << seme;
+  }
 
   const FoglioQuaderno guasto{.id = "g", .tratti = {{{0.5, std::numeric_limits<double>::quiet_NaN()}}}};
   EXPECT_THROW(quadernoDaAlbero({guasto}), JsonEncodeError);
