@@ -81,9 +81,12 @@ struct Adattato {
   TestoMisurato misurato;
 };
 
-Adattato adatta(const QString& testo, QRectF riquadro, double massima, int peso, int righe,
-                double spaziatura) {
+// With `misuraPavimento` off, a search that ends at the floor answers it without laying it
+// out (for a caller that wants only the size); `provate` gathers the sizes laid out.
+Adattato adatta(const QString& testo, QRectF riquadro, double massima, int peso, int righe, double spaziatura,
+                bool misuraPavimento, std::vector<double>* provate = nullptr) {
   const auto misura = [&](double grandezza) {
+    if (provate) provate->push_back(grandezza);
     return _misura(testo, peso, righe, riquadro.width(), grandezza, massima, spaziatura);
   };
   const double pavimento = 0.3 * massima;
@@ -115,6 +118,7 @@ Adattato adatta(const QString& testo, QRectF riquadro, double massima, int peso,
   for (++passo; passo < ultima; ++passo) {
     if (prova(passo)) return trovato;
   }
+  if (!misuraPavimento) return {grandezze[ultima], {}};
   return {grandezze[ultima], misura(grandezze[ultima])};
 }
 
@@ -122,13 +126,22 @@ Adattato adatta(const QString& testo, QRectF riquadro, double massima, int peso,
 
 double grandezzaNelRiquadro(const QString& testo, QRectF riquadro, double massima, int peso, int righe,
                             double spaziatura) {
-  return adatta(testo, riquadro, massima, peso, righe, spaziatura).grandezza;
+  // A largest size of 0 or less is the answer, untried.
+  if (!(massima > 0)) return massima;
+  return adatta(testo, riquadro, massima, peso, righe, spaziatura, false).grandezza;
+}
+
+std::vector<double> grandezzeProvate(const QString& testo, QRectF riquadro, double massima, int peso,
+                                     int righe, double spaziatura) {
+  std::vector<double> provate;
+  if (massima > 0) adatta(testo, riquadro, massima, peso, righe, spaziatura, false, &provate);
+  return provate;
 }
 
 QRectF scriviNelRiquadro(Canvas& canvas, const QString& testo, QRectF riquadro, std::uint32_t colore,
                          double massima, const OpzioniRiquadro& opzioni) {
   const auto [grandezza, misurato] =
-      adatta(testo, riquadro, massima, opzioni.peso, opzioni.righe, opzioni.spaziatura);
+      adatta(testo, riquadro, massima, opzioni.peso, opzioni.righe, opzioni.spaziatura, true);
   double dx = 0;
   if (opzioni.allinea == TextAlign::center) dx = (riquadro.width() - misurato.taglia.width()) / 2;
   if (opzioni.allinea == TextAlign::right) dx = riquadro.width() - misurato.taglia.width();

@@ -49,6 +49,10 @@ TestoMisurato _misura(const QString& testo, int peso, int righe, double larghezz
 // none is.
 double grandezzaNelRiquadro(const QString& testo, QRectF riquadro, double massima, int peso = 700,
                             int righe = 2, double spaziatura = 0);
+// The sizes that search lays the text out at, in the order it tries them: none when the
+// largest size is 0 or less, and not the floor, which it answers untried.
+std::vector<double> grandezzeProvate(const QString& testo, QRectF riquadro, double massima, int peso = 700,
+                                     int righe = 2, double spaziatura = 0);
 
 struct OpzioniRiquadro {
   TextAlign allinea = TextAlign::left;

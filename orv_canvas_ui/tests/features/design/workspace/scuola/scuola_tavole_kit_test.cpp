@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
@@ -33,38 +37,63 @@ TEST(KitTavole, ALabelShrinksBy092UntilItFitsItsLinesAndItsBoxButNoFurtherThanTh
 TEST(KitTavole, PassingOverSizesThatCannotFitFindsTheSizeEveryAttemptInTurnWouldFind) {
   loadChromeFonts();
   // The rule itself: every size from the largest down by 0.92, a layout each.
-  const auto passoPasso = [](const QString& testo, QRectF riquadro, double massima, int righe) {
-    double grandezza = massima;
-    while (grandezza > 0.3 * massima) {
-      const TestoMisurato m = _misura(testo, 700, righe, riquadro.width(), grandezza, massima, 1.2);
+  struct PassoPasso {
+    double grandezza;
+    int prove;
+  };
+  const auto passoPasso = [](const QString& testo, QRectF riquadro, double massima, int righe,
+                             double spaziatura) {
+    PassoPasso esito{massima, 0};
+    while (esito.grandezza > 0.3 * massima) {
+      const TestoMisurato m =
+          _misura(testo, 700, righe, riquadro.width(), esito.grandezza, massima, spaziatura);
+      ++esito.prove;
       if (m.righeVolute <= righe && m.rigaPiuLarga <= riquadro.width() &&
           m.taglia.height() <= riquadro.height())
-        return grandezza;
-      grandezza *= 0.92;
+        return esito;
+      esito.grandezza *= 0.92;
     }
-    return grandezza;
+    return esito;
   };
   const QString testi[] = {QStringLiteral("Linea sicura"),
                            QStringLiteral("Dalla foto al disegno semplice"),
                            QStringLiteral("Consenso firmato prima di iniziare"),
                            QStringLiteral("Precipitevolissimevolmente"),
                            QStringLiteral("Giorno 1: pellicola"),
+                           QStringLiteral("Prezzo della seduta intera"),
                            QStringLiteral("Sì")};
-  const QRectF riquadri[] = {
-      {0, 0, 120, 40}, {0, 0, 60, 90}, {0, 0, 300, 24}, {0, 0, 90, 14}, {0, 0, 500, 300}};
+  const QRectF riquadri[] = {{0, 0, 120, 40}, {0, 0, 60, 90},   {0, 0, 300, 24},
+                             {0, 0, 90, 14},  {0, 0, 500, 300}, {0, 0, 150, 26}};
+  // Letter spacing that shrinks with the size, and none.
+  const std::pair<double, double> stili[] = {{24, 1.2}, {18, 0}};
   int ristrette = 0;
-  for (const QString& testo : testi) {
-    for (const QRectF& riquadro : riquadri) {
-      for (const int righe : {1, 2, 3}) {
-        const double attesa = passoPasso(testo, riquadro, 24, righe);
-        if (attesa < 24) ++ristrette;
-        EXPECT_EQ(grandezzaNelRiquadro(testo, riquadro, 24, 700, righe, 1.2), attesa)
-            << testo.toStdString() << " in " << riquadro.width() << " x " << riquadro.height() << ", "
-            << righe;
+  for (const auto& [massima, spaziatura] : stili) {
+    for (const QString& testo : testi) {
+      for (const QRectF& riquadro : riquadri) {
+        for (const int righe : {1, 2, 3}) {
+          const PassoPasso atteso = passoPasso(testo, riquadro, massima, righe, spaziatura);
+          if (atteso.grandezza < massima) ++ristrette;
+          const std::string caso = testo.toStdString() + " in " + std::to_string(riquadro.width()) + " x " +
+                                   std::to_string(riquadro.height()) + ", " + std::to_string(righe) +
+                                   " lines, largest " + std::to_string(massima);
+          EXPECT_EQ(grandezzaNelRiquadro(testo, riquadro, massima, 700, righe, spaziatura), atteso.grandezza)
+              << caso;
+          // Never more layouts than trying every size in turn, none of a size twice.
+          std::vector<double> provate = grandezzeProvate(testo, riquadro, massima, 700, righe, spaziatura);
+          EXPECT_LE(int(provate.size()), atteso.prove) << caso;
+          std::sort(provate.begin(), provate.end());
+          EXPECT_TRUE(std::adjacent_find(provate.begin(), provate.end()) == provate.end())
+              << caso << ": a size laid out twice";
+        }
       }
     }
   }
-  EXPECT_GT(ristrette, 30) << "most cases shrink";
+  EXPECT_GT(ristrette, 60) << "most cases shrink";
+  EXPECT_TRUE(grandezzeProvate(QStringLiteral("x"), QRectF(0, 0, 100, 100), 0).empty())
+      << "a largest size of 0 is answered untried";
+  EXPECT_EQ(grandezzeProvate(QStringLiteral("Precipitevolissimevolmente"), QRectF(0, 0, 10, 200), 40),
+            std::vector<double>{40})
+      << "a word far too wide at the largest size goes to the floor, which is answered untried";
 }
 
 TEST(KitTavole, TheTextSitsInItsBoxByAlignmentAndVerticalPlaceAndNothingIsDrawnAtSizeZero) {
