@@ -8,9 +8,16 @@
 //   again each time. Finding the sight lines takes three passes over the body's 6,095 vertices,
 //   about a tenth of a millisecond beside a paint of several, so the whole paint gains little
 //   from the cache; the overlay pair shows what the cache itself saves.
+// - the side lesson's repaint while nothing it shows changes (the page scrolled, the window
+//   uncovered), the lit body taken from the picture the plate keeps (CorpoInCache, keyed by
+//   everything the body is painted from) beside the body painted again; the sight lines are
+//   drawn over it each time on both sides. A turning body changes the key at every paint, so
+//   this pair says nothing about the paints above.
 // Run under a display for the OpenGL side (xvfb-run on a machine without one).
 
 #include <benchmark/benchmark.h>
+
+#include <tuple>
 
 #include "bench/bench_work_check.h"
 #include "bench/corpo_gl_di_prova.h"
@@ -83,26 +90,42 @@ void BM_LessonPaint_OpenGl50k(benchmark::State& state) {
   disegnaInOpenGl(state, ellissoide(kLato), kVista);
 }
 
+// The built-in body with its skin, its zones and the side lesson's tint tables.
+struct CorpoDelLato {
+  CorpoDelLato() {
+    if (!corpo || !corpo->haOssa()) return;
+    zone = std::make_shared<const std::vector<std::int8_t>>(zoneDelCorpo(*corpo));
+    const TintaDellaLezione tinta = [](ZonaCorpo z) -> std::optional<TintaZona> {
+      return tintaLato(z, kColore);
+    };
+    std::tie(tinte, semplici) = tabelleDelleTinte(std::nullopt, kColore, tinta);
+  }
+  // False, failing the benchmark, without the body's file or its bones.
+  bool pronto(benchmark::State& state) const {
+    return didWork(state, zone != nullptr, "no built-in body with its skin");
+  }
+  MagliaGlbPtr corpo = corpoIncorporato();
+  QImage pelle = pelleDiProva(1024);
+  ListaZone zone;
+  TinteZone tinte{}, semplici{};
+};
+
 // The side plate's paint of the built-in body (or, `soloSopra`, its overlay alone); `cache`
 // keeps its sight lines, else they are found again from the skeleton each time.
 void latoDelCorpo(benchmark::State& state, bool cache, bool soloSopra) {
-  const MagliaGlbPtr corpo = corpoIncorporato();
-  if (!didWork(state, corpo && corpo->haOssa(), "no built-in body with its skin")) return;
-  const QImage pelle = pelleDiProva(1024);
-  const std::vector<std::int8_t> zone = zoneDelCorpo(*corpo);
-  const TintaDellaLezione tinta = [](ZonaCorpo z) -> std::optional<TintaZona> {
-    return tintaLato(z, kColore);
-  };
-  const auto [tinte, semplici] = tabelleDelleTinte(std::nullopt, kColore, tinta);
+  const CorpoDelLato lato;
+  if (!lato.pronto(state)) return;
+  const MagliaGlbPtr& corpo = lato.corpo;
   QImage quadro(kVista, QImage::Format_ARGB32_Premultiplied);
   CameraMaglia camera{0.25, -0.08, 1};
   SguardiInCache sguardi;
   std::size_t strisce = 0;
   for (auto _ : state) {
     camera = camera.gira(0.005, 0);
-    if (!soloSopra &&
-        !didWork(state, dipingi(*corpo, camera, pelle, {}, zone, tinte, semplici, quadro, strisce),
-                 "no body drawn"))
+    if (!soloSopra && !didWork(state,
+                               dipingi(*corpo, camera, lato.pelle, {}, *lato.zone, lato.tinte, lato.semplici,
+                                       quadro, strisce),
+                               "no body drawn"))
       break;
     QPainterCanvas canvas(quadro);
     const std::vector<SguardoSulBraccio> nuovi =
@@ -130,12 +153,82 @@ void BM_SidePlateOverlay_SightLinesEachPaint(benchmark::State& state) {
   latoDelCorpo(state, false, true);
 }
 
+// The side plate repainted at one camera: `tenuto` takes the lit body from the kept picture,
+// else paints it again, as a frame does with and without CorpoInCache; both draw the sight
+// lines over a copy, and the last frames of the two sides must be the same pixels.
+void latoFermo(benchmark::State& state, bool tenuto) {
+  const CorpoDelLato lato;
+  if (!lato.pronto(state)) return;
+  const MagliaGlbPtr& corpo = lato.corpo;
+  const QImage& pelle = lato.pelle;
+  const CameraMaglia camera{0.25, -0.08, 1};
+  // The view keeps its projection while the camera stays.
+  const ProiezioneMaglia proiezione = proiettaMaglia(camera, QSizeF(kVista), *corpo);
+  const PuntoAVideo proietta = [&](double x, double y, double z) {
+    return puntoAVideo(*corpo, QSizeF(kVista), camera, x, y, z);
+  };
+  const auto dipingiCorpo = [&](Canvas& canvas) {
+    const std::optional<CanvasVertices> lista =
+        verticiConZone(kColore, {}, *corpo, pelle.size(), proiezione, proietta, 2.7, nullptr, lato.tinte,
+                       lato.semplici, {}, *lato.zone);
+    if (!lista) return;
+    CanvasPaint pittura = CanvasPaint::layer(1.0);
+    pittura.filterQuality = CanvasFilterQuality::medium;
+    canvas.drawVertices(*lista, pelle, pittura);
+  };
+  SguardiInCache sguardi;
+  CorpoInCache cache;
+  QImage quadro;
+  for (auto _ : state) {
+    ChiaveDelCorpo chiave;
+    chiave.maglia = corpo;
+    chiave.pelle = pelle.cacheKey();
+    chiave.zone = lato.zone;
+    chiave.colore = kColore;
+    chiave.camera = camera;
+    chiave.misura = kVista;
+    if (tenuto) {
+      quadro = cache.per(std::move(chiave), dipingiCorpo);
+    } else {
+      quadro = QImage(kVista, QImage::Format_ARGB32_Premultiplied);
+      quadro.fill(Qt::transparent);
+      QPainterCanvas canvas(quadro);
+      dipingiCorpo(canvas);
+    }
+    QPainterCanvas canvas(quadro);
+    disegnaChiGuarda(canvas, QSizeF(kVista), *corpo, camera, kColore, sguardi.per(*corpo));
+    if (!didWork(state, qAlpha(quadro.pixel(kVista.width() / 2, kVista.height() / 2)) == 255,
+                 "no body drawn"))
+      break;
+  }
+  state.counters["bodies_painted"] = double(tenuto ? cache.dipinti() : state.iterations());
+  // The other side's frame, for the comparison.
+  QImage altro(kVista, QImage::Format_ARGB32_Premultiplied);
+  altro.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(altro);
+    dipingiCorpo(canvas);
+    disegnaChiGuarda(canvas, QSizeF(kVista), *corpo, camera, kColore, sguardi.per(*corpo));
+  }
+  didWork(state, altro == quadro, "the kept picture differs from a paint from nothing");
+}
+
+void BM_SidePlateRepaint_BodyKept(benchmark::State& state) {
+  latoFermo(state, true);
+}
+
+void BM_SidePlateRepaint_BodyPaintedAgain(benchmark::State& state) {
+  latoFermo(state, false);
+}
+
 BENCHMARK(BM_LessonPaint_Cpu50k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LessonPaint_OpenGl50k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidePlatePaint_SightLinesKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidePlatePaint_SightLinesEachPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidePlateOverlay_SightLinesKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidePlateOverlay_SightLinesEachPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SidePlateRepaint_BodyKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SidePlateRepaint_BodyPaintedAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv::bench

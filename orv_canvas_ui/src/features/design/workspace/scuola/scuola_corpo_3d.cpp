@@ -169,6 +169,17 @@ std::uint32_t tintaDi(int vertice, const std::vector<std::int8_t>& zone,
   return 0xFF000000u | canale(16) | canale(8) | canale(0);
 }
 
+namespace {
+
+// Whether a projection of the mesh makes a triangle list: three indices, texture
+// coordinates, a view position for every vertex.
+bool listaPossibile(const MagliaGlb& maglia, const ProiezioneMaglia& proiezione) {
+  return proiezione.triangoli.size() >= 3 && maglia.haTessitura() &&
+         proiezione.punti.size() / 2 == maglia.vertexCount();
+}
+
+}  // namespace
+
 std::optional<CanvasVertices> verticiConZone(std::uint32_t colore, const std::vector<LineaSulCorpo>& linee,
                                              const MagliaGlb& maglia, QSize immagine,
                                              const ProiezioneMaglia& proiezione, const PuntoAVideo& proietta,
@@ -176,8 +187,7 @@ std::optional<CanvasVertices> verticiConZone(std::uint32_t colore, const std::ve
                                              const TinteZone& tinte, const TinteZone& semplici,
                                              const std::vector<TrattoSulCorpo>& tratti,
                                              const std::vector<std::int8_t>& zone) {
-  if (proiezione.triangoli.size() < 3 || !maglia.haTessitura()) return std::nullopt;
-  if (proiezione.punti.size() / 2 != maglia.vertexCount()) return std::nullopt;
+  if (!listaPossibile(maglia, proiezione)) return std::nullopt;
   const std::vector<float> luce = luceDeiVertici(proiezione, *maglia.gemelli());
   const std::uint32_t opaco = colore | 0xFF000000u;
   std::vector<_Filo> fili;
@@ -237,7 +247,56 @@ std::pair<TinteZone, TinteZone> tabelleDelleTinte(std::optional<ZonaCorpo> scelt
   return {tinte, semplici};
 }
 
+const QImage& CorpoInCache::per(ChiaveDelCorpo chiave, const std::function<void(Canvas&)>& dipingi) {
+  if (chiave_ && *chiave_ == chiave) return immagine_;
+  QImage immagine(chiave.misura.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  immagine.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(immagine);
+    dipingi(canvas);
+  }
+  immagine_ = std::move(immagine);
+  chiave_ = std::move(chiave);
+  ++dipinti_;
+  return immagine_;
+}
+
+std::optional<ChiaveDelCorpo> CorpoScuola3DPainter::chiave(QSize misura) const {
+  if (!d_.vista || !d_.zone) return std::nullopt;
+  MagliaInterna& vista = *d_.vista;
+  ChiaveDelCorpo k;
+  k.maglia = vista.magliaMostrata();
+  k.piano = vista.piano();
+  k.pelle = vista.pelleMostrata().cacheKey();
+  k.zone = d_.zone;
+  k.scelta = d_.scelta;
+  k.colore = d_.colore;
+  k.linee = d_.linee;
+  k.maschera = d_.maschera;
+  if (d_.tratti) k.tratti = *d_.tratti;
+  k.primoPiano = d_.primoPiano;
+  k.camera = d_.camera;
+  k.misura = misura;
+  return k;
+}
+
 void CorpoScuola3DPainter::paint(Canvas& canvas, QSizeF misura) const {
+  paintCorpo(canvas, misura);
+  paintSopra(canvas, misura);
+}
+
+void CorpoScuola3DPainter::paintSopra(Canvas& canvas, QSizeF misura) const {
+  if (!d_.vista || !d_.zone || !d_.sopraDisegno) return;
+  const MagliaGlbPtr maglia = d_.vista->magliaMostrata();
+  const PianoAvvolgimentoPtr piano = d_.vista->piano();
+  // Drawn only over a body that was drawn.
+  if (!maglia || !piano || d_.vista->pelleMostrata().isNull() ||
+      !listaPossibile(*maglia, *piano->proiezione()))
+    return;
+  d_.sopraDisegno(canvas, misura, *maglia, d_.camera);
+}
+
+void CorpoScuola3DPainter::paintCorpo(Canvas& canvas, QSizeF misura) const {
   if (!d_.vista || !d_.zone) return;
   MagliaInterna& vista = *d_.vista;
   const MagliaGlbPtr maglia = vista.magliaMostrata();
@@ -265,15 +324,12 @@ void CorpoScuola3DPainter::paint(Canvas& canvas, QSizeF misura) const {
   const std::optional<CanvasVertices> vertici = verticiConZone(
       d_.colore, d_.linee ? *d_.linee : nessunaLinea, m, pelle.size(), proiezione, proietta, larghezza,
       d_.maschera.get(), tinte, semplici, d_.tratti ? *d_.tratti : nessunTratto, *d_.zone);
-  if (!vertici) {
-    canvas.restore();
-    return;
+  if (vertici) {
+    CanvasPaint pittura = CanvasPaint::layer(1.0);
+    pittura.filterQuality = CanvasFilterQuality::medium;
+    canvas.drawVertices(*vertici, pelle, pittura);
   }
-  CanvasPaint pittura = CanvasPaint::layer(1.0);
-  pittura.filterQuality = CanvasFilterQuality::medium;
-  canvas.drawVertices(*vertici, pelle, pittura);
   canvas.restore();
-  if (d_.sopraDisegno) d_.sopraDisegno(canvas, misura, m, d_.camera);
 }
 
 bool CorpoScuola3DPainter::shouldRepaint(const CorpoScuola3DPainter& vecchio) const {
@@ -432,13 +488,20 @@ CorpoScuola3DPainter CorpoScuola3D::painter() const {
 }
 
 QImage CorpoScuola3D::fotogramma() const {
-  const QSize misura = corpo_->size().expandedTo(QSize(1, 1));
-  QImage quadro(misura, QImage::Format_ARGB32_Premultiplied);
-  quadro.fill(Qt::transparent);
-  {
-    QPainterCanvas canvas(quadro);
-    painter().paint(canvas, QSizeF(corpo_->size()));
+  const QSize misura = corpo_->size();
+  const CorpoScuola3DPainter pittore = painter();
+  std::optional<ChiaveDelCorpo> chiave = pittore.chiave(misura);
+  QImage quadro;
+  if (chiave) {
+    // Painting the overlay copies the kept picture first.
+    quadro =
+        corpo3d_.per(std::move(*chiave), [&](Canvas& canvas) { pittore.paintCorpo(canvas, QSizeF(misura)); });
+  } else {
+    quadro = QImage(misura.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    quadro.fill(Qt::transparent);
   }
+  QPainterCanvas canvas(quadro);
+  pittore.paintSopra(canvas, QSizeF(misura));
   return quadro;
 }
 

@@ -41,6 +41,7 @@ struct TrattoSulCorpo {
   std::vector<std::int32_t> vertici;
   double larghezza = 0.0024;
   bool cucitura = false;
+  friend bool operator==(const TrattoSulCorpo&, const TrattoSulCorpo&) = default;
 };
 
 // A free 3D point's view position and depth (larger is nearer), or none.
@@ -87,6 +88,7 @@ std::vector<_Striscia> _strisceDeiFili(const ProiezioneMaglia& proiezione, const
 struct PrimoPiano {
   std::array<double, 3> punto{};
   double ampiezza = 0;
+  friend bool operator==(const PrimoPiano&, const PrimoPiano&) = default;
 };
 
 // A free point seen as the projection sees the mesh: its view position and depth; none when
@@ -137,6 +139,43 @@ std::pair<TinteZone, TinteZone> tabelleDelleTinte(std::optional<ZonaCorpo> scelt
 using SopraDisegno = std::function<void(Canvas&, QSizeF, const MagliaGlb&, const CameraMaglia&)>;
 using ListaZone = std::shared_ptr<const std::vector<std::int8_t>>;
 
+// Everything the picture of the lit body depends on (the overlay drawn over it is not part
+// of it): two paints of equal keys draw the same body. Meshes, projections and lists are
+// compared by identity, which they keep while unchanged; the skin by its image's key. The
+// lesson's tint is not in it: a view's tint is its own and never changes.
+struct ChiaveDelCorpo {
+  MagliaGlbPtr maglia;
+  PianoAvvolgimentoPtr piano;
+  qint64 pelle = 0;
+  ListaZone zone;
+  std::optional<ZonaCorpo> scelta;
+  std::uint32_t colore = 0;
+  std::shared_ptr<const std::vector<LineaSulCorpo>> linee;
+  std::shared_ptr<const std::vector<std::uint8_t>> maschera;
+  std::vector<TrattoSulCorpo> tratti;
+  std::optional<PrimoPiano> primoPiano;
+  CameraMaglia camera;
+  QSize misura;
+  friend bool operator==(const ChiaveDelCorpo&, const ChiaveDelCorpo&) = default;
+};
+
+// The picture of the lit body last painted, kept with its key, so that a repaint of an
+// unchanged view (the page scrolled, the window uncovered) shows it instead of painting the
+// body again.
+class CorpoInCache {
+ public:
+  // The picture for `chiave`: the one kept when it was painted from an equal key, else a clear
+  // image of the key's size painted now by `dipingi`, and kept.
+  const QImage& per(ChiaveDelCorpo chiave, const std::function<void(Canvas&)>& dipingi);
+  // How many times the body was painted rather than taken from the cache.
+  int dipinti() const { return dipinti_; }
+
+ private:
+  std::optional<ChiaveDelCorpo> chiave_;
+  QImage immagine_;
+  int dipinti_ = 0;
+};
+
 class CorpoScuola3DPainter {
  public:
   struct Dati {
@@ -154,7 +193,12 @@ class CorpoScuola3DPainter {
   };
   explicit CorpoScuola3DPainter(Dati dati) : d_(std::move(dati)) {}
 
+  // The lit body, then the overlay over it.
   void paint(Canvas& canvas, QSizeF misura) const;
+  void paintCorpo(Canvas& canvas, QSizeF misura) const;
+  void paintSopra(Canvas& canvas, QSizeF misura) const;
+  // What the lit body painted at `misura` depends on; none before the body and its zones.
+  std::optional<ChiaveDelCorpo> chiave(QSize misura) const;
   bool shouldRepaint(const CorpoScuola3DPainter& vecchio) const;
   const Dati& dati() const { return d_; }
 
@@ -203,8 +247,11 @@ class CorpoScuola3D : public QWidget {
   QWidget* alternativa() const { return alternativa_; }
   // The painter for the current state.
   CorpoScuola3DPainter painter() const;
-  // The frame a paint of the body shows now, for tests and grabs.
+  // The frame a paint of the body shows now, for tests and grabs: the lit body as last
+  // painted while nothing it depends on changed, with the overlay drawn over it.
   QImage fotogramma() const;
+  // How many times a frame painted the lit body rather than taking it from the last one.
+  int corpiDipinti() const { return corpo3d_.dipinti(); }
 
   // The gestures, in view coordinates of the body widget.
   void _inizioScala(QPointF fuoco);
@@ -232,6 +279,7 @@ class CorpoScuola3D : public QWidget {
   QStackedLayout* pila_ = nullptr;
   QWidget* alternativa_ = nullptr;
   QWidget* corpo_ = nullptr;
+  mutable CorpoInCache corpo3d_;
   std::vector<ListenerSubscription> ascolti_;
 };
 

@@ -435,6 +435,89 @@ TEST_F(CorpoScuola3DTest, TheLitBodyWithItsTintsAndFlowLinesPaintsItsPicturesAtT
   }
 }
 
+// The frame of a paint from nothing kept: the body and its overlay on one clear image.
+QImage dipintoDaCapo(const CorpoScuola3D& corpo) {
+  const QSize misura = corpo.corpo()->size();
+  QImage quadro(misura.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  quadro.fill(Qt::transparent);
+  QPainterCanvas canvas(quadro);
+  corpo.painter().paint(canvas, QSizeF(misura));
+  return quadro;
+}
+
+TEST_F(CorpoScuola3DTest, AFrameKeepsTheLitBodyUntilAnythingItIsPaintedFromChanges) {
+  CorpoScuola3D::Ingressi in = ingressi();
+  in.linee = [](const MagliaGlb& m, const std::vector<std::int8_t>&) { return lineeDelFlusso(m); };
+  // A stroke over the chest that slides sideways as the progress grows.
+  const auto avanzamento = std::make_shared<ValueNotifier<std::optional<double>>>(0.0);
+  in.avanzamento = avanzamento;
+  in.tratti = [](const MagliaGlb& m) -> std::optional<CorpoScuola3D::Tratti> {
+    const std::vector<float> posizioni = *m.positions;
+    return [posizioni](double avanzamento) {
+      TrattoSulCorpo tratto;
+      tratto.larghezza = 0.01;
+      for (std::int32_t v = 0; v < 40; ++v) {
+        const auto k = std::size_t(v) * 3;
+        tratto.punti.insert(tratto.punti.end(),
+                            {posizioni[k] + 0.1 * avanzamento, posizioni[k + 1], posizioni[k + 2]});
+        tratto.vertici.push_back(v);
+      }
+      return std::vector<TrattoSulCorpo>{tratto};
+    };
+  };
+  // The overlay is drawn at every frame, whether the body is kept or not.
+  int sopra = 0;
+  in.sopraDisegno = [&sopra](Canvas& canvas, QSizeF misura, const MagliaGlb&, const CameraMaglia& camera) {
+    ++sopra;
+    canvas.drawCircle(QPointF(misura.width() / 2 + 40 * camera.yaw, 20), 6, CanvasPaint::fill(0xFF0D1117));
+  };
+  CorpoScuola3D corpo(std::move(in), &timers);
+  corpo.resize(400, 300);
+  corpo.show();
+  ASSERT_TRUE(attendi(corpo) && corpo.zone());
+  const auto misuraPassata = [&] {
+    for (int i = 0; i < 50 && corpo.vista().riquadro() != QSizeF(corpo.corpo()->size()); ++i)
+      QTest::qWait(10);
+    return corpo.vista().riquadro() == QSizeF(corpo.corpo()->size());
+  };
+  ASSERT_TRUE(misuraPassata());
+  QImage prima = corpo.fotogramma();
+  EXPECT_EQ(prima, dipintoDaCapo(corpo));
+  const int dipinti = corpo.corpiDipinti();
+  EXPECT_EQ(corpo.fotogramma(), prima);
+  EXPECT_EQ(corpo.corpiDipinti(), dipinti) << "nothing changed: the kept body is shown";
+
+  struct Cambio {
+    const char* cosa;
+    std::function<void()> fai;
+  };
+  const MagliaGlbPtr maglia = corpo.vista().maglia();
+  const Cambio cambi[] = {
+      {"turned", [&] { corpo.vista().gira(0.4, 0); }},
+      {"tilted", [&] { corpo.vista().gira(0, 0.2); }},
+      {"zoomed", [&] { corpo.vista().ingrandisci(1.5); }},
+      {"resized", [&] { corpo.resize(360, 320); }},
+      {"a zone chosen", [&] { scelta->setValue(std::pair(VistaCorpo::davanti, ZonaCorpo::pancia)); }},
+      {"posed", [&] { corpo.vista().impostaPosaCorpo(posaDellePieghe(*maglia)); }},
+      {"its strokes moved", [&] { avanzamento->setValue(0.6); }},
+  };
+  for (const Cambio& cambio : cambi) {
+    SCOPED_TRACE(cambio.cosa);
+    cambio.fai();
+    ASSERT_TRUE(misuraPassata());
+    const int disegniSopra = sopra;
+    const QImage dopo = corpo.fotogramma();
+    EXPECT_EQ(sopra, disegniSopra + 1);
+    EXPECT_NE(dopo, prima);
+    EXPECT_EQ(dopo, dipintoDaCapo(corpo));
+    const int volte = dipinti + int(&cambio - cambi) + 1;
+    EXPECT_EQ(corpo.corpiDipinti(), volte);
+    EXPECT_EQ(corpo.fotogramma(), dopo);
+    EXPECT_EQ(corpo.corpiDipinti(), volte) << "kept until the next change";
+    prima = dopo;
+  }
+}
+
 // A body view that answers when the test says so: the load waits for `apri`, then loads
 // the built-in body, or fails with an error when told to.
 struct CaricoTardivo {
