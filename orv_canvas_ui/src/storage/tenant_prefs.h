@@ -56,6 +56,11 @@ class TenantPrefs {
   std::optional<QString> namespaceName() const {
     return currentNamespace_ ? currentNamespace_() : std::nullopt;
   }
+  // The same store scoped to the namespace of now for good: work that waits between its
+  // reads and writes stays with one library while the owner changes meanwhile.
+  TenantPrefs fixedToNow() const {
+    return TenantPrefs(store_, [ns = namespaceName()] { return ns; });
+  }
 
  private:
   template <typename T>

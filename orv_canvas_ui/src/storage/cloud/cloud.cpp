@@ -9,9 +9,9 @@
 namespace orv::ui {
 namespace {
 
-QCoro::Task<void> mirrored(QString key, QString text) {
+QCoro::Task<void> mirrored(QString key, QString text, QString ns) {
   try {
-    auto write = [key, text]() { return Cloud::instance().writeIndex(key, text); };
+    auto write = [key, text, ns]() { return Cloud::instance().writeIndex(key, text, ns); };
     QCoro::Task<void> tracked = Cloud::instance().track(std::move(write));
     co_await std::move(tracked);
   } catch (const std::exception& e) {
@@ -79,9 +79,9 @@ QCoro::Task<void> Cloud::track(std::function<QCoro::Task<void>()> work) {
   co_await std::move(tracked);
 }
 
-QCoro::Task<void> Cloud::writeIndex(QString key, QString text) {
+QCoro::Task<void> Cloud::writeIndex(QString key, QString text, QString ns) {
   const std::shared_ptr<CloudProvider> chosen = provider();
-  co_await chosen->writeIndex(std::move(key), std::move(text));
+  co_await chosen->writeIndex(std::move(key), std::move(text), std::move(ns));
 }
 
 QCoro::Task<void> Cloud::pullIndexes() {
@@ -96,8 +96,8 @@ QCoro::Task<CloudUsage> Cloud::usage() {
   co_return co_await chosen->usage();
 }
 
-void Cloud::mirrorIndex(const QString& key, const QString& text) {
-  mirrored(key, text);
+void Cloud::mirrorIndex(const QString& key, const QString& text, const QString& ns) {
+  mirrored(key, text, ns);
 }
 
 QCoro::Task<void> Cloud::autoEnableIfAvailable(const Preferences& store) {

@@ -53,13 +53,14 @@ class Cloud {
   QCoro::Task<void> setEnabled(bool on);
   void ensureLocal(const std::filesystem::path& file);
   QCoro::Task<void> track(std::function<QCoro::Task<void>()> work);
-  QCoro::Task<void> writeIndex(QString key, QString text);
+  QCoro::Task<void> writeIndex(QString key, QString text, QString ns);
   // The eight index keys, in their order.
   QCoro::Task<void> pullIndexes();
   QCoro::Task<CloudUsage> usage();
-  // Mirrors a saved index text to the chosen provider, tracked, without waiting for it; a
-  // failure is logged.
-  void mirrorIndex(const QString& key, const QString& text);
+  // Mirrors an index text saved under the namespace `ns` to the chosen provider, tracked,
+  // without waiting for it; a failure is logged. The write may start after the library's
+  // owner changed: it still goes to `ns`, never over the new owner's index.
+  void mirrorIndex(const QString& key, const QString& text, const QString& ns);
 
   // Switches the chosen provider on when it replicates, is off and can be reached now.
   // Never fails: a provider that refuses is logged.

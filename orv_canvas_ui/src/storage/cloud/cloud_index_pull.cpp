@@ -10,16 +10,22 @@
 
 namespace orv::ui {
 
-QCoro::Task<void> CloudIndexPull::pullIndexes(CloudProvider& provider, TenantPrefs& prefs, QStringList keys) {
+QCoro::Task<void> CloudIndexPull::pullIndexes(CloudProvider& provider, TenantPrefs& current,
+                                              QStringList keys) {
+  // One library for the whole pull: the remote texts read, the local ones merged and the
+  // merges written back are all of the namespace of its start, even if the library's
+  // owner changes while it waits.
+  TenantPrefs prefs = current.fixedToNow();
+  const std::optional<QString> ns = prefs.namespaceName();
   if (!co_await provider.isEnabled()) co_return;
-  if (!prefs.scopedKey(QString::fromLatin1(CloudIndexPrefs::kMergeSwitch))) {
+  if (!ns) {
     logLine(u"CloudProvider.pullIndexes: ", QStringLiteral("tenancy non risolta, salto"));
     co_return;
   }
   const bool merge = prefs.getBool(QString::fromLatin1(CloudIndexPrefs::kMergeSwitch)).value.value_or(true);
   std::map<QString, RigheAffiancate> stamps;
   for (const QString& key : keys) {
-    const std::optional<QString> remote = co_await provider.readIndex(key);
+    const std::optional<QString> remote = co_await provider.readIndex(key, *ns);
     if (!remote || remote->isEmpty()) continue;
     const std::optional<QString> local = prefs.getString(key).value;
     if (CloudIndexPrefs::eListaDiTimbri(key)) stamps.insert_or_assign(key, RigheAffiancate(local, *remote));
@@ -39,7 +45,7 @@ QCoro::Task<void> CloudIndexPull::pullIndexes(CloudProvider& provider, TenantPre
     if (const Status stored = prefs.setString(key, merged); !stored.ok())
       throw std::runtime_error(stored.error().toStdString());
     if (CloudIndexMerge::_formaCanonica(merged) != CloudIndexMerge::_formaCanonica(remote))
-      co_await provider.writeIndex(key, merged);
+      co_await provider.writeIndex(key, merged, *ns);
   }
 }
 

@@ -17,8 +17,10 @@ class CloudIndexPull {
  public:
   CloudIndexPull() = delete;
 
-  // Nothing while the provider is off; ends quietly without a tenancy. A read error of the
-  // provider ends the pull with that error; keys merged before it stay merged.
+  // Nothing while the provider is off; ends quietly without a tenancy. Reads, merges and
+  // writes back the texts of the namespace `prefs` are scoped to at its start, whatever it
+  // is scoped to later. A read error of the provider ends the pull with that error; keys
+  // merged before it stay merged.
   static QCoro::Task<void> pullIndexes(CloudProvider& provider, TenantPrefs& prefs, QStringList keys);
 };
 

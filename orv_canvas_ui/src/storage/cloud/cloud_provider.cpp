@@ -44,11 +44,11 @@ bool CloudProvider::ensureLocalAndWait(const std::filesystem::path& file, std::c
 
 void CloudProvider::prefetchFiles(const std::vector<std::filesystem::path>&) {}
 
-QCoro::Task<std::optional<QString>> CloudProvider::readIndex(QString) {
+QCoro::Task<std::optional<QString>> CloudProvider::readIndex(QString, QString) {
   co_return std::nullopt;
 }
 
-QCoro::Task<void> CloudProvider::writeIndex(QString, QString) {
+QCoro::Task<void> CloudProvider::writeIndex(QString, QString, QString) {
   co_return;
 }
 

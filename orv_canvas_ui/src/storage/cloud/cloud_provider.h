@@ -70,10 +70,12 @@ class CloudProvider : public std::enable_shared_from_this<CloudProvider> {
   // four above; a provider that keeps no copy does nothing.
   virtual bool refreshIfNewer(const std::filesystem::path&, std::chrono::milliseconds) { return false; }
 
-  // The remote copy of an index key's JSON text; none when off, absent or unreadable.
-  virtual QCoro::Task<std::optional<QString>> readIndex(QString key);
-  // Stores the remote copy of an index key; nothing when off.
-  virtual QCoro::Task<void> writeIndex(QString key, QString text);
+  // The remote copy of an index key's JSON text in the namespace `ns`; none when off,
+  // absent or unreadable.
+  virtual QCoro::Task<std::optional<QString>> readIndex(QString key, QString ns);
+  // Stores the remote copy of an index key of the namespace `ns` (the one the text was
+  // saved under, which may no longer be the current one); nothing when off.
+  virtual QCoro::Task<void> writeIndex(QString key, QString text, QString ns);
   // Brings the remote index texts into the local preferences.
   virtual QCoro::Task<void> pullIndexes(QStringList keys);
   // The storage figures of the data root.

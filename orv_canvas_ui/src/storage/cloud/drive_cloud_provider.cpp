@@ -423,12 +423,12 @@ QCoro::Task<void> DriveCloudProvider::allaCancellazione(fs::path folder) {
   pianificaGiro();
 }
 
-QCoro::Task<std::optional<QString>> DriveCloudProvider::readIndex(QString key) {
+QCoro::Task<std::optional<QString>> DriveCloudProvider::readIndex(QString key, QString ns) {
   if (!co_await isEnabled()) co_return std::nullopt;
   std::optional<DriveException> failure;
   try {
     const std::shared_ptr<DriveSyncEngine> eng = engine();
-    co_return co_await eng->leggiIndice(key);
+    co_return co_await eng->leggiIndice(key, ns);
   } catch (const DriveException& error) {
     failure = error;
   }
@@ -437,12 +437,12 @@ QCoro::Task<std::optional<QString>> DriveCloudProvider::readIndex(QString key) {
   throw *failure;
 }
 
-QCoro::Task<void> DriveCloudProvider::writeIndex(QString key, QString text) {
+QCoro::Task<void> DriveCloudProvider::writeIndex(QString key, QString text, QString ns) {
   if (!co_await isEnabled()) co_return;
   std::optional<QString> errore;
   try {
     const std::shared_ptr<DriveSyncEngine> eng = engine();
-    co_await eng->scriviIndice(key, text);
+    co_await eng->scriviIndice(key, text, ns);
     co_return;
   } catch (const DriveInterrotto&) {
     co_return;  // the stop that was asked for, no failure
@@ -455,6 +455,9 @@ QCoro::Task<void> DriveCloudProvider::writeIndex(QString key, QString text) {
             QStringLiteral("scrittura indice %1 rimandata: %2").arg(key, QString::fromUtf8(error.what())));
     errore = QStringLiteral("client_error");
   }
+  // The queue sends the current namespace's texts; another's goes back at its next pull,
+  // which writes back what Drive lacks.
+  if (PortfolioNamespace::currentOrNone() != ns) co_return;
   const std::shared_ptr<DriveSyncEngine> eng = engine();
   co_await eng->segnalaIndiceDaRimandare(key, errore);
   pianificaGiro();

@@ -58,8 +58,8 @@ class DriveCloudProvider final : public CloudProvider {
   // A project's manifest whose outbox entry is done at an older revision than Drive's: the
   // newer one replaces it (the local one kept as its ".bak") and the entry moves to it.
   bool refreshIfNewer(const std::filesystem::path& file, std::chrono::milliseconds timeout) override;
-  QCoro::Task<std::optional<QString>> readIndex(QString key) override;
-  QCoro::Task<void> writeIndex(QString key, QString text) override;
+  QCoro::Task<std::optional<QString>> readIndex(QString key, QString ns) override;
+  QCoro::Task<void> writeIndex(QString key, QString text, QString ns) override;
   QCoro::Task<void> pullIndexes(QStringList keys) override;
   QCoro::Task<CloudUsage> usage() override;
   QCoro::Task<void> alSalvataggio(std::filesystem::path folder) override;

@@ -325,18 +325,18 @@ QCoro::Task<std::optional<QString>> DriveSyncEngine::cartellaSeEsiste(QStringLis
   co_return parent;
 }
 
-QCoro::Task<QString> DriveSyncEngine::_cartellaIndici(std::optional<int> giro) {
+QCoro::Task<QString> DriveSyncEngine::_cartellaIndici(std::optional<int> giro, QString ns) {
   auto created = std::make_shared<bool>(false);
-  const QStringList path{QStringLiteral("_indexes"), PortfolioNamespace::current()};
+  const QStringList path{QStringLiteral("_indexes"), ns};
   std::function<void()> noted = [created] { *created = true; };
   const QString id = co_await cartellaPer(path, giro, noted);
   if (*created) co_await segnalaIndiciDaRicaricare();
   co_return id;
 }
 
-QCoro::Task<void> DriveSyncEngine::scriviIndice(QString key, QString text) {
+QCoro::Task<void> DriveSyncEngine::scriviIndice(QString key, QString text, QString ns) {
   const int g = giro_;
-  const QString folder = co_await _cartellaIndici(g);
+  const QString folder = co_await _cartellaIndici(g, std::move(ns));
   const QString name = key + QStringLiteral(".json");
   const std::optional<DriveFile> existing = co_await client_->figlio(folder, name);
   _fermaSeCambiato(g);
@@ -347,8 +347,9 @@ QCoro::Task<void> DriveSyncEngine::scriviIndice(QString key, QString text) {
   co_await client_->scrivi(bytes, folder, existingId, name, QStringLiteral("application/json"));
 }
 
-QCoro::Task<std::optional<QString>> DriveSyncEngine::leggiIndice(QString key) {
-  const QString folder = co_await _cartellaIndici(std::nullopt);
+QCoro::Task<std::optional<QString>> DriveSyncEngine::leggiIndice(QString key, std::optional<QString> ns) {
+  QString from = ns ? *ns : PortfolioNamespace::current();
+  const QString folder = co_await _cartellaIndici(std::nullopt, std::move(from));
   const QString name = key + QStringLiteral(".json");
   const std::optional<DriveFile> file = co_await client_->figlio(folder, name);
   if (!file) co_return std::nullopt;
@@ -689,8 +690,12 @@ QCoro::Task<void> DriveSyncEngine::_mandaIndici(DriveSyncReport& report, std::in
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return posizioneIndice(a.projectId) < posizioneIndice(b.projectId);
   });
+  // One namespace for the whole pass: the local texts and the folder they go to stay the
+  // same library's even if its owner changes meanwhile.
+  const std::optional<QString> ns = PortfolioNamespace::currentOrNone();
+  if (!ns) co_return;
   std::optional<TenantPrefs> tenant;
-  if (prefs_) tenant.emplace(*prefs_);
+  if (prefs_) tenant.emplace(*prefs_, [ns] { return ns; });
   std::map<QString, RigheAffiancate> stamps;
   for (const ReplicaOutboxEntry& entry : entries) {
     if (entry.state != ReplicaOutboxState::pending && entry.state != ReplicaOutboxState::uploading) continue;
@@ -708,7 +713,7 @@ QCoro::Task<void> DriveSyncEngine::_mandaIndici(DriveSyncReport& report, std::in
     }
     Esito esito;
     try {
-      const std::optional<QString> remote = co_await leggiIndice(key);
+      const std::optional<QString> remote = co_await leggiIndice(key, *ns);
       if (CloudIndexPrefs::eListaDiTimbri(key))
         stamps.insert_or_assign(key, RigheAffiancate(local, remote.value_or(QString())));
       const RigheAffiancate* shadow = nullptr;
@@ -719,7 +724,7 @@ QCoro::Task<void> DriveSyncEngine::_mandaIndici(DriveSyncReport& report, std::in
       const QString merged =
           CloudIndexMerge::mergeJson(local, remote, CloudIndexPrefs::eListaDiTimbri(key), shadow)
               .value_or(*local);
-      co_await scriviIndice(key, merged);
+      co_await scriviIndice(key, merged, *ns);
       box->rimuovi(entry.kind, key);
       ++report.indici;
     } catch (...) {

@@ -113,8 +113,11 @@ class DriveSyncEngine : public std::enable_shared_from_this<DriveSyncEngine> {
   // Never throws; with `errore` the entry counts one failed attempt with that error.
   QCoro::Task<void> segnalaIndiceDaRimandare(QString key, std::optional<QString> errore = std::nullopt);
 
-  QCoro::Task<void> scriviIndice(QString key, QString text);
-  QCoro::Task<std::optional<QString>> leggiIndice(QString key);
+  // Writes the text into the index folder of `ns`, the namespace whose index it is: a
+  // text saved before the library's owner changed still reaches its own folder.
+  QCoro::Task<void> scriviIndice(QString key, QString text, QString ns);
+  // Reads from the current namespace's index folder, or from that of `ns`.
+  QCoro::Task<std::optional<QString>> leggiIndice(QString key, std::optional<QString> ns = std::nullopt);
 
   QCoro::Task<QString> radice(std::optional<int> giro = std::nullopt);
   QCoro::Task<QString> cartellaPer(QStringList segments, std::optional<int> giro = std::nullopt,
@@ -169,7 +172,7 @@ class DriveSyncEngine : public std::enable_shared_from_this<DriveSyncEngine> {
   QCoro::Task<void> _mandaCancellazione(ReplicaOutboxEntry entry, int g);
   QCoro::Task<void> _mandaIndici(DriveSyncReport& report, std::int64_t now, int g);
   QCoro::Task<QString> _risolviRadice(std::optional<int> giro);
-  QCoro::Task<QString> _cartellaIndici(std::optional<int> giro);
+  QCoro::Task<QString> _cartellaIndici(std::optional<int> giro, QString ns);
   QCoro::Task<std::optional<DriveIstantanea>> _istantanea(std::filesystem::path folder);
   QCoro::Task<void> _scaricaIn(QString folderId, std::filesystem::path local,
                                std::optional<qint64>* manifest);

@@ -7,10 +7,12 @@
 #include <QPromise>
 #include <QTemporaryDir>
 
+#include "orv_canvas_ui/src/features/portfolio/stores/library_place.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_pull.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/tests/storage/cloud/test_replica_provider.h"
 #include "platform/src/base/timer_service.h"
 #include "platform/src/json/json.h"
@@ -263,7 +265,7 @@ class IndexPullTest : public CloudIndexMergeTest {
     std::vector<Json> rows = device.index.loadRows(key);
     rows.push_back({{"id", id}, {"updatedAt", CloudIndexMerge::adessoIso().toStdString()}});
     const TenantRead<QString> saved = device.index.saveRows(key, rows);
-    orv::testing::waitTask(device.replica.writeIndex(key, *saved.value));
+    orv::testing::waitTask(device.replica.writeIndex(key, *saved.value, "usr.ada"));
   }
   void pull(Device& device) { orv::testing::waitTask(device.replica.pullIndexes({key})); }
   std::vector<QString> ids(Device& device) {
@@ -272,7 +274,23 @@ class IndexPullTest : public CloudIndexMergeTest {
     return out;
   }
 
+  // A replica over a's preferences, switched on, as the registry's chosen provider until
+  // the test ends.
+  std::shared_ptr<TestReplicaProvider> chosenReplica() {
+    auto replica = std::make_shared<TestReplicaProvider>("drive", shared.path().toStdU16String(), &a.tenant);
+    CloudProviderRegistry& registry = CloudProviderRegistry::instance();
+    registry._azzera();
+    registry.registra(replica);
+    EXPECT_TRUE(
+        registryPrefs.setString(QString::fromLatin1(CloudProviderRegistry::kProviderKey), "drive").ok());
+    registry.resolve(registryPrefs);
+    replica->on = true;
+    return replica;
+  }
+  ~IndexPullTest() override { CloudProviderRegistry::instance()._azzera(); }
+
   QTemporaryDir shared;
+  MemoryPreferences registryPrefs;
   Device a{shared.path().toStdU16String()}, b{shared.path().toStdU16String()};
   const QString key = QString::fromLatin1(CloudIndexPrefs::kDraftsEntries);
 };
@@ -316,19 +334,49 @@ TEST_F(IndexPullTest, APullOfAReplicaThatIsOffOrWithoutTenancyDoesNothing) {
 }
 
 TEST_F(IndexPullTest, TheDoorPullsTheEightKeysInTheirOrder) {
-  auto recording = std::make_shared<TestReplicaProvider>("drive", shared.path().toStdU16String(), &a.tenant);
-  CloudProviderRegistry& registry = CloudProviderRegistry::instance();
-  registry._azzera();
-  registry.registra(recording);
-  MemoryPreferences prefs;
-  ASSERT_TRUE(prefs.setString(QString::fromLatin1(CloudProviderRegistry::kProviderKey), "drive").ok());
-  registry.resolve(prefs);
-  recording->on = true;
+  const std::shared_ptr<TestReplicaProvider> recording = chosenReplica();
   orv::testing::waitTask(Cloud::instance().pullIndexes());
   EXPECT_EQ(recording->reads, 8);
   EXPECT_EQ(CloudIndexPrefs::chiavi()[3], "orv_canvas_portfolio_categories_tomb_v1");
   EXPECT_EQ(CloudIndexPrefs::chiavi()[7], "orv_canvas_draft_pile_names_v1");
-  registry._azzera();
+}
+
+TEST_F(IndexPullTest, APullKeepsToTheLibraryItStartedWithWhenItsOwnerChangesMeanwhile) {
+  saveDraft(a, "da");  // the account's index on the replica
+  MemoryPreferences store;
+  std::optional<QString> owner = QStringLiteral("dev.c");
+  TenantPrefs tenant(store, [&owner] { return owner; });
+  TestReplicaProvider replica("drive", shared.path().toStdU16String(), &tenant);
+  replica.on = true;
+  orv::testing::waitTask(replica.writeIndex(
+      key, QStringLiteral(R"([{"id":"dd","updatedAt":"2026-02-01T00:00:00.000Z"}])"), "dev.c"));
+  // The device's owner signs in while the pull waits for the replica's answer.
+  replica.afterRead = [&owner] { owner = QStringLiteral("usr.ada"); };
+  orv::testing::waitTask(replica.pullIndexes({key}));
+  CloudIndexPrefs index(tenant);
+  owner = QStringLiteral("dev.c");
+  ASSERT_EQ(index.loadRows(key).size(), 1u);
+  EXPECT_EQ(index.loadRows(key)[0]["id"], "dd") << "merged into the library it was read for";
+  owner = QStringLiteral("usr.ada");
+  EXPECT_TRUE(index.loadRows(key).empty()) << "nothing of the device's library in the account's";
+  QFile accounts(replica.fileOf(key, QStringLiteral("usr.ada")));
+  ASSERT_TRUE(accounts.open(QIODevice::ReadOnly));
+  const QByteArray text = accounts.readAll();
+  EXPECT_TRUE(text.contains(R"("da")") && !text.contains(R"("dd")"))
+      << "the account's index is not replaced: " << text.toStdString();
+}
+
+TEST_F(IndexPullTest, ASavedIndexIsMirroredToTheNamespaceItWasSavedUnder) {
+  const std::shared_ptr<TestReplicaProvider> replica = chosenReplica();
+  // The library of another namespace than the one installed now (a device library saving
+  // while its owner signs in).
+  PortfolioNamespace::install({QStringLiteral("usr:ada"), CanvasPrincipalKind::studioUser});
+  CloudIndexPrefs device(TenantPrefs(a.store, [] { return std::optional<QString>("dev.a"); }));
+  ASSERT_TRUE(saveAndMirror(device, key, {{{"id", "dd"}, {"updatedAt", "2026-02-01T00:00:00.000Z"}}}).ok());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(QFile::exists(replica->fileOf(key, QStringLiteral("dev.a"))));
+  EXPECT_FALSE(QFile::exists(replica->fileOf(key))) << "nothing written over the account's index";
+  PortfolioNamespace::clear();
 }
 
 }  // namespace

@@ -319,5 +319,32 @@ TEST_F(DriveTwoComputersTest, ADeviceLibraryMovedIntoTheAccountGoesUpUnderItAndT
   EXPECT_TRUE(a->sincronizza().pulito());
 }
 
+TEST_F(DriveTwoComputersTest, AnIndexTextSavedBeforeSigningInNeverReplacesTheAccountsIndex) {
+  b->salva("d2", disegno("Giglio", {3}));
+  EXPECT_EQ(b->sincronizza().caricati, 1);
+  PortfolioNamespace::install({QStringLiteral("dev:a"), CanvasPrincipalKind::device});
+  a->salva("d1", disegno("Rosa", {1, 2}));
+  a->sincronizza();
+  const QString key = QString::fromLatin1(CloudIndexPrefs::kDraftsEntries);
+  const std::optional<QString> deviceText = a->prefs->getString(key + QStringLiteral("::dev.a"));
+  ASSERT_TRUE(deviceText.has_value());
+
+  // The device library's last mirror write is still on its way when A signs in.
+  PortfolioNamespace::install({QStringLiteral("usr:ada"), CanvasPrincipalKind::studioUser});
+  a->entra();
+  waitTask(a->provider->writeIndex(key, *deviceText, QStringLiteral("dev.a")));
+  const std::optional<drivefake::Nodo> accountIndex =
+      drive->aPercorso("ZR Design/_indexes/usr.ada/orv_canvas_drafts_entries_v1.json");
+  ASSERT_TRUE(accountIndex.has_value());
+  EXPECT_NE(accountIndex->content.find("d2"), std::string::npos) << "B's row stays in the account's index";
+  EXPECT_EQ(a->bozzeElencate(), std::vector<QString>{"d2"}) << "signed in, before the move";
+
+  NamespaceMigration::usaPreferenze(a->prefs);
+  EXPECT_FALSE(waitTask(NamespaceMigration::esegui("dev.a", "usr.ada")).saltata);
+  NamespaceMigration::usaPreferenze(nullptr);
+  PortfolioNamespace::forgetSeals();
+  EXPECT_EQ(a->bozzeElencate(), (std::vector<QString>{"d1", "d2"})) << "after the move, at once";
+}
+
 }  // namespace
 }  // namespace orv::ui

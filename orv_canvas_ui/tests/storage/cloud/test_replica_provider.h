@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -31,18 +33,20 @@ class TestReplicaProvider final : public CloudProvider {
   }
   bool conservaCronologia() const override { return false; }
 
-  QCoro::Task<std::optional<QString>> readIndex(QString key) override {
+  QCoro::Task<std::optional<QString>> readIndex(QString key, QString ns) override {
     ++reads;
     if (!on) co_return std::nullopt;
-    QFile file(fileOf(key));
+    QFile file(fileOf(key, ns));
     if (!file.open(QIODevice::ReadOnly)) co_return std::nullopt;
-    co_return QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.readAll());
+    if (afterRead) afterRead();
+    co_return text;
   }
-  QCoro::Task<void> writeIndex(QString key, QString text) override {
+  QCoro::Task<void> writeIndex(QString key, QString text, QString ns) override {
     if (!on) co_return;
     written.push_back(key);
-    QDir().mkpath(QFileInfo(fileOf(key)).absolutePath());
-    QFile file(fileOf(key));
+    QDir().mkpath(QFileInfo(fileOf(key, ns)).absolutePath());
+    QFile file(fileOf(key, ns));
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("indice non scrivibile");
     file.write(text.toUtf8());
   }
@@ -55,14 +59,17 @@ class TestReplicaProvider final : public CloudProvider {
     co_return;
   }
 
-  QString fileOf(const QString& key) const {
-    const QString ns = prefs_ ? prefs_->namespaceName().value_or(QString()) : QString();
+  // The file of the key in `ns`, else in the namespace the preferences are scoped to now.
+  QString fileOf(const QString& key, std::optional<QString> in = std::nullopt) const {
+    const QString ns = in ? *in : prefs_ ? prefs_->namespaceName().value_or(QString()) : QString();
     return QString::fromStdU16String(
         (indexFolder_ / ns.toStdU16String() / (key + ".json").toStdU16String()).u16string());
   }
 
   bool on = false, refuse = false, failSaves = false;
   int reads = 0;
+  // Called as each index read answers: what happens while a remote read waits.
+  std::function<void()> afterRead;
   std::vector<QString> written;
   std::vector<std::filesystem::path> saved;
 

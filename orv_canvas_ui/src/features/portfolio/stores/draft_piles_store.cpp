@@ -35,7 +35,7 @@ Status DraftPilesStore::saveNames(const LibraryPlace& place, const QMap<QString,
   const QString text = QString::fromStdString(dumpJson(object));
   CloudIndexPrefs index = place.index();
   if (const Status written = index.prefs().setString(kPileNamesKey, text); !written.ok()) return written;
-  Cloud::instance().mirrorIndex(kPileNamesKey, text);
+  Cloud::instance().mirrorIndex(kPileNamesKey, text, place.ns);
   libraryRevision().setValue(libraryRevision().value() + 1);
   return Status::success();
 }
@@ -45,7 +45,7 @@ Status DraftPilesStore::_segnaLapide(const LibraryPlace& place, const QString& p
   const TenantRead<QString> written =
       dead ? index.writeTombstone(pileId) : index.writeAlive(kPileTombKey, pileId);
   if (!written.status.ok()) return written.status;
-  if (written.value) Cloud::instance().mirrorIndex(kPileTombKey, *written.value);
+  if (written.value) Cloud::instance().mirrorIndex(kPileTombKey, *written.value, place.ns);
   return Status::success();
 }
 

@@ -25,7 +25,9 @@ Status saveAndMirror(CloudIndexPrefs& index, const QString& key, const std::vect
   const TenantRead<QString> saved = index.saveRows(key, rows);
   if (!saved.status.ok()) return saved.status;
   if (counted) libraryRevision().setValue(libraryRevision().value() + 1);
-  if (saved.value) Cloud::instance().mirrorIndex(key, *saved.value);
+  // Mirrored to the namespace the text was saved under, which a later owner cannot change.
+  const std::optional<QString> ns = index.prefs().namespaceName();
+  if (saved.value && ns) Cloud::instance().mirrorIndex(key, *saved.value, *ns);
   return saved.status;
 }
 

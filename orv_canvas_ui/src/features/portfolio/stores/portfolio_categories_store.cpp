@@ -70,8 +70,8 @@ Status PortfolioCategoriesStore::saveCategories(const LibraryPlace& place, const
   CloudIndexPrefs index = place.index();
   if (const Status written = index.prefs().setString(kIdsKey, idsText); !written.ok()) return written;
   if (const Status written = index.prefs().setString(kLabelsKey, labelsText); !written.ok()) return written;
-  Cloud::instance().mirrorIndex(kIdsKey, idsText);
-  Cloud::instance().mirrorIndex(kLabelsKey, labelsText);
+  Cloud::instance().mirrorIndex(kIdsKey, idsText, place.ns);
+  Cloud::instance().mirrorIndex(kLabelsKey, labelsText, place.ns);
   return Status::success();
 }
 
@@ -84,7 +84,7 @@ Status PortfolioCategoriesStore::addCategory(const LibraryPlace& place, const QS
   CloudIndexPrefs index = place.index();
   const TenantRead<QString> marked = index.writeAlive(kTombKey, id);
   if (!marked.status.ok()) return marked.status;
-  if (marked.value) Cloud::instance().mirrorIndex(kTombKey, *marked.value);
+  if (marked.value) Cloud::instance().mirrorIndex(kTombKey, *marked.value, place.ns);
   return saveCategories(place, ids, labels);
 }
 
