@@ -1,12 +1,39 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
 
+#include <QCoreApplication>
+#include <QtConcurrent>
+
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "platform/src/files/atomic_file.h"
+#include "platform/src/files/path_text.h"
 #include "platform/src/json/json.h"
 
 namespace orv::ui {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Copies each file into the folder under its ref, unless the folder holds that blob
+// already (its name carries its bytes' hash). Runs on a worker.
+Status copyIntoFolder(const fs::path& folder, const std::vector<BlobFileCopy>& copies) {
+  for (const BlobFileCopy& copy : copies) {
+    if (!ProjectBundleStore::isValidBlobRef(copy.ref))
+      return Status::failure(QStringLiteral("ref blob non valido: ") + copy.ref);
+    const fs::path target = ProjectBundleStore::_join(folder, copy.ref);
+    if (BundleBlobSink::hasFile(folder, target)) continue;
+    const std::optional<QByteArray> bytes = readWholeFile(copy.source);
+    if (!bytes) {
+      return Status::failure(
+          QStringLiteral("%1 non copiato nel progetto: %2 non leggibile").arg(copy.ref, qPath(copy.source)));
+    }
+    if (Status written = BundleBlobSink::writeFile(folder, target, *bytes); !written.ok()) return written;
+  }
+  return Status::success();
+}
+
+}  // namespace
 
 QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path& folder,
                                                                   ProjectEncoder encode, QByteArray thumbPng,
@@ -14,8 +41,22 @@ QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path
   if (!store_.bundleModeEnabled()) {
     EncodedProject encoded = encode(nullptr);
     if (!encoded.status.ok()) return QtFuture::makeReadyFuture(encoded.status);
-    return store_.writeProjectFilesRouted(folder, std::move(encoded.json), std::move(thumbPng),
-                                          std::move(previewPng));
+    if (encoded.copies.empty()) {
+      return store_.writeProjectFilesRouted(folder, std::move(encoded.json), std::move(thumbPng),
+                                            std::move(previewPng));
+    }
+    if (Status made = ProjectBundleStore::ensureBundleFolder(folder); !made.ok())
+      return QtFuture::makeReadyFuture(made);
+    ProjectBundleStore* store = &store_;
+    return QtConcurrent::run(
+               [folder, copies = std::move(encoded.copies)] { return copyIntoFolder(folder, copies); })
+        .then(QCoreApplication::instance(),
+              [store, folder, json = std::move(encoded.json), thumbPng = std::move(thumbPng),
+               previewPng = std::move(previewPng)](const Status& copied) {
+                if (!copied.ok()) return QtFuture::makeReadyFuture(copied);
+                return store->writeProjectFilesRouted(folder, json, thumbPng, previewPng);
+              })
+        .unwrap();
   }
   if (Status made = ProjectBundleStore::ensureBundleFolder(folder); !made.ok())
     return store_.cloud().track(QtFuture::makeReadyFuture(made));
@@ -28,10 +69,15 @@ QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path
         EncodedProject encoded = encode(&writer);
         if (!encoded.status.ok()) return QtFuture::makeReadyFuture(BundleWritten{encoded.status, false});
         const QSet<QString> held = ProjectBundleGc::liveRefs();
-        return QtConcurrent::run([folder, json = std::move(encoded.json), thumbPng, previewPng, held] {
+        return QtConcurrent::run([folder, json = std::move(encoded.json), copies = std::move(encoded.copies),
+                                  thumbPng, previewPng, held] {
           BundleWritten done;
-          done.status = ProjectBundleStore::writeBundle(folder, json, previewPng, thumbPng, held,
-                                                        &done.manifestWritten);
+          // The files the document names are in the folder before the document is.
+          done.status = copyIntoFolder(folder, copies);
+          if (done.status.ok()) {
+            done.status = ProjectBundleStore::writeBundle(folder, json, previewPng, thumbPng, held,
+                                                          &done.manifestWritten);
+          }
           return done;
         });
       });

@@ -212,9 +212,9 @@ EncodedProject OrvCanvasProjectCodec::encodeDocument(const OrvCanvasProjectLoad&
     if (!brushes.empty()) out["brushes"] = std::move(brushes);
     putSideRecords(out, document, writeBlob);
     // Throws on a number that is not finite instead of writing null.
-    return EncodedProject{Status::success(), segnaposti.incollaDocumento(dumpJson(out))};
+    return EncodedProject{Status::success(), segnaposti.incollaDocumento(dumpJson(out)), {}};
   } catch (const std::exception& error) {
-    return EncodedProject{Status::failure(QString::fromUtf8(error.what())), {}};
+    return EncodedProject{Status::failure(QString::fromUtf8(error.what())), {}, {}};
   }
 }
 

@@ -110,10 +110,10 @@ class ProjectBundleLinksTest : public ::testing::Test {
       Json doc = {{"v", 3}};
       if (writeBlob) {
         const BlobWrite written = (*writeBlob)("images/e-" + pixelsHash("encoded") + ".png", "encoded");
-        if (!written.status.ok()) return EncodedProject{written.status, {}};
+        if (!written.status.ok()) return EncodedProject{written.status, {}, {}};
         doc["file"] = written.ref.toStdString();
       }
-      return EncodedProject{Status::success(), QByteArray::fromStdString(dumpJson(doc))};
+      return EncodedProject{Status::success(), QByteArray::fromStdString(dumpJson(doc)), {}};
     };
     return waitResult(io.writeProjectEncodedRouted(folder(), encode, "T"));
   }

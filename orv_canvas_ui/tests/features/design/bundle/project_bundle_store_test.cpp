@@ -320,12 +320,12 @@ TEST_F(ProjectBundleStoreTest, EncodedSavesWriteBlobsThroughTheSinkOnlyWhenNew) 
     if (writeBlob) {
       ++blobCalls;
       const BlobWrite w = (*writeBlob)("images/i-" + hash("PIX") + ".png", "PIX");
-      if (!w.status.ok()) return EncodedProject{w.status, {}};
+      if (!w.status.ok()) return EncodedProject{w.status, {}, {}};
       doc["file"] = w.ref.toStdString();
     } else {
       doc["pngBase64"] = b64("PIX");
     }
-    return EncodedProject{Status::success(), QByteArray::fromStdString(dumpJson(doc))};
+    return EncodedProject{Status::success(), QByteArray::fromStdString(dumpJson(doc)), {}};
   };
   ASSERT_TRUE(waitResult(io.writeProjectEncodedRouted(folder(), encoder, "T")).ok());
   const fs::path blobFile = folder() / "images" / ("i-" + hash("PIX").toStdString() + ".png");
@@ -337,7 +337,7 @@ TEST_F(ProjectBundleStoreTest, EncodedSavesWriteBlobsThroughTheSinkOnlyWhenNew) 
             "images/i-" + hash("PIX").toStdString() + ".png");
   EXPECT_FALSE(parse(readFileBytes(folder() / "manifest.json")).contains("format"));  // written as encoded
 
-  const auto failing = [](const BlobWriter*) { return EncodedProject{Status::failure("NaN"), {}}; };
+  const auto failing = [](const BlobWriter*) { return EncodedProject{Status::failure("NaN"), {}, {}}; };
   const std::string before = readFileBytes(folder() / "manifest.json");
   EXPECT_FALSE(waitResult(io.writeProjectEncodedRouted(folder(), failing, {})).ok());
   EXPECT_EQ(readFileBytes(folder() / "manifest.json"), before);

@@ -13,7 +13,7 @@ namespace orv::ui {
 namespace {
 
 ProjectEncoder projectOf(const char* json) {
-  return [json](const BlobWriter*) { return EncodedProject{Status::success(), QByteArray(json)}; };
+  return [json](const BlobWriter*) { return EncodedProject{Status::success(), QByteArray(json), {}}; };
 }
 
 const char* const kEmpty = R"({"sheets":[{"layers":[{"strokes":[]}]}]})";

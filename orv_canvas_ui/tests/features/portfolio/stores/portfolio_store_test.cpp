@@ -14,7 +14,7 @@ namespace orv::ui {
 namespace {
 
 ProjectEncoder smallProject() {
-  return [](const BlobWriter*) { return EncodedProject{Status::success(), QByteArray(R"({"v":1})")}; };
+  return [](const BlobWriter*) { return EncodedProject{Status::success(), QByteArray(R"({"v":1})"), {}}; };
 }
 
 class PortfolioStoreTest : public ::testing::Test, public testing::EditorStores {

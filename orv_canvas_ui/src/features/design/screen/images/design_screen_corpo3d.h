@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/codec/encoded_project.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_design_core/src/model/corpo3d.h"
@@ -101,9 +102,10 @@ class DesignScreenCorpo3d {
   // The name of the file a mesh the project carries was copied from
   // ("images/corpo3d-<hash>-<name>"), empty for any other path.
   static QString _nomeDiOrigine(const QString& file);
-  // The meshes the document's body layers hold in the project's folder, by ref, with their
-  // bytes: what a copy of the project made into another folder must carry too.
-  std::vector<std::pair<QString, QByteArray>> _maglieDelProgetto() const;
+  // The meshes the document's body layers hold in the project's folder, by ref, with the
+  // file each is in: what a copy of the project made into another folder must carry too.
+  // Nothing is read here; the save copies them.
+  std::vector<BlobFileCopy> _maglieDelProgetto() const;
   // Copies into the project the meshes of the document's body layers that still lie only in
   // the studio's own folders (a project made before its bodies travelled with it).
   QCoro::Task<> _portaLeMaglieNelProgetto();

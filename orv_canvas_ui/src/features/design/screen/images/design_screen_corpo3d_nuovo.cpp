@@ -28,7 +28,6 @@
 #include "orv_design_core/src/corpo/camera_maglia.h"
 #include "orv_design_core/src/model/corpo3d_regole_livello.h"
 #include "platform/src/async.h"
-#include "platform/src/files/atomic_file.h"
 #include "platform/src/files/path_text.h"
 
 namespace orv::ui {
@@ -129,16 +128,14 @@ void DesignScreenCorpo3d::_portaLaScansioneDelManichino() {
   startUnawaited(kArea, _apriCorpoNuovo(*file, true));
 }
 
-std::vector<std::pair<QString, QByteArray>> DesignScreenCorpo3d::_maglieDelProgetto() const {
-  std::vector<std::pair<QString, QByteArray>> maglie;
+std::vector<BlobFileCopy> DesignScreenCorpo3d::_maglieDelProgetto() const {
+  std::vector<BlobFileCopy> maglie;
   QSet<QString> viste;
   perOgniCorpo(s_, [&](const ImageElementPtr& image) {
     const QString& ref = image->corpo3d->file;
     if (!_magliaNelProgetto(ref) || viste.contains(ref)) return;
     viste.insert(ref);
-    const std::optional<QString> file = _fileDaAprire(ref);
-    std::optional<QByteArray> bytes = file ? readWholeFile(fsPath(*file)) : std::nullopt;
-    if (bytes && !bytes->isEmpty()) maglie.emplace_back(ref, std::move(*bytes));
+    if (const std::optional<QString> file = _fileDaAprire(ref)) maglie.push_back({fsPath(*file), ref});
   });
   return maglie;
 }

@@ -81,27 +81,14 @@ QFuture<void> DesignScreenSettingsPortfolio::_publish(const QString& title, cons
   const QString id = QString::number(s_._timers().nowMicros());
   PortfolioStore* store = s_._portfolioStore;
   DesignScreenState* state = &s_;
-  ProjectEncoder encode = DesignScreenDrafts(s_)._encoderOfNow(std::make_shared<ProjectCodecStats>());
-  // The body meshes the draft carries go into the new project's folder before its document.
-  std::vector<std::pair<QString, QByteArray>> maglie = DesignScreenCorpo3d(s_)._maglieDelProgetto();
+  ProjectEncoder encode = _encoderConLeMaglie();
   return _preview()
-      .then(
-          QCoreApplication::instance(),
-          [store, bundle = s_._bundleStore, id, draft = s_._draftId, title, encode = std::move(encode),
-           maglie = std::move(maglie)](const Preview& preview) mutable {
-            for (auto& [ref, bytes] : maglie) {
-              if (!bundle) continue;
-              ProjectBundleSessionIo(*bundle)
-                  .writeAcquisitionBlob(store->projectDirectory(id), ref, std::move(bytes))
-                  .then([ref = ref](const BlobWrite& written) {
-                    if (!written.status.ok())
-                      Logger::instance().print(QStringLiteral("[portfolio_save] maglia non copiata (%1): %2")
-                                                   .arg(ref, written.status.error()));
-                  });
-            }
-            return store->addProjectEntryEncoded(std::move(encode), id, draft, preview.png, preview.thumb,
-                                                 title);
-          })
+      .then(QCoreApplication::instance(),
+            [store, id, draft = s_._draftId, title,
+             encode = std::move(encode)](const Preview& preview) mutable {
+              return store->addProjectEntryEncoded(std::move(encode), id, draft, preview.png, preview.thumb,
+                                                   title);
+            })
       .unwrap()
       .then(QCoreApplication::instance(), [state, store, id, category](Status written) {
         if (written.ok()) written = store->updateGalleryCategory(category, id);
@@ -110,11 +97,22 @@ QFuture<void> DesignScreenSettingsPortfolio::_publish(const QString& title, cons
       });
 }
 
+ProjectEncoder DesignScreenSettingsPortfolio::_encoderConLeMaglie() {
+  // The draft's body meshes are copied into the work's folder with its document, so the
+  // work never names a mesh it lacks; a copy that fails fails the save.
+  return [encode = DesignScreenDrafts(s_)._encoderOfNow(std::make_shared<ProjectCodecStats>()),
+          maglie = DesignScreenCorpo3d(s_)._maglieDelProgetto()](const BlobWriter* writeBlob) {
+    EncodedProject encoded = encode(writeBlob);
+    encoded.copies.insert(encoded.copies.end(), maglie.begin(), maglie.end());
+    return encoded;
+  };
+}
+
 QFuture<void> DesignScreenSettingsPortfolio::_aggiornaVoceDiGalleria(const QString& rowId) {
   PortfolioStore* store = s_._portfolioStore;
   if (!store) return done();
   DesignScreenState* state = &s_;
-  ProjectEncoder encode = DesignScreenDrafts(s_)._encoderOfNow(std::make_shared<ProjectCodecStats>());
+  ProjectEncoder encode = _encoderConLeMaglie();
   return _preview()
       .then(QCoreApplication::instance(),
             [store, rowId, encode = std::move(encode)](const Preview& preview) mutable {

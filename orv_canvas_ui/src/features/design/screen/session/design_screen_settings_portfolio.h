@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QString>
 
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
@@ -32,6 +33,9 @@ class DesignScreenSettingsPortfolio {
   // Drawn while the editor waits; the 512-px copy is made off the user-interface thread.
   QFuture<Preview> _preview();
   QFuture<void> _publish(const QString& title, const QString& category);
+  // The document of now, with the body meshes it names from the draft's folder to copy
+  // along into the work's.
+  ProjectEncoder _encoderConLeMaglie();
   DesignScreenState& s_;
 };
 

@@ -4,8 +4,8 @@
 
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,6 +27,8 @@ using testing::waitDone;
 QString t(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
 }
+
+const QByteArray kMaglia("glTF la maglia del braccio");
 
 // A mounted editor on a draft, its stores in a temporary data root, notices in a pill.
 class PortfolioSaveTest : public ::testing::Test, public testing::EditorStores {
@@ -53,6 +55,22 @@ class PortfolioSaveTest : public ::testing::Test, public testing::EditorStores {
   }
   QWidget* dialog() { return host.findChild<QWidget*>(QStringLiteral("portfolio_save_dialog")); }
   QFuture<void> save() { return DesignScreenSettingsPortfolio(s())._saveToPortfolio(); }
+  // A body layer whose mesh lies in the draft's folder; answers the mesh's file.
+  std::filesystem::path bodyWithItsMesh() {
+    const std::filesystem::path file =
+        drafts.draftDirectory(*s()._draftId) / "images" / "corpo3d-0123456789ab-braccio.glb";
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_TRUE(writeFileAtomic(file, kMaglia).ok());
+    auto corpo = std::make_shared<ImageElement>();
+    corpo->image = testing::filled(40, 20, Qt::gray);
+    corpo->size = QSizeF(40, 20);
+    corpo->corpo3d = std::make_shared<const Corpo3d>(
+        Corpo3d{.file = QStringLiteral("images/corpo3d-0123456789ab-braccio.glb"),
+                .cmPerUnita = 2,
+                .pxPerUnita = 10});
+    (*s()._doc().activeSheetLayers())[0]->images.push_back(corpo);
+    return file;
+  }
 
   // The screen's final save on teardown still reaches the members before the host.
   std::vector<int> previewSides;
@@ -109,26 +127,36 @@ TEST_F(PortfolioSaveTest, ADraftIsPublishedOnceThroughTheDialogThenUpdatedWithou
 }
 
 TEST_F(PortfolioSaveTest, APublishedDraftTakesTheMeshesOfItsBodyLayersAlong) {
-  const QString ref = QStringLiteral("images/corpo3d-0123456789ab-braccio.glb");
-  const QByteArray maglia("glTF la maglia del braccio");
-  const std::filesystem::path bozza = drafts.draftDirectory(*s()._draftId);
-  std::filesystem::create_directories(bozza / "images");
-  {
-    QFile out(qPath(bozza / "images" / "corpo3d-0123456789ab-braccio.glb"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(maglia) == maglia.size());
-  }
-  auto corpo = std::make_shared<ImageElement>();
-  corpo->image = testing::filled(40, 20, Qt::gray);
-  corpo->size = QSizeF(40, 20);
-  corpo->corpo3d = std::make_shared<const Corpo3d>(Corpo3d{.file = ref, .cmPerUnita = 2, .pxPerUnita = 10});
-  (*s()._doc().activeSheetLayers())[0]->images.push_back(corpo);
+  bodyWithItsMesh();
   QFuture<void> published = save();
   ASSERT_NE(dialog(), nullptr);
   QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("portfolio_save")), Qt::LeftButton);
   waitDone(published);
   const auto projectDir = portfolio.projectDirectory(QStringLiteral("1700000000123456"));
   ASSERT_TRUE(std::filesystem::exists(projectDir / "manifest.json"));
-  EXPECT_EQ(readWholeFile(projectDir / "images" / "corpo3d-0123456789ab-braccio.glb"), maglia);
+  EXPECT_EQ(readWholeFile(projectDir / "images" / "corpo3d-0123456789ab-braccio.glb"), kMaglia);
+  EXPECT_EQ(host.testo(), t("design.portfolio_saved"));
+}
+
+TEST_F(PortfolioSaveTest, AMeshThatCannotBeCopiedFailsThePublishAndAddsNoWork) {
+  const std::filesystem::path mesh = bodyWithItsMesh();
+  // Held by the screen's own final save at teardown too.
+  auto preview = std::make_shared<QPromise<QByteArray>>();
+  preview->start();
+  s()._exportThumbnail = [preview](int) { return preview->future(); };
+  QFuture<void> published = save();
+  ASSERT_NE(dialog(), nullptr);
+  QTest::mouseClick(dialog()->findChild<QPushButton*>(QStringLiteral("portfolio_save")), Qt::LeftButton);
+  // The mesh is gone by the time the save copies it.
+  std::filesystem::remove(mesh);
+  preview->addResult(testing::pngOf(testing::filled(64, 32, Qt::black)));
+  preview->finish();
+  waitDone(published);
+  EXPECT_TRUE(host.errore()) << "the failure is told";
+  EXPECT_TRUE(portfolio.loadEntries().empty());
+  EXPECT_FALSE(std::filesystem::exists(portfolio.projectDirectory(QStringLiteral("1700000000123456")) /
+                                       "manifest.json"))
+      << "no work that names a mesh it lacks";
 }
 
 TEST_F(PortfolioSaveTest, CancellingTheDialogWritesNothing) {
