@@ -11,7 +11,6 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
-#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/document_images.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_dentro_la_linea.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
@@ -153,17 +152,15 @@ QCoro::Task<> DesignScreenCorpo3d::_portaLeMaglieNelProgetto() {
     QCoro::Task<std::optional<QString>> copia = DesignScreenCorpo3d(s)._portaLaMagliaNelProgetto(file);
     const std::optional<QString> ref = co_await std::move(copia);
     if (!vivo.isAlive()) co_return;
-    const ImageElementPtr image = DesignScreenImageHelpers(s)._findImageById(id);
+    // Found again the way the bodies were collected: the mannequin layers too.
+    const std::optional<DocumentImage> found = findDocumentImage(s, id);
     // A body turned or unlocked meanwhile keeps its new record.
-    if (!ref || !image || !image->corpo3d || image->corpo3d->file != file) continue;
-    Corpo3d corpo = *image->corpo3d;
+    if (!ref || !found || !found->image->corpo3d || found->image->corpo3d->file != file) continue;
+    Corpo3d corpo = *found->image->corpo3d;
     corpo.file = *ref;
-    DesignScreenCommandHost(s).mutate([&] { image->corpo3d = std::make_shared<const Corpo3d>(corpo); });
-    for (const DesignLayerPtr& layer : CanvasStateAccessors(s)._docLayers()->items()) {
-      if (!layer) continue;
-      for (const ImageElementPtr& own : layer->images)
-        if (own == image) DesignScreenDentroLaLinea(s)._cambiaLivello(layer->id, [](DesignLayer&) {});
-    }
+    DesignScreenCommandHost(s).mutate(
+        [&] { found->image->corpo3d = std::make_shared<const Corpo3d>(corpo); });
+    DesignScreenDentroLaLinea(s)._cambiaLivello(found->layer->id, [](DesignLayer&) {});
   }
 }
 

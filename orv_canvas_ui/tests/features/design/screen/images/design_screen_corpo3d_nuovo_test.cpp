@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_corpo3d.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_stencil_su_misura.h"
+#include "orv_canvas_ui/src/features/design/screen/images/document_images.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_su_misura.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/mannequin/corpo3d_giro.h"
@@ -483,19 +484,27 @@ TEST(DesignScreenCorpoNuovo, AnOpenedProjectTakesInTheMeshesItsBodiesLeftInTheSt
       std::make_shared<const Corpo3d>(Corpo3d{.file = QStringLiteral("/altrove/x.glb"), .cmPerUnita = 1});
   e.a._docLayers()->items().front()->images.push_back(foto);
   e.a._docLayers()->items().front()->images.push_back(fuori);
+  // A body on a mannequin layer is taken in as well.
+  auto sulManichino = std::make_shared<ImageElement>(*foto);
+  sulManichino->id = QStringLiteral("corpo-manichino");
+  auto manichino = std::make_shared<DesignLayer>();
+  manichino->id = QStringLiteral("livello-manichino");
+  manichino->images.push_back(sulManichino);
+  e.a._mannequinLayers(std::make_shared<std::vector<DesignLayerPtr>>(std::vector<DesignLayerPtr>{manichino}));
   waitTask(DesignScreenCorpo3d(*e.state)._portaLeMaglieNelProgetto());
-  const ImageElementPtr dopo =
-      DesignScreenImageHelpers(*e.state)._findImageById(QStringLiteral("corpo-vecchio"));
-  ASSERT_TRUE(dopo && dopo->corpo3d);
-  EXPECT_TRUE(DesignScreenCorpo3d::_magliaNelProgetto(dopo->corpo3d->file))
-      << dopo->corpo3d->file.toStdString();
-  EXPECT_EQ(dopo->corpo3d->cmPerUnita, 1);
-  EXPECT_EQ(readWholeFile(
-                ProjectBundleStore::_join(stores.drafts.draftDirectory("d-vecchio"), dopo->corpo3d->file)),
-            glbDellAvambraccio());
-  const ImageElementPtr rimasto =
-      DesignScreenImageHelpers(*e.state)._findImageById(QStringLiteral("corpo-fuori"));
-  EXPECT_EQ(rimasto->corpo3d->file, "/altrove/x.glb");  // nothing outside is read
+  for (const char* id : {"corpo-vecchio", "corpo-manichino"}) {
+    const std::optional<DocumentImage> dopo = findDocumentImage(*e.state, QString::fromLatin1(id));
+    ASSERT_TRUE(dopo && dopo->image->corpo3d) << id;
+    const QString& file = dopo->image->corpo3d->file;
+    EXPECT_TRUE(DesignScreenCorpo3d::_magliaNelProgetto(file)) << id << " " << file.toStdString();
+    EXPECT_EQ(dopo->image->corpo3d->cmPerUnita, 1) << id;
+    EXPECT_EQ(readWholeFile(ProjectBundleStore::_join(stores.drafts.draftDirectory("d-vecchio"), file)),
+              glbDellAvambraccio())
+        << id;
+  }
+  const std::optional<DocumentImage> rimasto = findDocumentImage(*e.state, QStringLiteral("corpo-fuori"));
+  ASSERT_TRUE(rimasto.has_value());
+  EXPECT_EQ(rimasto->image->corpo3d->file, "/altrove/x.glb");  // nothing outside is read
 }
 
 }  // namespace
