@@ -538,13 +538,12 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
   file.u32(std::uint32_t(resources.size()));
   file.bytes(resources);
 
-  // Boxes and packed channels are pure functions of one layer each: made on workers.
+  // Boxes, packed channels and the composite are made on workers, band by band of rows.
   const std::vector<RiquadroLivello> boxes = riquadriVisibili(livelli, w, h);
-  std::vector<SorgenteCorse> sources;
-  for (size_t i = 0; i < livelli.size(); ++i) sources.push_back({livelli[i].rgba, w, boxes[i]});
   std::vector<int> channelBytes;
   for (const auto& channel : kChannels) channelBytes.push_back(channel.second);
-  const CorseInBande channelData(sources, channelBytes);
+  const CorseDelFile packed = CorseInBande::delFile(w, h, livelli, boxes, channelBytes);
+  const CorseInBande& channelData = packed.livelli;
   ScrittoreBE records;
   records.i16(int(livelli.size()));
   qsizetype packedBytes = 0;
@@ -579,7 +578,7 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
   file.u32(std::uint32_t(infoPadded));
   file.bytes(records.toBytes());
 
-  const CorseInBande image = CorseInBande::delCompostoSulBianco(w, h, livelli, boxes);
+  const CorseInBande& image = packed.composito;
   // The file is laid out once: the small front part written, then every packed band copied
   // straight to its place by the workers.
   static constexpr char kTail[5] = {0, 0, 0, 0, 0};  // the pad byte, then no global mask information

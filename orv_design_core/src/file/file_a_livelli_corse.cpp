@@ -173,12 +173,11 @@ void composeLayer(unsigned char* dst, const unsigned char* src, int w, const Riq
   }
 }
 
-// Rows split into bands of about kBandRows for the workers: [first, second) each.
+// Rows split into bands of `bandRows` for the workers: [first, second) each.
 constexpr int kBandRows = 64;
-std::vector<std::pair<int, int>> rowBands(int rows) {
+std::vector<std::pair<int, int>> rowBands(int rows, int bandRows = kBandRows) {
   std::vector<std::pair<int, int>> bands;
-  for (int from = 0; from < rows; from += kBandRows)
-    bands.emplace_back(from, std::min(rows, from + kBandRows));
+  for (int from = 0; from < rows; from += bandRows) bands.emplace_back(from, std::min(rows, from + bandRows));
   return bands;
 }
 
@@ -442,6 +441,7 @@ struct VisibleLayer {
   const unsigned char* rgba;
   RiquadroLivello box;
   double opacity;
+  size_t index;  // among the layers given
 };
 
 std::vector<VisibleLayer> visibleLayers(int w, int h, const std::vector<LivelloFile>& livelli,
@@ -456,7 +456,7 @@ std::vector<VisibleLayer> visibleLayers(int w, int h, const std::vector<LivelloF
     if (opacity <= 0) continue;
     const RiquadroLivello box = i < riquadri.size() ? riquadri[i] : riquadroVisibile(layer.rgba, w, h);
     if (box.vuoto()) continue;
-    visible.push_back({reinterpret_cast<const unsigned char*>(layer.rgba.constData()), box, opacity});
+    visible.push_back({reinterpret_cast<const unsigned char*>(layer.rgba.constData()), box, opacity, i});
   }
   return visible;
 }
@@ -483,23 +483,59 @@ QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livell
   return out;
 }
 
-CorseInBande CorseInBande::delCompostoSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
-                                                const std::vector<RiquadroLivello>& riquadri) {
+// Rows of the canvas a worker packs and composes together: the composite's rows and one
+// layer's part of them stay in one core's own cache between the layer's packing and its
+// composition.
+constexpr int kFileBandRows = 32;
+
+CorseDelFile CorseInBande::delFile(int w, int h, const std::vector<LivelloFile>& livelli,
+                                   const std::vector<RiquadroLivello>& riquadri,
+                                   const std::vector<int>& canali) {
   const std::vector<VisibleLayer> visible = visibleLayers(w, h, livelli, riquadri);
-  CorseInBande out;
-  out.channels_ = 3;
-  out.bands_ = QtConcurrent::blockingMapped<std::vector<BandaCorse>>(
-      rowBands(h), [&](const std::pair<int, int>& band) {
-        // Each band is composed into a worker's own rows and packed while they are at hand.
+  struct Band {
+    std::vector<std::pair<size_t, BandaCorse>> layers;  // each layer's rows of the band, in order
+    BandaCorse composite;
+  };
+  std::vector<Band> done = QtConcurrent::blockingMapped<std::vector<Band>>(
+      rowBands(h, kFileBandRows), [&](const std::pair<int, int>& band) {
+        Band out;
         thread_local std::vector<unsigned char> rows;
         const int count = band.second - band.first;
         rows.resize(size_t(qint64(w) * count * 4));
-        composeBand(rows.data(), w, visible, band);
-        return packBand(reinterpret_cast<const char*>(rows.data()), w, RiquadroLivello{0, 0, count, w},
-                        {0, 1, 2}, 0, count);
+        std::memset(rows.data(), 255, rows.size());
+        size_t next = 0;
+        for (size_t i = 0; i < livelli.size(); ++i) {
+          const RiquadroLivello& box = riquadri[i];
+          const int from = std::max(band.first, box.top), to = std::min(band.second, box.bottom);
+          if (!box.vuoto() && from < to)
+            out.layers.emplace_back(
+                i, packBand(livelli[i].rgba.constData(), w, box, canali, from - box.top, to - box.top));
+          // Composed in the layers' order, so every pixel sees the same steps as componiSulBianco's.
+          if (next < visible.size() && visible[next].index == i) {
+            const VisibleLayer& layer = visible[next++];
+            composeLayer(rows.data(), layer.rgba, w, layer.box, layer.opacity, band.first, band.second);
+          }
+        }
+        out.composite = packBand(reinterpret_cast<const char*>(rows.data()), w,
+                                 RiquadroLivello{0, 0, count, w}, {0, 1, 2}, 0, count);
+        return out;
       });
-  out.ofSource_ = {{0, out.bands_.size()}};
-  return out;
+  CorseInBande packed;
+  packed.channels_ = canali.size();
+  for (size_t i = 0; i < livelli.size(); ++i) {
+    packed.ofSource_.emplace_back(packed.bands_.size(), packed.bands_.size());
+    for (Band& band : done) {
+      for (auto& [layer, rows] : band.layers) {
+        if (layer == i) packed.bands_.push_back(std::move(rows));
+      }
+    }
+    packed.ofSource_.back().second = packed.bands_.size();
+  }
+  CorseInBande composite;
+  composite.channels_ = 3;
+  for (Band& band : done) composite.bands_.push_back(std::move(band.composite));
+  composite.ofSource_ = {{0, composite.bands_.size()}};
+  return CorseDelFile{std::move(packed), std::move(composite)};
 }
 
 QByteArray corseImmagine(const QByteArray& rgba, int w, int h) {

@@ -64,16 +64,20 @@ struct PezzoDaCopiare {
 // Copies every piece into out, on workers: a large file's bytes are moved once, by many cores.
 void copiaPezzi(char* out, const std::vector<PezzoDaCopiare>& pezzi);
 
+struct CorseDelFile;
+
 // The channels of every source packed in bands of rows on workers, each row read once for
 // all the channels, and kept where the workers left them: a writer copies each band once,
 // straight into its place in the file.
 class CorseInBande {
  public:
   CorseInBande(const std::vector<SorgenteCorse>& sorgenti, const std::vector<int>& canali);
-  // The red, green and blue of componiSulBianco's composite, composed and packed band by
-  // band on workers without the whole composite ever being held.
-  static CorseInBande delCompostoSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
-                                           const std::vector<RiquadroLivello>& riquadri);
+  // Every layer's `canali` over its box (riquadri, one a layer) and the red, green and blue
+  // of componiSulBianco's composite, packed together band by band of the canvas's rows on
+  // workers: each band of a layer is read once for its own channels and the composite, and
+  // the whole composite is never held.
+  static CorseDelFile delFile(int w, int h, const std::vector<LivelloFile>& livelli,
+                              const std::vector<RiquadroLivello>& riquadri, const std::vector<int>& canali);
 
   // The bytes of one channel's data (compression code included), as corseCanale makes it.
   qsizetype sezione(size_t sorgente, size_t canale) const;
@@ -91,6 +95,12 @@ class CorseInBande {
   // Each source's bands: [first, second) of bands_.
   std::vector<std::pair<size_t, size_t>> ofSource_;
   size_t channels_ = 0;
+};
+
+// A file's packed pixels: its layers' channels and its composite's planes.
+struct CorseDelFile {
+  CorseInBande livelli;
+  CorseInBande composito;
 };
 
 // corseCanale of every source for each of `canali`: [source][channel].
