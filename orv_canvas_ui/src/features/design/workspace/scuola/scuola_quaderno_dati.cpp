@@ -123,18 +123,21 @@ class ScrittoreQuaderno {
     for (size_t t = 0; t < foglio.tratti.size(); ++t) {
       const TrattoFoglio& tratto = foglio.tratti[t];
       // Room for the brackets and, for each point, a comma, two numbers and the comma
-      // between them, made once: the points are written through a cursor of this loop's own,
-      // which the bytes written cannot alias, so it stays in a register.
+      // between them, made once. The cursor, the table and the stroke's points are held in
+      // this loop's own variables: a byte written could be any object's, so members and the
+      // stroke's start would otherwise be read again after each one.
       spazio(3 + tratto.size() * (2 * kJsonNumberRoom + 2));
       char* fine = fine_;
       const Cifre* const cifre = tavola_;
+      const QPointF* const punti = tratto.data();
+      const size_t quanti = tratto.size();
       if (t) *fine++ = ',';
       *fine++ = '[';
-      for (size_t i = 0; i < tratto.size(); ++i) {
+      for (size_t i = 0; i < quanti; ++i) {
         if (i) *fine++ = ',';
-        fine = numero(fine, tratto[i].x(), cifre);
+        fine = numero(fine, punti[i].x(), cifre);
         *fine++ = ',';
-        fine = numero(fine, tratto[i].y(), cifre);
+        fine = numero(fine, punti[i].y(), cifre);
       }
       *fine++ = ']';
       fine_ = fine;
