@@ -3,7 +3,9 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +100,24 @@ double uniformScale(const QTransform& m) {
 }
 
 void filterPixels(QImage& image, const CanvasColorFilter& filter) {
+  if (filter.kind == CanvasColorFilter::Kind::blend && filter.mode == CanvasBlendMode::srcIn) {
+    // A tint laid source-in keeps nothing of a pixel but its alpha: each alpha met is
+    // tinted once (a stamp's tip is tinted so for every stamp laid).
+    std::array<uint32_t, 256> tinted{};
+    std::bitset<256> met;
+    for (int y = 0; y < image.height(); ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const uint32_t a = row[x] >> 24;
+        if (!met[a]) {
+          tinted[a] = filter.apply(a << 24);
+          met.set(a);
+        }
+        row[x] = tinted[a];
+      }
+    }
+    return;
+  }
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) row[x] = filter.apply(row[x]);
