@@ -3,6 +3,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
+#include <utility>
 
 #include "platform/src/base/logger.h"
 #include "platform/src/json/json.h"
@@ -19,9 +21,38 @@
 namespace orv {
 namespace {
 
+// One manager a thread, made at its first request. The main thread's goes while the
+// application is being destroyed, before the application object is gone: closing its
+// encrypted connections asks Qt for its TLS back end, which warns when no application
+// exists. A worker's goes with its thread, or is left to the process's end if its thread
+// outlives the application.
+class ThreadManager {
+ public:
+  ~ThreadManager() {
+    if (QCoreApplication::instance()) delete manager_;
+  }
+  QNetworkAccessManager& get() {
+    if (!manager_) {
+      manager_ = new QNetworkAccessManager;
+      const QCoreApplication* app = QCoreApplication::instance();
+      if (app && QThread::currentThread() == app->thread()) qAddPostRoutine(&dropMainThreadManager);
+    }
+    return *manager_;
+  }
+
+ private:
+  static void dropMainThreadManager();
+  QNetworkAccessManager* manager_ = nullptr;
+};
+
+thread_local ThreadManager threadManager;
+
+void ThreadManager::dropMainThreadManager() {
+  delete std::exchange(threadManager.manager_, nullptr);
+}
+
 QNetworkAccessManager& manager() {
-  static thread_local QNetworkAccessManager shared;
-  return shared;
+  return threadManager.get();
 }
 
 bool sameName(const QByteArray& a, const QByteArray& b) {

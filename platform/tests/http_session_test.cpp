@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -163,6 +165,37 @@ TEST(HttpSessionRedirects, LoopsAndStepsDownFromHttpsFail) {
   EXPECT_THROW(waitTask(session.send(anyStatus)), HttpFailure);
   EXPECT_EQ(plain.seen().size(), size_t(kHttpMaxRedirects) + 1) << "the plain server was reached";
   HttpSession::closeIdleConnections();  // so the stand-in stops at once
+}
+
+// The child of the test below: one request over TLS on the main thread, its connection left
+// open, as the studio leaves its connections when it closes.
+TEST(HttpSessionAtExitChild, LeavesAnEncryptedConnectionOpen) {
+  if (qEnvironmentVariableIsEmpty("ORV_HTTP_AT_EXIT_CHILD")) GTEST_SKIP() << "run by the test below";
+  // Never stopped: a server that is still there when the process ends.
+  static auto* const secure = new standin::BackendStandin;
+  HttpSession session;
+  session.setSslConfiguration(standin::trusting(*secure));
+  HttpRequest health = requestOf("GET", QString::fromStdString(secure->baseUrl()) + "/canvas/v1/health");
+  health.acceptAnyStatus = true;
+  waitTask(session.send(health));
+}
+
+// A process whose main thread spoke TLS ends without Qt warning that closing that connection
+// asked for its TLS back end after the application was gone.
+TEST(HttpSessionAtExit, AnEncryptedConnectionOpenAtExitClosesWhileTheApplicationExists) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ORV_HTTP_AT_EXIT_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=HttpSessionAtExitChild.LeavesAnEncryptedConnectionOpen")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0);
+  const QByteArray out = child.readAllStandardOutput();
+  ASSERT_TRUE(out.contains("[       OK ] HttpSessionAtExitChild")) << out.toStdString();
+  const QByteArray errors = child.readAllStandardError();
+  EXPECT_FALSE(errors.contains("invalid nullptr parameter")) << errors.toStdString();
 }
 
 TEST(HttpSessionHeaders, AHeaderThatWouldEndItsLineIsNeverSent) {
