@@ -57,6 +57,12 @@ TEST(ConRegolazioni, ClampsEachAdjustedValue) {
 
 class RegolazioniSulMotoreTest : public testing::MetalBrushFixture {
  protected:
+  // Every editor of the run remembers a factory copy of the brushes: each test starts
+  // without one.
+  void SetUp() override {
+    MetalBrushFixture::SetUp();
+    PennelliDiFabbrica::_dimentica();
+  }
   void TearDown() override {
     PennelliDiFabbrica::_dimentica();
     BrushRegistry::instance().removeById(QStringLiteral("stamp.pencil6b"));

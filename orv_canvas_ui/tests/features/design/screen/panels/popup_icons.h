@@ -15,10 +15,11 @@
 namespace orv::ui {
 
 // The studio's fonts, loaded as the program loads them at start-up, before the editor is
-// built and themed; the application font keeps their fallbacks, as in the program.
+// built and themed; the application font keeps their fallbacks, as in the program, until
+// this goes: the other tests of the run keep the font they started with.
 class ShippedFontsLoaded {
  public:
-  ShippedFontsLoaded() {
+  ShippedFontsLoaded() : before_(QGuiApplication::font()) {
     AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
     failed_ = loadChromeFonts();
     // A later load changes nothing: the fallbacks are set again on the application font.
@@ -26,9 +27,13 @@ class ShippedFontsLoaded {
     font.setFamilies(chromeFamilies(font.family()));
     QGuiApplication::setFont(font);
   }
+  ~ShippedFontsLoaded() { QGuiApplication::setFont(before_); }
+  ShippedFontsLoaded(const ShippedFontsLoaded&) = delete;
+  ShippedFontsLoaded& operator=(const ShippedFontsLoaded&) = delete;
   const QStringList& failed() const { return failed_; }
 
  private:
+  QFont before_;
   QStringList failed_;
 };
 
