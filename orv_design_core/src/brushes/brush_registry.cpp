@@ -4,9 +4,36 @@
 
 namespace orv {
 
+namespace {
+
+// The frozen copy this thread reads, if any.
+thread_local BrushRegistry* frozenOnThisThread = nullptr;
+
+}  // namespace
+
 BrushRegistry& BrushRegistry::instance() {
+  if (frozenOnThisThread) return *frozenOnThisThread;
   static BrushRegistry registry;
   return registry;
+}
+
+std::shared_ptr<BrushRegistry> BrushRegistry::frozenCopy() const {
+  auto copy = std::make_shared<BrushRegistry>();
+  copy->order_ = order_;
+  for (const QString& id : order_) {
+    if (const StampBrushPtr& brush = byId_.value(id))
+      copy->byId_.insert(id, std::make_shared<StampBrush>(*brush));
+  }
+  return copy;
+}
+
+BrushRegistry::Frozen::Frozen(std::shared_ptr<BrushRegistry> copy)
+    : copy_(std::move(copy)), before_(frozenOnThisThread) {
+  frozenOnThisThread = copy_.get();
+}
+
+BrushRegistry::Frozen::~Frozen() {
+  frozenOnThisThread = before_;
 }
 
 void BrushRegistry::registerBrush(StampBrushPtr brush) {

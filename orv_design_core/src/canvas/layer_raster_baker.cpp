@@ -10,6 +10,7 @@
 #include "orv_design_core/src/model/machine_stroke_compact.h"
 #include "orv_design_core/src/painter_rules/layer_raster_bake_metrics.h"
 #include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
+#include "orv_design_core/src/painter_rules/sfumino_per_il_painter.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
@@ -17,12 +18,25 @@ namespace {
 
 constexpr double kScaleTolerance = 0.05;
 
-// A transparent bitmap of that size. Its bytes come zeroed from the allocator: a layer's
-// bitmap is the whole sheet, most of it never inked, and the system hands large zeroed blocks
-// over as pages it has not made yet, where filling them made every page at once.
-QImage transparentBitmap(QSize pixels) {
+// How a bake's bitmap gets its memory.
+enum class BitmapMemory {
+  // Zeroed by the allocator: a layer's bitmap is the whole sheet, most of it never inked, and
+  // the system hands large zeroed blocks over as pages it has not made yet, where filling them
+  // made every page at once.
+  zeroedByTheSystem,
+  // Written through at once. Many bakes side by side: a page of such a block that ink first
+  // reads and then writes is copied on the write, and each copy has the system stop every
+  // processor running one of the studio's threads (50 layers baked on workers took 0.9 s of
+  // processor time instead of 0.34 s, and twice as long).
+  writtenFirst,
+};
+
+// A transparent bitmap of that size.
+QImage transparentBitmap(QSize pixels, BitmapMemory memory) {
   const auto line = static_cast<std::size_t>(pixels.width()) * 4;
-  void* bytes = std::calloc(line * static_cast<std::size_t>(pixels.height()), 1);
+  void* bytes = memory == BitmapMemory::zeroedByTheSystem
+                    ? std::calloc(line * static_cast<std::size_t>(pixels.height()), 1)
+                    : nullptr;
   if (!bytes) {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -31,6 +45,15 @@ QImage transparentBitmap(QSize pixels) {
   return QImage(
       static_cast<uchar*>(bytes), pixels.width(), pixels.height(), static_cast<qsizetype>(line),
       QImage::Format_ARGB32_Premultiplied, [](void* held) { std::free(held); }, bytes);
+}
+
+// New records of the same content, for a bake on another thread.
+template <typename T>
+std::vector<std::shared_ptr<T>> copies(const std::vector<std::shared_ptr<T>>& items) {
+  std::vector<std::shared_ptr<T>> out;
+  out.reserve(items.size());
+  for (const std::shared_ptr<T>& item : items) out.push_back(item ? std::make_shared<T>(*item) : nullptr);
+  return out;
 }
 
 template <typename T>
@@ -83,11 +106,13 @@ DesignLayer bakeLayerOf(const DesignLayer& layer, const std::optional<LayerRaste
   return bake;
 }
 
-QImage bakeLayerRaster(const LayerRasterBakeRequest& request) {
+namespace {
+
+QImage bake(const LayerRasterBakeRequest& request, BitmapMemory memory) {
   if (!request.layer) return {};
   const QSize pixels = LayerRasterBakeMetrics::pixelSizeForLogical(request.rect.size(), request.scale);
   if (pixels.isEmpty()) return {};
-  QImage image = transparentBitmap(pixels);
+  QImage image = transparentBitmap(pixels, memory);
   const std::optional<LayerRasterBakeCursor> start =
       request.base ? std::optional(request.base->cursor) : std::nullopt;
   auto layer = std::make_shared<DesignLayer>(bakeLayerOf(*request.layer, start, request.counts.texts));
@@ -108,6 +133,36 @@ QImage bakeLayerRaster(const LayerRasterBakeRequest& request) {
   painter.paint(canvas, request.canvasSize);
   canvas.flush();
   return image;
+}
+
+}  // namespace
+
+QImage bakeLayerRaster(const LayerRasterBakeRequest& request) {
+  return bake(request, BitmapMemory::zeroedByTheSystem);
+}
+
+LayerRasterBakeShared layerRasterBakeSharedNow() {
+  return {BrushRegistry::instance().frozenCopy(), sfuminoPerIlPainter()};
+}
+
+LayerRasterBakeRequest layerRasterBakeRequestToHandOver(const LayerRasterBakeRequest& request) {
+  LayerRasterBakeRequest out = request;
+  if (!request.layer) return out;
+  auto layer = std::make_shared<DesignLayer>(*request.layer);
+  // What the bake draws is copied; it draws no images and no mask.
+  layer->strokes = copies(layer->strokes);
+  layer->machineStrokes = copies(layer->machineStrokes);
+  layer->texts = copies(layer->texts);
+  layer->images.clear();
+  layer->maschera = nullptr;
+  out.layer = std::move(layer);
+  return out;
+}
+
+QImage bakeLayerRasterOffThread(const LayerRasterBakeRequest& request, const LayerRasterBakeShared& shared) {
+  const BrushRegistry::Frozen brushes(shared.brushes);
+  const SfuminoFissato smudge(shared.smudge);
+  return bake(request, BitmapMemory::writtenFirst);
 }
 
 }  // namespace orv

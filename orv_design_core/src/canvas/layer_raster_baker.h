@@ -6,12 +6,16 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <memory>
 #include <optional>
 
+#include "orv_design_core/src/brushes/brush_registry.h"
 #include "orv_design_core/src/model/design_layer.h"
 #include "orv_design_core/src/painter_rules/layer_raster_bake.h"
 
 namespace orv {
+
+class SfuminoPerIlPainter;
 
 // What the cache holds of a layer, as the incremental rule needs it.
 struct LayerRasterCacheEntry {
@@ -53,5 +57,24 @@ DesignLayer bakeLayerOf(const DesignLayer& layer, const std::optional<LayerRaste
 // The bitmap of the request, of pixelSizeForLogical(rect, scale); a null image when that is
 // empty.
 QImage bakeLayerRaster(const LayerRasterBakeRequest& request);
+
+// What a bake reads besides its layer, taken on the user-interface thread for bakes on
+// other threads: the brushes (copies, which the editor does not change) and the smudge
+// program. Shared by any number of bakes at once; none of them changes it.
+struct LayerRasterBakeShared {
+  std::shared_ptr<BrushRegistry> brushes;
+  std::shared_ptr<const SfuminoPerIlPainter> smudge;
+};
+LayerRasterBakeShared layerRasterBakeSharedNow();
+
+// The request with the layer's strokes, machine strokes and texts copied (the editor
+// changes them in place, and paints texts through caches of their own), so that its bake
+// can run on another thread while the editor goes on. Made on the user-interface thread.
+LayerRasterBakeRequest layerRasterBakeRequestToHandOver(const LayerRasterBakeRequest& request);
+
+// bakeLayerRaster on any thread, of a request from layerRasterBakeRequestToHandOver, reading
+// the shared brushes and smudge program instead of the editor's; the same pixels, in memory
+// made for many bakes at once.
+QImage bakeLayerRasterOffThread(const LayerRasterBakeRequest& request, const LayerRasterBakeShared& shared);
 
 }  // namespace orv

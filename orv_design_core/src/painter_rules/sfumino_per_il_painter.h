@@ -23,9 +23,24 @@ class SfuminoPerIlPainter {
                        const QImage& sorgente) const = 0;
 };
 
-// The loaded program, or none.
+// The loaded program, or none; on a thread that holds one (SfuminoFissato), that one.
 std::shared_ptr<const SfuminoPerIlPainter> sfuminoPerIlPainter();
 // Set by the engine when it readies its brushes (and by tests); none empties the slot.
 void impostaSfuminoPerIlPainter(std::shared_ptr<const SfuminoPerIlPainter> programma);
+
+// While alive, sfuminoPerIlPainter() on the thread that made it answers the given program
+// (taken on the user-interface thread for a bake on a worker), none included.
+class SfuminoFissato {
+ public:
+  explicit SfuminoFissato(std::shared_ptr<const SfuminoPerIlPainter> programma);
+  ~SfuminoFissato();
+  SfuminoFissato(const SfuminoFissato&) = delete;
+  SfuminoFissato& operator=(const SfuminoFissato&) = delete;
+
+ private:
+  std::shared_ptr<const SfuminoPerIlPainter> programma_;
+  bool prima_;
+  std::shared_ptr<const SfuminoPerIlPainter> programmaPrima_;
+};
 
 }  // namespace orv

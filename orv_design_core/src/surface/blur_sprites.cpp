@@ -144,8 +144,9 @@ void boxPass(uint32_t* bits, int width, int height, int stride, int radius, std:
   }
 }
 
+// One per thread: layers are baked on workers as well as painted on the user-interface thread.
 std::map<std::pair<long, long>, QImage>& spriteCache() {
-  static std::map<std::pair<long, long>, QImage> cache;
+  thread_local std::map<std::pair<long, long>, QImage> cache;
   return cache;
 }
 

@@ -17,10 +17,11 @@ void gaussianBlur(QImage& image, double sigma);
 void gaussianBlur(QImage& image, double sigma, const QRect& needed);
 
 // A white premultiplied disc of the given radius blurred by sigma (both device pixels),
-// centred in its image. Cached by round(10 x sigma) and the radius in quarter pixels.
+// centred in its image. Cached on each thread by round(10 x sigma) and the radius in quarter
+// pixels.
 QImage blurredDiscSprite(double radius, double sigma);
 
-// Number of sprites held, for tests.
+// Number of sprites this thread holds, for tests.
 int blurredDiscSpriteCount();
 
 }  // namespace orv
