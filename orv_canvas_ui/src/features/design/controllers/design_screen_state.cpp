@@ -31,6 +31,7 @@ DesignScreenServices designScreenServicesOf(ProviderContainer& container) {
   services.viewportController = container.read(viewportControllerProvider);
   services.documentController = container.notifier(documentRevisionProvider);
   services.container = &container;
+  services.bakeOnWorkers = true;
   return services;
 }
 

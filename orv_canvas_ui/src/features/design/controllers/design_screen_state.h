@@ -68,6 +68,9 @@ struct DesignScreenServices {
   Haptics* haptics = nullptr;
   // The application's documents folder; without it the platform's.
   std::optional<std::filesystem::path> documentsFolder{};
+  // Layers without a bitmap are baked side by side on worker threads (else on this thread,
+  // one after another, within the pass's turns).
+  bool bakeOnWorkers = false;
 };
 
 // The notifiers of the editor's session providers in the container, and the container.
@@ -102,6 +105,7 @@ class DesignScreenState : public CanvasWorkspaceController,
   // The workspace's back controller, or none when it cannot be read.
   std::shared_ptr<CanvasBackController> _backController() const;
   ProviderContainer* _container() const { return services_.container; }
+  bool _bakeOnWorkers() const { return services_.bakeOnWorkers; }
   TimerService& _timers() const override;
   FrameScheduler& _frames() const;
   Haptics& _haptics() const;

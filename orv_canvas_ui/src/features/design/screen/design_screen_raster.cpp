@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/painter_rules/layer_raster_bake_guard.h"
 #include "orv_design_core/src/painter_rules/layer_raster_bake_metrics.h"
+#include "orv_design_core/src/text/text_element.h"
 #include "platform/src/async.h"
+#include "platform/src/base/logger.h"
 #include "platform/src/json/json.h"
 
 namespace orv::ui {
@@ -96,6 +99,16 @@ std::set<QString> withoutBitmap(const DesignScreenState& state, const DesignLaye
     if (layer && layer->visible && !state._layerCache.contains(id)) out.insert(id);
   }
   return out;
+}
+
+// Whether the layer's bake may run on a worker: bitmap-font lettering is drawn from the
+// font store, which the editor fills as glyphs arrive, so such a layer is baked here.
+bool bakesOffThread(const DesignLayerPtr& layer, QSizeF canvas) {
+  if (!layer) return false;
+  const TextElement::BitmapBoundsHook& bitmapFont = TextElement::bitmapBoundsHook;
+  return !bitmapFont || std::none_of(layer->texts.begin(), layer->texts.end(), [&](const TextElementPtr& t) {
+    return t && bitmapFont(*t, canvas).has_value();
+  });
 }
 
 }  // namespace
@@ -210,6 +223,20 @@ QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
     firstBakes = !first.empty();
     record->firstBake = keptSet(record->scheduled, first);
     DesignScreenRaster(state).showFirstBakeProgress();
+    // Layers without a bitmap are baked side by side on workers while the editor answers
+    // input; the others after them, here.
+    if (state._bakeOnWorkers()) {
+      std::vector<QString> handed;
+      for (const QString& id : ids)
+        if (first.contains(id) && bakesOffThread(layerById(layers, id), pass.canvas)) handed.push_back(id);
+      if (handed.size() > 1) {
+        QCoro::Task<bool> side = bakeOnWorkers(state, pass, handed, first);
+        if (!co_await std::move(side)) co_return;
+        std::erase_if(ids, [&](const QString& id) {
+          return std::find(handed.begin(), handed.end(), id) != handed.end();
+        });
+      }
+    }
     // Layers are baked back to back for a while before input is let in.
     QElapsedTimer turn;
     for (const QString& id : ids) {
@@ -238,6 +265,16 @@ QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
 }
 
 DesignScreenRaster::Outcome DesignScreenRaster::bakeOne(const PassContext& pass, const QString& id) {
+  std::variant<Prepared, Outcome> prepared = prepare(pass, id);
+  if (const Outcome* outcome = std::get_if<Outcome>(&prepared)) return *outcome;
+  const Prepared& bake = std::get<Prepared>(prepared);
+  QImage image = bakeLayerRaster(bake.request);
+  const bool commitable = LayerRasterBakeGuard::shouldCommitBake(image, *bake.request.layer);
+  return finish(pass, id, bake, std::move(image), commitable);
+}
+
+std::variant<DesignScreenRaster::Prepared, DesignScreenRaster::Outcome> DesignScreenRaster::prepare(
+    const PassContext& pass, const QString& id) {
   const DesignLayerPtr layer = layerById(CanvasStateAccessors(s_)._docLayers(), id);
   if (!layer || !layer->visible) return Outcome::skipped;
   const QRectF rect = pass.freeCanvas ? computeDesignLayerRect(*layer, pass.canvas, {.includeImages = false})
@@ -272,22 +309,84 @@ DesignScreenRaster::Outcome DesignScreenRaster::bakeOne(const PassContext& pass,
   }
   const bool incremental =
       bakeIsIncremental(*layer, entry, counts, pass.scale, rect, pass.canvas, fingerprint);
-  LayerRasterBakeRequest request{layer,
-                                 pass.canvas,
-                                 rect,
-                                 pass.scale,
-                                 pass.pxPerCm,
-                                 counts,
-                                 pass.background,
-                                 incremental ? entry : std::nullopt};
-  QImage image = bakeLayerRaster(request);
-  if (!LayerRasterBakeGuard::shouldCommitBake(image, *layer)) {
-    reject(id, counts);
+  return Prepared{LayerRasterBakeRequest{layer, pass.canvas, rect, pass.scale, pass.pxPerCm, counts,
+                                         pass.background, incremental ? entry : std::nullopt},
+                  fingerprint, incremental};
+}
+
+DesignScreenRaster::Outcome DesignScreenRaster::finish(const PassContext& pass, const QString& id,
+                                                       const Prepared& prepared, QImage image,
+                                                       bool commitable) {
+  if (!commitable) {
+    reject(id, prepared.request.counts);
     return Outcome::rejected;
   }
-  commit(id, std::move(image), request, fingerprint, incremental, pass.freeCanvas,
+  commit(id, std::move(image), prepared.request, prepared.fingerprint, prepared.incremental, pass.freeCanvas,
          pass.generations.value(id));
   return Outcome::committed;
+}
+
+QCoro::Task<bool> DesignScreenRaster::bakeOnWorkers(DesignScreenState& state, const PassContext& pass,
+                                                    std::vector<QString> ids, std::set<QString>& first) {
+  const AliveToken alive = state._aliveToken();
+  const std::shared_ptr<RasterPassRecord> record = editorSideRecord<RasterPassRecord>(state);
+  struct Baked {
+    QImage image;
+    bool commitable = false;
+    std::optional<QString> failure;
+  };
+  struct Running {
+    QString id;
+    Prepared prepared;
+    QFuture<Baked> baked;
+  };
+  // What the bakes read besides their layers, as it is now: the editor may change a brush
+  // or the smudge program while they run.
+  const LayerRasterBakeShared shared = layerRasterBakeSharedNow();
+  std::vector<Running> running;
+  for (const QString& id : ids) {
+    std::variant<Prepared, Outcome> prepared = DesignScreenRaster(state).prepare(pass, id);
+    if (std::holds_alternative<Outcome>(prepared)) {
+      first.erase(id);
+      continue;
+    }
+    Prepared bake = std::get<Prepared>(std::move(prepared));
+    // The bake reads a copy of the layer's content: the editor changes layers in place.
+    auto job = [request = layerRasterBakeRequestToHandOver(bake.request), shared] {
+      Baked out;
+      try {
+        out.image = bakeLayerRasterOffThread(request, shared);
+        out.commitable = LayerRasterBakeGuard::shouldCommitBake(out.image, *request.layer);
+      } catch (const std::exception& e) {
+        out.failure = QString::fromUtf8(e.what());
+      }
+      return out;
+    };
+    QFuture<Baked> baked = QtConcurrent::run(std::move(job));
+    running.push_back({id, std::move(bake), std::move(baked)});
+  }
+  record->firstBake = keptSet(record->firstBake, first);
+  for (Running& r : running) {
+    Baked baked = co_await r.baked;
+    if (!alive.isAlive()) co_return false;
+    if (baked.failure) {
+      Logger::instance().print(
+          u"ZR Design: ",
+          QStringLiteral("the bake of layer %1 on a worker failed: %2").arg(r.id, *baked.failure));
+      baked.commitable = false;
+    }
+    // A layer gone meanwhile (deleted, hidden, another sheet shown) keeps no bitmap, and one
+    // changed meanwhile none of what it was: a change in place (a colour, a stroke undone)
+    // drops the layer's entry, which this bitmap would bring back as current. It waits for
+    // the next pass.
+    const DesignLayerPtr layer = layerById(CanvasStateAccessors(state)._docLayers(), r.id);
+    const bool unchanged = state._layerRasterGeneration.value(r.id) == pass.generations.value(r.id);
+    if (layer && layer->visible && unchanged) {
+      DesignScreenRaster(state).finish(pass, r.id, r.prepared, std::move(baked.image), baked.commitable);
+    }
+    if (first.erase(r.id) > 0) record->firstBake = keptSet(record->firstBake, first);
+  }
+  co_return true;
 }
 
 void DesignScreenRaster::commit(const QString& id, QImage image, const LayerRasterBakeRequest& request,

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <variant>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/canvas/layer_raster_baker.h"
@@ -64,8 +66,23 @@ class DesignScreenRaster {
  private:
   struct PassContext;
   enum class Outcome { committed, rejected, overCap, skipped };
+  // A layer's bake as the pass asks for it, before the bake itself.
+  struct Prepared {
+    LayerRasterBakeRequest request;
+    int fingerprint = 0;
+    bool incremental = false;
+  };
 
   Outcome bakeOne(const PassContext& pass, const QString& id);
+  // The request of the layer's bake, or what became of the layer when it needs none.
+  std::variant<Prepared, Outcome> prepare(const PassContext& pass, const QString& id);
+  // The finished bake committed, or rejected when it may not replace the layer's ink.
+  Outcome finish(const PassContext& pass, const QString& id, const Prepared& prepared, QImage image,
+                 bool commitable);
+  // Bakes the layers of these ids side by side on workers, from copies of their content,
+  // and commits each as it is done; false when the editor went meanwhile.
+  static QCoro::Task<bool> bakeOnWorkers(DesignScreenState& state, const PassContext& pass,
+                                         std::vector<QString> ids, std::set<QString>& first);
   void commit(const QString& id, QImage image, const LayerRasterBakeRequest& request, int fingerprint,
               bool incremental, bool freeCanvas, int generation);
   void reject(const QString& id, const LayerRasterBakeCursor& counts);

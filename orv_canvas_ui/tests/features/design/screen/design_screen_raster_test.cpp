@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_free_canvas.h"
@@ -17,10 +22,11 @@ constexpr QRgb kMarker = 0xFFFF0000u;
 struct RasterFixture {
   ManualTimerService timers;
   ManualFrameScheduler frames;
-  DesignScreenState state{DesignScreenServices{.timers = &timers, .frames = &frames}};
+  DesignScreenState state;
   DesignLayerPtr layer;
 
-  RasterFixture() {
+  explicit RasterFixture(bool bakeOnWorkers = false)
+      : state(DesignScreenServices{.timers = &timers, .frames = &frames, .bakeOnWorkers = bakeOnWorkers}) {
     state._sheetPaintSize = QSizeF(100, 80);
     layer = CanvasStateAccessors(state)._activeLayer();
   }
@@ -41,6 +47,16 @@ struct RasterFixture {
   void bake() {
     raster()._invalidateLayerCache(layer->id);
     runPass();
+  }
+  // Passes, with the event loop that hands the workers' bitmaps back, until none is due.
+  void runPassesWithWorkers() {
+    QElapsedTimer waited;
+    waited.start();
+    while ((state._rasterizing || frames.hasScheduledFrame()) && waited.elapsed() < 20'000) {
+      frames.pumpFrame();
+      timers.flush();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
   }
   // A pixel no stroke covers, so only the old bitmap can have put it there.
   void markCachedBitmap() {
@@ -220,6 +236,113 @@ TEST(DesignScreenRaster, LayersWithoutABitmapWaitForTheirFirstBakeUnderAProgress
   EXPECT_FALSE(f.raster()._firstBakeIds());
   EXPECT_FALSE(CanvasStateAccessors(f.state)._hudLabel().has_value()) << "the label goes with the pass";
   for (const DesignLayerPtr& layer : more) EXPECT_TRUE(f.state._layerCache.contains(layer->id));
+}
+
+// The layers of the fixture's canvas, in order.
+std::vector<DesignLayerPtr> layersOf(RasterFixture& f) {
+  return CanvasStateAccessors(f.state)._docLayers()->items();
+}
+
+// Layers with no bitmap yet are baked side by side on workers: meanwhile the pass is
+// suspended (the editor answers input), the layers wait for their bitmaps under the label,
+// and the bitmaps are those of the same layers baked here one after another.
+TEST(DesignScreenRaster, LayersWithoutABitmapAreBakedOnWorkersWhileTheEditorGoesOn) {
+  RasterFixture here;
+  RasterFixture workers(true);
+  for (RasterFixture* f : {&here, &workers}) {
+    f->addStroke();
+    addTwoLayers(*f);
+  }
+  here.runPass();
+  workers.frames.pumpFrame();
+  workers.timers.flush();
+  ASSERT_TRUE(workers.state._rasterizing) << "the pass waits for its workers";
+  const auto waiting = workers.raster()._firstBakeIds();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->size(), 3u);
+  EXPECT_TRUE(CanvasStateAccessors(workers.state)._hudLabel().has_value());
+  EXPECT_TRUE(workers.state._layerCache.isEmpty()) << "no bitmap before the event loop hands it back";
+  workers.runPassesWithWorkers();
+  EXPECT_FALSE(workers.state._rasterizing);
+  EXPECT_FALSE(workers.raster()._firstBakeIds());
+  EXPECT_FALSE(CanvasStateAccessors(workers.state)._hudLabel().has_value());
+  EXPECT_TRUE(workers.state._layerRasterDirtyIds.isEmpty());
+  EXPECT_EQ(workers.state._layerCacheVersion, 1);
+  const std::vector<DesignLayerPtr> ours = layersOf(workers), theirs = layersOf(here);
+  ASSERT_EQ(ours.size(), 3u);
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ASSERT_TRUE(workers.state._layerCache.contains(ours[i]->id)) << i;
+    EXPECT_EQ(workers.state._layerCache.value(ours[i]->id), here.state._layerCache.value(theirs[i]->id)) << i;
+  }
+}
+
+// What the editor does while the workers bake: a stroke drawn on a layer is in its bitmap
+// after the next pass, a stroke changed in place (its colour) on another is drawn as it is
+// now, and a layer deleted meanwhile keeps no bitmap.
+TEST(DesignScreenRaster, WhatChangesWhileTheWorkersBakeIsInTheBitmapsAfterThem) {
+  RasterFixture workers(true);
+  workers.addStroke();
+  const std::vector<DesignLayerPtr> more = addTwoLayers(workers);
+  const DesignLayerPtr recoloured = CanvasStateAccessors(workers.state)._docLayers()->items().back();
+  ASSERT_NE(recoloured, workers.layer);
+  workers.frames.pumpFrame();
+  workers.timers.flush();
+  ASSERT_TRUE(workers.state._rasterizing);
+  auto late = std::make_shared<DrawStroke>();
+  late->width = 6;
+  late->points = {StrokePoint(QPointF(10, 70)), StrokePoint(QPointF(90, 72))};
+  workers.layer->strokes.push_back(late);
+  workers.raster()._invalidateLayerCache(workers.layer->id);
+  recoloured->strokes.front()->color = 0xFFD02020u;
+  workers.raster()._invalidateLayerCache(recoloured->id, true);
+  const DesignLayerPtr deleted = recoloured == more[0] ? more[1] : more[0];
+  CanvasStateAccessors(workers.state)._docLayers()->remove(deleted);
+  workers.runPassesWithWorkers();
+  EXPECT_FALSE(workers.state._layerCache.contains(deleted->id)) << "the deleted layer";
+  EXPECT_EQ(workers.state._layerRasterBakeCursor.value(workers.layer->id), (LayerRasterBakeCursor{0, 2, 0}));
+  for (const DesignLayerPtr& layer : {workers.layer, recoloured}) {
+    EXPECT_FALSE(workers.state._layerRasterDirtyIds.contains(layer->id));
+    RasterFixture here;
+    here.layer->strokes = layer->strokes;
+    here.bake();
+    EXPECT_EQ(workers.state._layerCache.value(layer->id), here.state._layerCache.value(here.layer->id))
+        << (layer == workers.layer ? "the stroke drawn meanwhile" : "the stroke recoloured meanwhile");
+  }
+}
+
+// Bitmap-font lettering is drawn from the font store, which the editor fills as glyphs
+// arrive: a layer holding some is baked on this thread, after the workers' layers.
+TEST(DesignScreenRaster, ALayerOfBitmapFontLetteringIsNeverBakedOnAWorker) {
+  const QThread* here = QThread::currentThread();
+  std::atomic<int> onThisThread{0}, elsewhere{0};
+  const auto ours = [](const TextElement& t) { return t.fontFamily == QStringLiteral("Glifi"); };
+  const TextElement::BitmapPaintHook paintBefore = TextElement::bitmapPaintHook;
+  const TextElement::BitmapBoundsHook boundsBefore = TextElement::bitmapBoundsHook;
+  TextElement::bitmapBoundsHook = [&](const TextElement& t, QSizeF) -> std::optional<QRectF> {
+    if (!ours(t)) return std::nullopt;
+    return QRectF(t.position, QSizeF(20, 10));
+  };
+  TextElement::bitmapPaintHook = [&](Canvas& canvas, QSizeF, const TextElement& t) {
+    if (!ours(t)) return false;
+    ++(QThread::currentThread() == here ? onThisThread : elsewhere);
+    canvas.drawRect(QRectF(t.position, QSizeF(20, 10)), CanvasPaint::fill(0xFF000000u));
+    return true;
+  };
+  RasterFixture f(true);
+  f.addStroke();
+  const std::vector<DesignLayerPtr> more = addTwoLayers(f);
+  auto text = std::make_shared<TextElement>();
+  text->text = QStringLiteral("AB");
+  text->fontFamily = QStringLiteral("Glifi");
+  text->position = QPointF(10, 10);
+  more[0]->texts.push_back(text);
+  f.runPassesWithWorkers();
+  TextElement::bitmapPaintHook = paintBefore;
+  TextElement::bitmapBoundsHook = boundsBefore;
+  EXPECT_GT(onThisThread.load(), 0);
+  EXPECT_EQ(elsewhere.load(), 0);
+  for (const DesignLayerPtr& layer : CanvasStateAccessors(f.state)._docLayers()->items())
+    EXPECT_TRUE(f.state._layerCache.contains(layer->id));
 }
 
 TEST(DesignScreenRaster, TheActiveLayerIsBakedFirstSinceEveryPaintDrawsItFromItsStrokesUntilThen) {
