@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
@@ -82,6 +83,7 @@ UnifiedLeftToolbar::UnifiedLeftToolbar(ToolbarServices services, Callbacks callb
   expandClip_ = new QWidget(this);
   expandClip_->hide();
   stripSubscription_ = ListenerSubscription(_showLayerStrip, [this] {
+    closeOnBack(releaseStripBack_, _showLayerStrip.value(), [this] { _showLayerStrip.setValue(false); });
     buildLayerStrip();
     refresh();
   });
@@ -104,6 +106,8 @@ UnifiedLeftToolbar::~UnifiedLeftToolbar() {
   _selectHint.hide();
   _doubleTap.dispose();
   stripSubscription_.reset();
+  closeOnBack(releaseExpandBack_, false, {});
+  closeOnBack(releaseStripBack_, false, {});
   if (!services_.container.isDisposed()) bridge()->aiPanelOpen->setValue(false);
 }
 
@@ -235,6 +239,7 @@ void UnifiedLeftToolbar::_toggle(_LeftExpandSlot slot) {
     _ctrl.open();
   }
   bridge()->aiPanelOpen->setValue(_expanded == _LeftExpandSlot::ai);
+  closeOnBack(releaseExpandBack_, _expanded != _LeftExpandSlot::none, [this] { _collapse(); });
   buildExpandCard();
   refresh();
 }
@@ -244,8 +249,20 @@ void UnifiedLeftToolbar::_collapse() {
   _expanded = _LeftExpandSlot::none;
   _ctrl.shut();
   bridge()->aiPanelOpen->setValue(false);
+  closeOnBack(releaseExpandBack_, false, {});
   buildExpandCard();
   refresh();
+}
+
+void UnifiedLeftToolbar::closeOnBack(CanvasBackController::Step& release, bool open,
+                                     CanvasBackController::Step close) {
+  if (open == static_cast<bool>(release)) return;
+  if (!open) {
+    std::exchange(release, nullptr)();
+    return;
+  }
+  if (services_.container.isDisposed()) return;
+  release = services_.container.read(canvasBackControllerProvider)->registerOverlay(std::move(close));
 }
 
 void UnifiedLeftToolbar::openSlotPanel(_LeftExpandSlot slot) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/bridge/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/brush_second_tap_hint.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/doppio_tocco.h"
@@ -81,6 +82,9 @@ class UnifiedLeftToolbar : public WorkspaceChromeLayer {
   void buildLayerStrip();
   void updateExpandHighlights();
   bool symmetryOn() const;
+  // Back and Escape close the open card or strip, newest first, before the workspace's own
+  // back; the entry goes as the card or strip closes another way.
+  void closeOnBack(CanvasBackController::Step& release, bool open, CanvasBackController::Step close);
   struct ToolTap {
     TimerHandle& timer;
     BrushSecondTapHint& hint;
@@ -114,6 +118,8 @@ class UnifiedLeftToolbar : public WorkspaceChromeLayer {
   ValueNotifier<bool> _showLayerStrip{false};
   ListenerSubscription stripSubscription_;
   PanelSlide _ctrl;
+  CanvasBackController::Step releaseExpandBack_;
+  CanvasBackController::Step releaseStripBack_;
 
   QWidget* panel_ = nullptr;
   QScrollArea* scroll_ = nullptr;

@@ -777,6 +777,26 @@ TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeav
       << "started from the portfolio: back returns to it";
 }
 
+// A new project begins with its sheet's panel beside it and nothing open: Escape then
+// returns to the portfolio it was started from. With a card of the left bar open, Escape
+// closes the card and the artist stays at the drawing.
+TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesTheLeftBarsCardBeforeItReturnsToThePortfolio) {
+  Studio studio;
+  showWithOneStroke(studio);
+  if (HasFatalFailure()) return;
+  auto* bar = studio.workspace->findChild<UnifiedLeftToolbar*>();
+  ASSERT_NE(bar, nullptr);
+  QTest::mouseClick(bar->button(QStringLiteral("barra_ai")), Qt::LeftButton);
+  ASSERT_EQ(bar->expanded(), _LeftExpandSlot::ai);
+  QTest::keyClick(studio.editor(), Qt::Key_Escape);
+  EXPECT_EQ(bar->expanded(), _LeftExpandSlot::none);
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::portfolio)) << "still at the drawing";
+  EXPECT_EQ(studio.strokes(), 1u);
+  QTest::keyClick(studio.editor(), Qt::Key_Escape);
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio)) << "with nothing open it goes back";
+  EXPECT_EQ(studio.strokes(), 1u);
+}
+
 TEST(UnifiedCanvasWorkspaceKeys, EscapeAndBackCloseTheCanvasMenuOrSheetFirstAndChooseNothing) {
   Studio studio;
   ASSERT_TRUE(studio.openNewProject());

@@ -239,6 +239,38 @@ TEST_F(LeftToolbarTest, TheAiSlotTellsTheBridgeWhileItIsOpen) {
   EXPECT_EQ(bar->expanded(), _LeftExpandSlot::none);
 }
 
+// Back and Escape close what the bar has open, newest first, before the workspace may
+// leave the editor; what the bar shut itself no longer takes a back action.
+TEST_F(LeftToolbarTest, BackClosesTheOpenCardAndTheStripNewestFirst) {
+  const auto back = container.read(canvasBackControllerProvider);
+  tapButton("barra_livelli");
+  tapButton("barra_ai");
+  tapButton("barra_sezioni");
+  EXPECT_TRUE(back->handleBack());
+  EXPECT_EQ(bar->expanded(), _LeftExpandSlot::none) << "a switched card is one entry";
+  EXPECT_FALSE(bridge()->aiPanelOpen->value());
+  EXPECT_TRUE(bar->layerStripShown());
+  EXPECT_TRUE(back->handleBack());
+  EXPECT_FALSE(bar->layerStripShown());
+  EXPECT_FALSE(back->handleBack()) << "nothing of the bar is open";
+
+  tapButton("barra_ai");
+  tapButton("barra_ai");
+  tapButton("barra_livelli");
+  tapButton("barra_livelli");
+  EXPECT_FALSE(back->handleBack()) << "shut by their buttons";
+  tapButton("barra_ai");
+  tapButton("barra_pennello");
+  EXPECT_EQ(bar->expanded(), _LeftExpandSlot::none);
+  EXPECT_FALSE(back->handleBack()) << "collapsed by a tool tap";
+
+  tapButton("barra_ai");
+  tapButton("barra_livelli");
+  delete bar;
+  bar = nullptr;
+  EXPECT_FALSE(back->handleBack()) << "a bar taken away leaves no entry behind";
+}
+
 TEST_F(LeftToolbarTest, ABrushPuckIsPlacedOnlyAfterALongEnoughDragOfANamedBrush) {
   QList<QPointF> placed;
   bridge()->placeBrushPuckAtScreen = [&](QPointF at, const QString& id, quint32, const QString&) {
