@@ -155,8 +155,9 @@ void BM_SidePlateOverlay_SightLinesEachPaint(benchmark::State& state) {
 
 // The side plate repainted at one camera: `tenuto` takes the lit body from the kept picture,
 // else paints it again, as a frame does with and without CorpoInCache; both draw the sight
-// lines over a copy, and the last frames of the two sides must be the same pixels.
-void latoFermo(benchmark::State& state, bool tenuto) {
+// lines over a copy, kept per mesh or (`sguardiTenuti` false) found again from the skeleton,
+// and the last frames of the two sides must be the same pixels.
+void latoFermo(benchmark::State& state, bool tenuto, bool sguardiTenuti = true) {
   const CorpoDelLato lato;
   if (!lato.pronto(state)) return;
   const MagliaGlbPtr& corpo = lato.corpo;
@@ -196,12 +197,18 @@ void latoFermo(benchmark::State& state, bool tenuto) {
       dipingiCorpo(canvas);
     }
     QPainterCanvas canvas(quadro);
-    disegnaChiGuarda(canvas, QSizeF(kVista), *corpo, camera, kColore, sguardi.per(*corpo));
+    const std::vector<SguardoSulBraccio> nuovi =
+        sguardiTenuti ? std::vector<SguardoSulBraccio>{} : chiGuardaIlBraccio(*corpo);
+    const std::vector<SguardoSulBraccio>& usati = sguardiTenuti ? sguardi.per(*corpo) : nuovi;
+    if (!didWork(state, usati.size() == 2, "no sight lines")) break;
+    disegnaChiGuarda(canvas, QSizeF(kVista), *corpo, camera, kColore, usati);
     if (!didWork(state, qAlpha(quadro.pixel(kVista.width() / 2, kVista.height() / 2)) == 255,
                  "no body drawn"))
       break;
   }
   state.counters["bodies_painted"] = double(tenuto ? cache.dipinti() : state.iterations());
+  state.counters["sight_lines_computed"] =
+      double(sguardiTenuti ? sguardi.calcolati() : state.iterations());
   // The other side's frame, for the comparison.
   QImage altro(kVista, QImage::Format_ARGB32_Premultiplied);
   altro.fill(Qt::transparent);
@@ -221,6 +228,12 @@ void BM_SidePlateRepaint_BodyPaintedAgain(benchmark::State& state) {
   latoFermo(state, false);
 }
 
+// The plate at rest as a frame draws it now, its body kept: the sight lines kept per mesh
+// (BM_SidePlateRepaint_BodyKept) beside found again from the skeleton at every paint.
+void BM_SidePlateRepaint_BodyKeptSightLinesFoundAgain(benchmark::State& state) {
+  latoFermo(state, true, false);
+}
+
 BENCHMARK(BM_LessonPaint_Cpu50k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LessonPaint_OpenGl50k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidePlatePaint_SightLinesKept)->Unit(benchmark::kMillisecond);
@@ -229,6 +242,7 @@ BENCHMARK(BM_SidePlateOverlay_SightLinesKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidePlateOverlay_SightLinesEachPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidePlateRepaint_BodyKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidePlateRepaint_BodyPaintedAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SidePlateRepaint_BodyKeptSightLinesFoundAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv::bench
