@@ -156,6 +156,10 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   new SfumatureSopraLaTela(s_, this);
   DesignScreenFinestraRiferimento(s_)._finestraRiferimentoSopraLaTela(this);
   motore_ = std::make_unique<MotoreNellArea>(s_, *this);
+  inchiostroAlProssimoFotogramma_ = std::make_unique<PostFrameOnce>(s_._frames(), [this] {
+    // A paint since the request may have shown it already.
+    if (!soloInchiostro_.isEmpty()) update(soloInchiostro_);
+  });
 }
 
 DesignCanvasArea::~DesignCanvasArea() = default;
@@ -199,7 +203,7 @@ void DesignCanvasArea::seguiLInchiostro() {
   }
   if (box->isEmpty()) return;
   soloInchiostro_ |= *box;
-  update(*box);
+  inchiostroAlProssimoFotogramma_->request();
 }
 
 bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box, int strato) {

@@ -25,6 +25,7 @@
 #include "orv_design_core/src/model/machine_stroke.h"
 #include "orv_design_core/src/painter_rules/canvas_wet_mix_sampler.h"
 #include "platform/src/base/change_notifier.h"
+#include "platform/src/frame_scheduler.h"
 
 namespace orv {
 class Canvas;
@@ -175,6 +176,9 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription zoneSubscription_;
   ListenerSubscription overlaySubscription_;
   std::unique_ptr<MotoreNellArea> motore_;
+  // The boxes the live ink changed are painted at the next frame, however many moves of a
+  // fast pointer came before it: a pointer reports more often than a screen shows.
+  std::unique_ptr<PostFrameOnce> inchiostroAlProssimoFotogramma_;
   bool presentazioneInCoda_ = false;
   // The device size and pixel ratio a picture around the engine was painted for.
   struct DipintoPer {

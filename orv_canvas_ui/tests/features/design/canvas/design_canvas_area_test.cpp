@@ -25,6 +25,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_design_core/src/painter_rules/canvas_wet_mix_sampler.h"
+#include "platform/src/frame_scheduler.h"
 
 namespace orv::ui {
 namespace {
@@ -918,6 +919,48 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     }
     QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(24));
   }
+}
+
+// A pointer reports more often than a screen shows: the ink of all the moves made between
+// two frames is painted once, at the frame, and the area then shows what a whole repaint
+// shows.
+TEST(DesignCanvasArea, TheInkOfManyMovesBetweenTwoFramesIsPaintedOnceAtTheFrame) {
+  ManualFrameScheduler frames;
+  DesignScreenState state{DesignScreenServices{.frames = &frames}};
+  CanvasStateAccessors(state)._tool(DrawTool::pen);
+  DesignCanvasArea area(state);
+  area.resize(800, 600);
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  const auto settle = [&] {
+    for (int i = 0; i < 5; ++i) {
+      frames.pumpFrame();
+      QTest::qWait(5);
+    }
+  };
+  for (int i = 0; i < 40 && state._viewport().matrix() == identityViewMatrix(); ++i) settle();
+  const auto along = [&](int i) {
+    return DesignScreenBridgeZones(state)
+        ._sceneToCanvasViewport({60.0 + i * 6, 100.0 + (i % 7) * 4})
+        .toPoint();
+  };
+  QTest::mousePress(&area, Qt::LeftButton, {}, along(0));
+  settle();
+  PaintRects paints;
+  area.installEventFilter(&paints);
+  for (int i = 1; i <= 10; ++i) {
+    QTest::mouseMove(&area, along(i));
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(state._liveStroke);
+  EXPECT_GE(state._liveStroke->points.size(), 5u);
+  EXPECT_TRUE(paints.rects.empty()) << paints.rects.size() << " paints before the frame";
+  frames.pumpFrame();
+  QTest::qWait(10);
+  EXPECT_EQ(paints.rects.size(), 1u);
+  EXPECT_EQ(area.screen()->grabWindow(area.winId()).toImage().convertToFormat(QImage::Format_RGB32),
+            area.renderScene().convertToFormat(QImage::Format_RGB32));
+  QTest::mouseRelease(&area, Qt::LeftButton, {}, along(10));
 }
 
 // A stroke whose change since the last paint has no box paints the area again from its own
