@@ -207,8 +207,7 @@ void latoFermo(benchmark::State& state, bool tenuto, bool sguardiTenuti = true) 
       break;
   }
   state.counters["bodies_painted"] = double(tenuto ? cache.dipinti() : state.iterations());
-  state.counters["sight_lines_computed"] =
-      double(sguardiTenuti ? sguardi.calcolati() : state.iterations());
+  state.counters["sight_lines_computed"] = double(sguardiTenuti ? sguardi.calcolati() : state.iterations());
   // The other side's frame, for the comparison.
   QImage altro(kVista, QImage::Format_ARGB32_Premultiplied);
   altro.fill(Qt::transparent);
