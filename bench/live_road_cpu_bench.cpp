@@ -1,6 +1,7 @@
 // The live editor's CPU time per pointer event on each road, in one run: a pen drag as a
 // tablet reports it (position, pressure and tilt every 4 ms) is sent as Qt tablet events to
-// the editor's canvas area on a sheet of 20 inked layers, one frame after every 8 moves.
+// the editor's canvas area on a sheet of 20 inked layers, one frame after every 4 moves (as a
+// screen shows 60 pictures a second).
 // On the engine road the area's engine view shows the sheet and every frame must send the
 // engine its samples and present a picture; on the CPU road the area paints every frame
 // from the layers' baked bitmaps and must paint once more each time. Both editors draw the
@@ -36,7 +37,7 @@ using namespace orv::ui;
 using bench::Road;
 
 constexpr int kMoves = 96;
-constexpr int kMovesPerFrame = 8;
+constexpr int kMovesPerFrame = 4;
 
 double cpuSeconds(clockid_t clock) {
   timespec t{};
