@@ -32,9 +32,6 @@
 namespace orv::ui {
 namespace {
 
-// A sheet painted at this size when it has no frame of its own yet.
-constexpr QSizeF kFallbackPaint(794, 1123);
-
 void logLayerNotMade(const QString& error) {
   Logger::instance().print(QStringLiteral("[ZRDesign] file a livelli: livello non fatto: ") + error);
 }
@@ -97,7 +94,9 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenFileALivelli::_fileALivelli(
   DesignScreenExport exporter(s);
   const int index = exporter._exportTargetSheetIdx(!section, section);
   if (index < 0 || index >= static_cast<int>(s._doc().sheets()->length())) co_return std::nullopt;
-  const QSizeF paint = DesignScreenFloatingSheets(s)._sheetPaintSize(index, kFallbackPaint);
+  // Painted at the size its strokes were drawn at, as the sheet's PNG and PDF are: a sheet
+  // without a frame of its own takes the size its format fits in the editor.
+  const QSizeF paint = DesignScreenFloatingSheets(s)._sheetContentPaintSize(index);
   if (paint.width() < 2 || paint.height() < 2) co_return std::nullopt;
   const double scale = kLatoLungo / std::max(paint.width(), paint.height());
   const int w = static_cast<int>(std::round(paint.width() * scale));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
@@ -70,6 +71,29 @@ TEST(FileALivelli, EveryLayerAtPrintSizeWithItsOwnOpacityAndBlendInItsRecord) {
       orv::testing::waitTask(DesignScreenFileALivelli(e.state)._fileALivelli(true, std::nullopt));
   ASSERT_TRUE(withPhoto);
   EXPECT_EQ(leggiFileALivelli(*withPhoto)->livelli.size(), 3u) << "with the switch on";
+}
+
+TEST(FileALivelli, ASheetWithoutAFrameIsWrittenAtTheSizeItsStrokesWereDrawnAt) {
+  LayeredEditor e;
+  (*e.state._doc().sheets())[0]->frameSize.reset();
+  const QSizeF content = DesignScreenFloatingSheets(e.state)._sheetContentPaintSize(0);
+  ASSERT_GT(content.height(), 0);
+  // A stroke across the sheet's lower right, where a sheet painted at another size would
+  // leave it out or put it elsewhere.
+  const QPointF corner(content.width() * 0.9, content.height() * 0.9);
+  e.layer(0)->strokes = {testing::strokeThrough({corner - QPointF(40, 0), corner, corner + QPointF(20, 0)})};
+  e.layer(0)->strokes[0]->width = 12;
+  const std::optional<QByteArray> file =
+      orv::testing::waitTask(DesignScreenFileALivelli(e.state)._fileALivelli(false, std::nullopt));
+  ASSERT_TRUE(file);
+  const std::optional<FileALivelli> read = leggiFileALivelli(*file);
+  ASSERT_TRUE(read);
+  const double scale = read->h / content.height();
+  const int x = static_cast<int>(corner.x() * scale), y = static_cast<int>(corner.y() * scale);
+  EXPECT_GT(
+      static_cast<unsigned char>(read->livelli[0].rgba[(static_cast<qsizetype>(y) * read->w + x) * 4 + 3]),
+      100)
+      << "painted at " << content.width() << " x " << content.height();
 }
 
 TEST(FileALivelli, AFileOpensAsDraftLayersInItsOrderAndAnUnreadableOneSaysSo) {
