@@ -46,7 +46,9 @@ std::vector<orv::ui::FoglioQuaderno> notebook() {
 }
 
 // 100 sheets of 50 strokes: the notebook's whole text and its write by temporary file and
-// rename in turn on the queue, beside writeFileAtomic of the same bytes. The two sides take
+// rename in turn on the queue, beside writeFileAtomic of the same bytes. As in the studio,
+// where a save follows a stroke, one stroke of one sheet is new before each save (outside
+// the timing, as is the peer's text of it, made afresh). The two sides take
 // turns going first, so neither always meets the disk just after the other's flush; the
 // medians and minima are reported beside the means, as the disk's flush swings widely.
 void BM_QuadernoCentoFogli(benchmark::State& state) {
@@ -59,10 +61,9 @@ void BM_QuadernoCentoFogli(benchmark::State& state) {
   ambiente->preferenze = std::make_shared<orv::MemoryPreferences>();
   ambiente->coda = &queue;
   const orv::ui::ArchivioQuadernoFile archive(ambiente);
-  const std::vector<orv::ui::FoglioQuaderno> sheets = notebook();
+  std::vector<orv::ui::FoglioQuaderno> sheets = notebook();
   const std::filesystem::path peerFile = orv::fsPath(dir.path()) / "peer.json";
-  // The peer writes what the notebook's text is: made once, outside the timing.
-  const QByteArray peerBytes = orv::ui::quadernoInJson(sheets).toUtf8();
+  QByteArray peerBytes;
   orv::AtomicWriteOptions options;
   options.keepBackup = false;
   // What the UI thread spends making the text before the write goes to the queue.
@@ -83,7 +84,13 @@ void BM_QuadernoCentoFogli(benchmark::State& state) {
   orv::bench::SideBySide timing;
   qint64 bytes = 0;
   bool notebookFirst = true;
+  int saves = 0;
   for (auto _ : state) {
+    // The stroke drawn again a little further on, and the text the peer writes of it.
+    orv::ui::TrattoFoglio& stroke = sheets[size_t(saves % 100)].tratti[size_t(saves / 100 % 50)];
+    for (QPointF& p : stroke) p += QPointF(0.0001, 0.0001 * (saves % 7 - 3));
+    ++saves;
+    peerBytes = orv::ui::quadernoInJson(sheets).toUtf8();
     std::optional<double> peer;
     double subject = 0;
     if (notebookFirst) {

@@ -244,13 +244,16 @@ class ScrittoreQuaderno {
   const Cifre* tavola_ = tavola().data();
 };
 
+// About 14 bytes a point, and a little for the sheet's keys.
+qsizetype stimaFoglio(const FoglioQuaderno& foglio) {
+  qsizetype stima = 160;
+  for (const TrattoFoglio& tratto : foglio.tratti) stima += 2 + 16 * qsizetype(tratto.size());
+  return stima;
+}
+
 QByteArray testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {
-  // About 14 bytes a point, and a little for each sheet's keys.
   qsizetype stima = 64;
-  for (const FoglioQuaderno& foglio : fogli) {
-    stima += 160;
-    for (const TrattoFoglio& tratto : foglio.tratti) stima += 2 + 16 * qsizetype(tratto.size());
-  }
+  for (const FoglioQuaderno& foglio : fogli) stima += stimaFoglio(foglio);
   QByteArray out(stima, Qt::Uninitialized);
   ScrittoreQuaderno scrittore(out);
   scrittore.parole("{\"v\":1,\"fogli\":[");
@@ -263,7 +266,64 @@ QByteArray testoQuaderno(const std::vector<FoglioQuaderno>& fogli) {
   return out;
 }
 
+// One sheet's object, as the notebook's text holds it.
+QByteArray testoFoglio(const FoglioQuaderno& foglio) {
+  QByteArray out(stimaFoglio(foglio), Qt::Uninitialized);
+  ScrittoreQuaderno scrittore(out);
+  scrittore.foglio(foglio);
+  scrittore.chiudi();
+  return out;
+}
+
+// Bit for bit, the points too: two points the library calls equal may still round apart.
+bool stessoFoglio(const FoglioQuaderno& a, const FoglioQuaderno& b) {
+  if (a.id != b.id || a.creato != b.creato || a.pagina != b.pagina || a.tecnica != b.tecnica ||
+      a.coach != b.coach || a.tratti.size() != b.tratti.size())
+    return false;
+  for (size_t i = 0; i < a.tratti.size(); ++i) {
+    const TrattoFoglio& x = a.tratti[i];
+    const TrattoFoglio& y = b.tratti[i];
+    if (x.size() != y.size() || std::memcmp(x.data(), y.data(), x.size() * sizeof(QPointF)) != 0)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+QByteArray TestiFogli::testo(const std::vector<FoglioQuaderno>& fogli) {
+  std::vector<Voce> nuove;
+  nuove.reserve(fogli.size());
+  qsizetype lunghezza = 16;
+  const auto vale = [](const Voce& voce, const FoglioQuaderno& foglio) {
+    return voce.testo.has_value() && stessoFoglio(voce.foglio, foglio);
+  };
+  for (size_t i = 0; i < fogli.size(); ++i) {
+    const FoglioQuaderno& foglio = fogli[i];
+    // Usually at its old place; else anywhere, as after a sheet was added before it.
+    auto vecchia = voci_.begin() + std::ptrdiff_t(std::min(i, voci_.size()));
+    if (vecchia == voci_.end() || !vale(*vecchia, foglio))
+      vecchia =
+          std::find_if(voci_.begin(), voci_.end(), [&](const Voce& voce) { return vale(voce, foglio); });
+    if (vecchia != voci_.end()) {
+      nuove.push_back(std::move(*vecchia));
+      vecchia->testo.reset();
+    } else {
+      nuove.push_back({foglio, testoFoglio(foglio)});  // may throw: the texts taken are made again next time
+    }
+    lunghezza += nuove.back().testo->size() + 1;
+  }
+  QByteArray out;
+  out.reserve(lunghezza);
+  out.append("{\"v\":1,\"fogli\":[");
+  for (size_t i = 0; i < nuove.size(); ++i) {
+    if (i) out.append(',');
+    out.append(*nuove[i].testo);
+  }
+  out.append("]}");
+  voci_ = std::move(nuove);
+  return out;
+}
 
 QString quadernoInJson(const std::vector<FoglioQuaderno>& fogli) {
   return QString::fromUtf8(testoQuaderno(fogli));
@@ -291,7 +351,7 @@ std::vector<FoglioQuaderno> quadernoDaJson(const std::optional<QString>& testo) 
 }
 
 ArchivioQuadernoFile::ArchivioQuadernoFile(std::shared_ptr<const AmbienteArchivioScuola> ambiente)
-    : file_(QString::fromLatin1(kNomeFile), std::move(ambiente)) {}
+    : file_(QString::fromLatin1(kNomeFile), std::move(ambiente)), testi_(std::make_shared<TestiFogli>()) {}
 
 LetturaQuaderno ArchivioQuadernoFile::leggi() const {
   const std::optional<QString> testo = file_.leggi();
@@ -305,7 +365,7 @@ QFuture<void> ArchivioQuadernoFile::scrivi(const std::vector<FoglioQuaderno>& fo
   // The bytes go to the write as they are made, without a round trip through a QString.
   std::optional<QByteArray> bytes;
   try {
-    bytes = testoQuaderno(fogli);
+    bytes = testi_->testo(fogli);
   } catch (const JsonEncodeError& errore) {
     logLine(u"[scuola] ",
             QStringLiteral("scuola_quaderno.json non scritto: ") + QString::fromUtf8(errore.what()));

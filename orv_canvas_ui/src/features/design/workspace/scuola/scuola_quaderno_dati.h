@@ -4,8 +4,10 @@
 // sheet with its strokes in unit coordinates of a square sheet (0..1 on both axes), every
 // coordinate stored to four decimals.
 
+#include <QByteArray>
 #include <QPointF>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,6 +54,22 @@ struct LetturaQuaderno {
   bool daSpostare = false;
 };
 
+// The notebook's text made again from the texts of the sheets it last made that are still
+// there unchanged, so that a save after a stroke writes only that sheet anew; the bytes
+// are the same as quadernoInJson's. It keeps a copy of the sheets it made the text of.
+// Throws JsonEncodeError as quadernoInJson does.
+class TestiFogli {
+ public:
+  QByteArray testo(const std::vector<FoglioQuaderno>& fogli);
+
+ private:
+  struct Voce {
+    FoglioQuaderno foglio;
+    std::optional<QByteArray> testo;  // none once taken by the next text
+  };
+  std::vector<Voce> voci_;
+};
+
 // The notebook's own archive on "scuola_quaderno.json".
 class ArchivioQuadernoFile {
  public:
@@ -65,6 +83,8 @@ class ArchivioQuadernoFile {
 
  private:
   ArchivioTestoFile file_;
+  // Shared by the copies of the archive, all on the user-interface thread.
+  std::shared_ptr<TestiFogli> testi_;
 };
 
 }  // namespace orv::ui

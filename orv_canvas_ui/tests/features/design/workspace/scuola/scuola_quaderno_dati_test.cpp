@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -163,6 +165,51 @@ TEST(QuadernoFile, TheDirectWriterWritesTheSameBytesAsTheJsonTree) {
   EXPECT_THROW(quadernoInJson({guasto}), JsonEncodeError) << "a NaN is refused as the tree's dump refuses it";
   const FoglioQuaderno infinito{.id = "g", .tratti = {{{std::numeric_limits<double>::infinity(), 0.5}}}};
   EXPECT_THROW(quadernoInJson({infinito}), JsonEncodeError);
+}
+
+// Saves one after another as the notebook changes between them: each text made from the
+// sheets' kept texts is the text written afresh.
+TEST(QuadernoFile, TheKeptSheetTextsGiveTheSameBytesAsAFreshText) {
+  const auto foglio = [](int n, double x) {
+    return FoglioQuaderno{.id = QStringLiteral("f1700000000000-%1").arg(n),
+                          .creato = 1700000000000 + n,
+                          .tratti = {{{x, 0.25}, {0.5, 0.75}}}};
+  };
+  // 0.00005 rounds up to 0.0001; the value just under it, which QPointF calls equal, rounds down.
+  const double sottoMezzo = std::nextafter(0.00005, 0.0);
+  std::vector<FoglioQuaderno> fogli{foglio(1, 0.1), foglio(2, 0.2), foglio(3, 0.00005)};
+  struct Step {
+    const char* why;
+    std::function<void(std::vector<FoglioQuaderno>&)> change;
+  };
+  const std::vector<Step> steps{
+      {"the first text", [](auto&) {}},
+      {"nothing changed", [](auto&) {}},
+      {"a stroke added to the middle sheet",
+       [](auto& f) {
+         f[1].tratti.push_back({{0.9, 0.9}});
+       }},
+      {"a point moved by less than QPointF sees", [&](auto& f) { f[2].tratti[0][0].setX(sottoMezzo); }},
+      {"a new sheet in front", [&](auto& f) { f.insert(f.begin(), foglio(0, 0.3)); }},
+      {"the last sheet gone", [](auto& f) { f.pop_back(); }},
+      {"the same sheet twice", [](auto& f) { f.push_back(f.front()); }},
+      {"a page set on the first sheet", [](auto& f) { f[0].pagina = QStringLiteral("1.2"); }},
+      {"the order turned round", [](auto& f) { std::reverse(f.begin(), f.end()); }},
+      {"every sheet gone", [](auto& f) { f.clear(); }},
+  };
+  TestiFogli testi;
+  for (const Step& step : steps) {
+    step.change(fogli);
+    EXPECT_EQ(testi.testo(fogli).toStdString(), quadernoInJson(fogli).toStdString()) << step.why;
+  }
+
+  // A sheet that cannot be written fails the text; the next one is whole again.
+  fogli = {foglio(1, 0.1), foglio(2, 0.2)};
+  testi.testo(fogli);
+  std::vector<FoglioQuaderno> guasti = fogli;
+  guasti[1].tratti[0][0].setX(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_THROW(testi.testo(guasti), JsonEncodeError);
+  EXPECT_EQ(testi.testo(fogli).toStdString(), quadernoInJson(fogli).toStdString()) << "after a failed text";
 }
 
 TEST(QuadernoFile, TheReaderKeepsWhatReadsAndSkipsTheRest) {
