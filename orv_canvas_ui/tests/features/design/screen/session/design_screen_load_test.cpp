@@ -28,6 +28,7 @@
 #include "platform/src/preferences.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/test_support.h"
+#include "platform/testing/wait_until.h"
 
 namespace orv::ui {
 namespace {
@@ -270,6 +271,12 @@ TEST_F(ProjectLoadTest, TheUnreadableProjectDialogClosesLeavingFilesAloneOrConti
     const auto* text = dialog->findChild<QLabel*>(QStringLiteral("progetto_non_leggibile_testo"));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().startsWith(QStringLiteral("Progetto non leggibile. Il salvataggio automatico")));
+    // The card is found as soon as it exists; its layout runs on a later turn of the loop,
+    // which a loaded machine may not have reached yet.
+    orv::testing::waitUntil([&] {
+      return text->height() >= text->heightForWidth(text->width()) &&
+             text->parentWidget()->rect().contains(text->geometry());
+    });
     EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "no line of the message is cut off";
     EXPECT_TRUE(text->parentWidget()->rect().contains(text->geometry()))
         << "the whole message is shown, none of it scrolled away";
