@@ -43,8 +43,9 @@ void DesignScreenTypedHistory::_commitTyped(CanvasCommandPtr command, std::funct
 
 void DesignScreenTypedHistory::_scheduleHistoryLogWrite() {
   // While autosave is suspended the project on disk is one that could not be read: its log
-  // would carry this sheet's strokes onto it at its next open.
-  if (!s_._typedHistoryOn || s_._autosaveSuspended) return;
+  // would carry this sheet's strokes onto it at its next open. While an open still reads its
+  // files the folder is the project's, and its log is the project's own history.
+  if (!s_._typedHistoryOn || s_._autosaveSuspended || s_._loadPending) return;
   s_._historyLogWritePending = true;
   if (!s_._mounted()) return;
   DesignScreenState* state = &s_;
@@ -55,14 +56,14 @@ void DesignScreenTypedHistory::_scheduleHistoryLogWrite() {
 }
 
 QCoro::Task<void> DesignScreenTypedHistory::_flushHistoryLog() {
-  if (!s_._typedHistoryOn || s_._historyLogFlushing || s_._autosaveSuspended) co_return;
+  if (!s_._typedHistoryOn || s_._historyLogFlushing || s_._autosaveSuspended || s_._loadPending) co_return;
   s_._historyLogFlushing = true;
   DesignScreenState& s = s_;
   // A write started by the dispose step finishes on its own: past a wait that outlived
   // the screen nothing of it is touched, and the log gets what was known before the wait.
   const AliveToken alive = s._aliveToken();
   const std::shared_ptr<ImageCmdState> images = DesignScreenImageCommit::_icmd(s);
-  while (s._historyLogWritePending && !s._autosaveSuspended) {
+  while (s._historyLogWritePending && !s._autosaveSuspended && !s._loadPending) {
     s._historyLogWritePending = false;
     const std::optional<std::filesystem::path> bundle = DesignScreenTypedHistory(s)._historyBundleFolder();
     if (!bundle) break;

@@ -10,12 +10,15 @@
 #include <limits>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
+#include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/bridge/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/portfolio/stores/drafts_store.h"
@@ -24,6 +27,7 @@
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/log_capture.h"
@@ -152,6 +156,39 @@ TEST_F(ProjectLoadTest, AnOpenStillReadingItsFilesSavesNothingOverTheProject) {
   EXPECT_TRUE(QCoro::waitFor(std::move(loading)));
   EXPECT_FALSE(second->_loadPending);
   EXPECT_EQ(strokes(*second), 1) << "the project's own stroke";
+}
+
+// A stroke drawn on the blank sheet while the open still reads its files writes no history
+// log into the project's folder: the project's own history is there after the open.
+TEST_F(ProjectLoadTest, AStrokeDuringASlowOpenLeavesTheProjectsHistoryLogAlone) {
+  savedDraftWithAStroke();
+  auto own = std::make_shared<DrawStroke>();
+  own->points = {StrokePoint(QPointF(1, 2), 0.5), StrokePoint(QPointF(30, 40), 1)};
+  CanvasHistoryStore store(AtomicWriteQueue::instance());
+  QFuture<CanvasHistoryStore::Written> writing = store.writeLog(
+      folder(), {CanvasCommands::strokeAdd(0, QStringLiteral("own"), false, std::nullopt, {own})});
+  waitDone(QFuture<void>(writing));
+  ASSERT_TRUE(writing.result().status.ok());
+  const fs::path log = CanvasHistoryStore::_logPath(folder());
+  const std::string projectsLog = orv::testing::readFileBytes(log);
+
+  auto second = editor();
+  second->_loadPending = false;  // as the editor mounts: the open itself holds the writes
+  second->_typedHistoryOn = true;
+  QCoro::Task<bool> loading = DesignScreenDrafts(*second)._loadDraftProjectIfNeeded();
+  ASSERT_FALSE(loading.isReady()) << "the open waits for its files";
+  auto blank = std::make_shared<DrawStroke>();
+  blank->points = {StrokePoint(QPointF(5, 5), 1), StrokePoint(QPointF(9, 9), 1)};
+  DesignScreenTypedHistory(*second)._commitTyped(
+      CanvasCommands::strokeAdd(0, QStringLiteral("blank"), false, std::nullopt, {blank}), [] {}, [] {});
+  timers.advance(1'000'000);
+  QDeadlineTimer deadline(10000);
+  while (second->_historyLogFlushing && !deadline.hasExpired()) QCoreApplication::processEvents();
+  EXPECT_EQ(orv::testing::readFileBytes(log), projectsLog) << "during the open";
+  ASSERT_TRUE(QCoro::waitFor(std::move(loading)));
+  timers.advance(1'000'000);
+  while (second->_historyLogFlushing && !deadline.hasExpired()) QCoreApplication::processEvents();
+  EXPECT_EQ(orv::testing::readFileBytes(log), projectsLog) << "after the open";
 }
 
 TEST_F(ProjectLoadTest, ACorruptManifestOpensFromItsBackup) {
