@@ -332,6 +332,15 @@ void CorpoScuola3DPainter::paintCorpo(Canvas& canvas, QSizeF misura) const {
   canvas.restore();
 }
 
+bool CorpoScuola3DPainter::shouldRepaint(const CorpoScuola3DPainter& vecchio) const {
+  const Dati& o = vecchio.d_;
+  const auto pianoDi = [](MagliaInterna* v) { return v ? v->piano() : nullptr; };
+  return d_.scelta != o.scelta || d_.colore != o.colore || d_.camera.yaw != o.camera.yaw ||
+         d_.camera.pitch != o.camera.pitch || d_.camera.zoom != o.camera.zoom || d_.zone != o.zone ||
+         d_.linee != o.linee || d_.maschera != o.maschera || d_.tratti != o.tratti ||
+         pianoDi(d_.vista) != pianoDi(o.vista);
+}
+
 TimerService& timersDellApp() {
   static QtTimerService timers;
   return timers;

@@ -199,6 +199,7 @@ class CorpoScuola3DPainter {
   void paintSopra(Canvas& canvas, QSizeF misura) const;
   // What the lit body painted at `misura` depends on; none before the body and its zones.
   std::optional<ChiaveDelCorpo> chiave(QSize misura) const;
+  bool shouldRepaint(const CorpoScuola3DPainter& vecchio) const;
   const Dati& dati() const { return d_; }
 
  private:
