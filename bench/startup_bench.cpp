@@ -11,6 +11,10 @@
 // consent was given shows the application. Every iteration checks that each program exited
 // cleanly with a picture of the window that is no plain colour.
 //
+// Both programs run on a session bus of their own with an unlocked keyring, as scripts/run
+// gives the studio: a first start is a new computer (an empty keyring, so the studio registers
+// its device), and a start after the consent reads the device it stored, as a user's does.
+//
 // The window benchmark needs a display (run it under xvfb-run).
 
 #include <benchmark/benchmark.h>
@@ -39,6 +43,7 @@
 #include "platform/src/json/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/secure_store.h"
+#include "platform/testing/private_session_bus.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 #include "tools/backend_standin/standin_ssl.h"
@@ -109,9 +114,15 @@ std::optional<double> secondsToPicture(const QString& program, const QStringList
   return std::chrono::duration<double>(written - launched).count();
 }
 
-// A home for the studio: empty home and data folders, the stand-in as back end.
+// A session bus with its keyring in `root`.
+std::unique_ptr<orv::testing::PrivateSessionBus> busIn(const std::filesystem::path& root) {
+  return std::make_unique<orv::testing::PrivateSessionBus>(
+      root, std::filesystem::path(ORV_BENCH_SOURCE_ROOT) / "scripts/session-bus");
+}
+
+// A home for the studio: empty home and data folders, the stand-in as back end, the bus.
 QProcessEnvironment startIn(const std::filesystem::path& root, const standin::BackendStandin& server,
-                            const QString& pem) {
+                            const QString& pem, const orv::testing::PrivateSessionBus& bus) {
   const QString home = QString::fromStdString(root.string());
   std::filesystem::create_directories(root);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -121,6 +132,8 @@ QProcessEnvironment startIn(const std::filesystem::path& root, const standin::Ba
   env.insert("ZR_DESIGN_API_BASE_URL", QString::fromStdString(server.baseUrl()));
   env.insert("ZR_DESIGN_API_CA_FILE", pem);
   env.insert("LP_NUM_THREADS", "0");
+  env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+  env.insert("XDG_RUNTIME_DIR", bus.runtimeFolder());
   return env;
 }
 
@@ -148,7 +161,7 @@ void BM_StartupToApplicationBesideBareWindow(benchmark::State& state) {
   const bool consented = state.range(0) == 1;
   QTemporaryDir temp;
   const std::filesystem::path root = temp.path().toStdString();
-  // Without a keyring each start is a new device: the back end knows the consent of all.
+  // The consent of the one device the starts share is known to the back end.
   standin::BackendStandin server(consented ? standin::legalAlreadyAccepted() : standin::StandinOptions{});
   const QString pem = QString::fromStdString((root / "standin.pem").string());
   QFile file(pem);
@@ -163,18 +176,32 @@ void BM_StartupToApplicationBesideBareWindow(benchmark::State& state) {
   const QStringList studioArguments{QStringLiteral("--screenshot"), shot};
   const char* const page = consented ? "picture of canvas_app_host" : "picture of legal_consent_page";
   const std::filesystem::path home = root / "home";
+  const std::filesystem::path computer = root / "computer";
+  std::unique_ptr<orv::testing::PrivateSessionBus> bus;
+  if (consented) {
+    bus = busIn(computer);
+    if (bus->address().isEmpty()) return state.SkipWithError("no session bus (dbus-daemon, gnome-keyring)");
+  }
   state.SetLabel(consented ? "consent given: the application" : "first start: the consent page");
   if (consented) {
     // One start makes the home; the consent is then given as the page would store it.
     const bool made =
-        secondsToPicture(studio, studioArguments, startIn(home, server, pem), shot, "picture of").has_value();
+        secondsToPicture(studio, studioArguments, startIn(home, server, pem, *bus), shot, "picture of")
+            .has_value();
     if (!orv::bench::didWork(state, made && giveConsent(home), "the first start left no preferences")) return;
   }
   orv::bench::SideBySide pair;
   double slowest = 0;
   for (auto _ : state) {
-    if (!consented) std::filesystem::remove_all(home);
-    const QProcessEnvironment env = startIn(home, server, pem);
+    if (!consented) {
+      // A new computer: its home and its keyring are empty.
+      bus.reset();
+      std::filesystem::remove_all(home);
+      std::filesystem::remove_all(computer);
+      bus = busIn(computer);
+      if (bus->address().isEmpty()) return state.SkipWithError("no session bus (dbus-daemon, gnome-keyring)");
+    }
+    const QProcessEnvironment env = startIn(home, server, pem, *bus);
     const std::optional<double> subject = secondsToPicture(studio, studioArguments, env, shot, page);
     const std::optional<double> peer =
         secondsToPicture(self, {QString::fromLatin1(kBareWindow), shot}, env, shot);
@@ -186,6 +213,11 @@ void BM_StartupToApplicationBesideBareWindow(benchmark::State& state) {
     pair.add(state, *subject - wait, *peer - wait);
     slowest = std::max(slowest, *subject - wait);
   }
+  // Every start after the first read the device the first one stored.
+  const std::size_t devices = server.requestsTo("POST", "/canvas/v1/auth/device").size();
+  const std::size_t expected = consented ? 1 : std::size_t(state.iterations());
+  if (!orv::bench::didWork(state, devices == expected, "a start registered a device it should have read"))
+    return;
   pair.report(state, "studio_start", "bare_window");
   state.counters["studio_slowest_us"] = slowest * 1e6;
   state.counters["target_ratio"] = 2;

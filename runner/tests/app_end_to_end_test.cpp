@@ -15,6 +15,7 @@
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "platform/src/json/json.h"
+#include "platform/testing/private_session_bus.h"
 #include "platform/testing/test_support.h"
 #include "runner/tests/desktop_driver.h"
 #include "tools/backend_standin/backend_standin.h"
@@ -69,59 +70,20 @@ class PrivateDisplay {
   QString name_;
 };
 
-// A session bus of the test's own, so the accessibility bus it starts is this test's,
-// with an unlocked secret service on it: started by the script that starts them for
-// scripts/run, with no bus in its environment so it always starts its own.
-class PrivateSessionBus {
+// A session bus of the test's own, so the accessibility bus it starts is this test's, with an
+// unlocked secret service on it; this process's accessibility driver talks to it too.
+class TestSessionBus : public orv::testing::PrivateSessionBus {
  public:
-  explicit PrivateSessionBus(const orv::testing::TempDir& home) {
-    // What the bus starts (the accessibility bus among them, whose socket lies in the
-    // runtime folder, or in the home's cache without one) keeps to this test's folders, so
-    // two runs at once never take each other's sockets.
-    const QString root = QString::fromStdString(home.path().string());
-    QDir().mkpath(root + "/run");
-    QFile::setPermissions(root + "/run",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env_ = QProcessEnvironment::systemEnvironment();
-    env_.insert("HOME", root);
-    env_.insert("XDG_RUNTIME_DIR", root + "/run");
-    env_.insert("XDG_DATA_HOME", root + "/data");
-    env_.remove("DBUS_SESSION_BUS_ADDRESS");
-    QProcess start;
-    start.setProcessEnvironment(env_);
-    start.setProcessChannelMode(QProcess::SeparateChannels);
-    start.start(script(), {QStringLiteral("start")});
-    if (!start.waitForFinished(60000) || start.exitCode() != 0) return;
-    for (const QString& line : QString::fromUtf8(start.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-      const qsizetype equals = line.indexOf(QLatin1Char('='));
-      if (equals < 0) continue;
-      const QString key = line.left(equals), value = line.mid(equals + 1).trimmed();
-      if (key == QLatin1String("DBUS_SESSION_BUS_ADDRESS")) address_ = value;
-      if (key == QLatin1String("ORV_SESSION_BUS_PIDS")) env_.insert(key, value);
-    }
-    if (!address_.isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+  explicit TestSessionBus(const orv::testing::TempDir& home)
+      : PrivateSessionBus(home.path(), orv::testing::sourceDir() / "scripts/session-bus") {
+    if (!address().isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", address().toUtf8());
   }
-  ~PrivateSessionBus() {
-    if (!env_.contains(QStringLiteral("ORV_SESSION_BUS_PIDS"))) return;
-    QProcess stop;
-    stop.setProcessEnvironment(env_);
-    stop.start(script(), {QStringLiteral("stop")});
-    stop.waitForFinished(10000);
-  }
-  const QString& address() const { return address_; }
-
- private:
-  static QString script() {
-    return QString::fromStdString((orv::testing::sourceDir() / "scripts/session-bus").string());
-  }
-  QProcessEnvironment env_;
-  QString address_;
 };
 
 // The first start's environment: folders of its own, the stand-in as back end, the
 // accessibility bridge on.
 QProcessEnvironment studioEnvironment(const orv::testing::TempDir& temp,
-                                      const standin::BackendStandin& server, const PrivateSessionBus& bus) {
+                                      const standin::BackendStandin& server, const TestSessionBus& bus) {
   const QString root = QString::fromStdString(temp.path().string());
   orv::testing::writeFileBytes(temp / "standin.pem", server.certificatePem());
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -230,7 +192,7 @@ TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestartAnd
   standin::BackendStandin server{standin::legalAlreadyAccepted()};
   PrivateDisplay display;
   ASSERT_FALSE(display.name().isEmpty()) << "no display";
-  PrivateSessionBus bus(temp);
+  TestSessionBus bus(temp);
   ASSERT_FALSE(bus.address().isEmpty()) << "no session bus";
   e2e::DesktopDriver desktop;
   ASSERT_TRUE(desktop.ready()) << "no X display or accessibility bus";
