@@ -54,7 +54,10 @@ AppEntry loadAppEntry(const std::filesystem::path& library, std::string& error) 
   }
   auto entry = reinterpret_cast<AppEntry>(GetProcAddress(module, kAppEntrySymbol));
 #else
-  void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Functions are bound when first called, as the program's own are: binding all of the
+  // library's at once costs a start several milliseconds. A library that lacks a symbol it
+  // needs for its data still fails here.
+  void* module = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!module) {
     const char* why = dlerror();
     error = "cannot load the application library " + pathText(library) + ": " + (why ? why : "unknown error");

@@ -404,6 +404,11 @@ class HttpThread {
     co_return std::move(*out);
   }
 
+  // Runs `work` there.
+  void post(std::function<void()> work) {
+    QMetaObject::invokeMethod(context_.get(), std::move(work), Qt::QueuedConnection);
+  }
+
  private:
   std::unique_ptr<QThread> thread_ = std::make_unique<QThread>();
   std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
@@ -482,6 +487,29 @@ void HttpSession::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
 
 void HttpSession::setSslConfiguration(std::optional<QSslConfiguration> configuration) {
   ssl_ = std::move(configuration);
+}
+
+void HttpSession::preconnect(int connections) const {
+  const QUrl base(options_.baseUrl);
+  if (!base.isValid() || base.host().isEmpty()) return;
+  const auto open = [base, ssl = ssl_, connections] {
+    // Each call while the others are still connecting opens one more.
+    for (int i = 0; i < connections; ++i) {
+      if (base.scheme() != QLatin1String("https")) {
+        manager().connectToHost(base.host(), quint16(base.port(80)));
+        continue;
+      }
+      // Offering HTTP/2 as every request does, so the requests take these connections.
+      QSslConfiguration configuration = ssl.value_or(QSslConfiguration::defaultConfiguration());
+      configuration.setAllowedNextProtocols(
+          {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
+      manager().connectToHostEncrypted(base.host(), quint16(base.port(443)), configuration);
+    }
+  };
+  if (thread_)
+    thread_->post(open);
+  else
+    open();
 }
 
 void HttpSession::closeIdleConnections() {

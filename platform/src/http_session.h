@@ -145,6 +145,11 @@ class HttpSession {
 
   QCoro::Task<HttpReply> send(HttpRequest request);
 
+  // Opens `connections` connections to the base address now, on the thread requests go out
+  // from: as many requests sent together then find their handshakes made, or under way,
+  // instead of each starting one when it is sent.
+  void preconnect(int connections = 1) const;
+
   // Closes the idle connections this thread keeps open to any server (a session with a
   // thread of its own keeps its connections there).
   static void closeIdleConnections();

@@ -68,9 +68,35 @@ QCoro::Task<> KeychainSecureStore::remove(QString key) {
   co_await runJob(job.get());
 }
 
+ReadAheadSecureStore::ReadAheadSecureStore(std::shared_ptr<SecureStore> store, const QStringList& keys)
+    : store_(std::move(store)) {
+  for (const QString& key : keys) ahead_.emplace(key, store_->read(key));
+}
+
+QCoro::Task<std::optional<QString>> ReadAheadSecureStore::read(QString key) {
+  if (const auto found = ahead_.find(key); found != ahead_.end()) {
+    QCoro::Task<std::optional<QString>> early = std::move(found->second);
+    ahead_.erase(found);
+    co_return co_await std::move(early);
+  }
+  co_return co_await store_->read(std::move(key));
+}
+
+QCoro::Task<> ReadAheadSecureStore::write(QString key, QString value) {
+  ahead_.erase(key);
+  co_await store_->write(std::move(key), std::move(value));
+}
+
+QCoro::Task<> ReadAheadSecureStore::remove(QString key) {
+  ahead_.erase(key);
+  co_await store_->remove(std::move(key));
+}
+
+std::shared_ptr<SecureStore> systemSecureStore() {
+  return std::make_shared<KeychainSecureStore>(QStringLiteral("zr_design"));
+}
+
 const Provider<std::shared_ptr<SecureStore>> secureStoreProvider(
-    [](ProviderRef&) -> std::shared_ptr<SecureStore> {
-      return std::make_shared<KeychainSecureStore>(QStringLiteral("zr_design"));
-    });
+    [](ProviderRef&) -> std::shared_ptr<SecureStore> { return systemSecureStore(); });
 
 }  // namespace orv

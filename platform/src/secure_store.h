@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +59,26 @@ class KeychainSecureStore final : public SecureStore {
  private:
   QString service_;
 };
+
+// A store whose reads of some keys start at once, before anyone asks for them: the system's
+// store answers its first question slowly (it opens its connection then), and a start has
+// other work to do meanwhile. A read of such a key takes the answer (or the failure) read
+// ahead, once; a write or removal of the key first drops it, so nothing older comes back.
+// Everything else goes straight to the store.
+class ReadAheadSecureStore final : public SecureStore {
+ public:
+  ReadAheadSecureStore(std::shared_ptr<SecureStore> store, const QStringList& keys);
+  QCoro::Task<std::optional<QString>> read(QString key) override;
+  QCoro::Task<> write(QString key, QString value) override;
+  QCoro::Task<> remove(QString key) override;
+
+ private:
+  std::shared_ptr<SecureStore> store_;
+  std::map<QString, QCoro::Task<std::optional<QString>>> ahead_;
+};
+
+// The system's secret service under the studio's service name.
+std::shared_ptr<SecureStore> systemSecureStore();
 
 // The application's secure store: the system's one; tests override it.
 extern const Provider<std::shared_ptr<SecureStore>> secureStoreProvider;

@@ -16,8 +16,10 @@
 #include "platform/src/deep_link_source.h"
 #include "platform/src/desktop_text_scale.h"
 #include "platform/src/provider_container.h"
+#include "platform/src/secure_store.h"
 #include "platform/src/url_scheme_registration.h"
 #include "zr_design/src/avvio_design.h"
+#include "zr_design/src/core/api/api_client_keys.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/i18n/qt_dialog_language.h"
 #include "zr_design/src/core/legal/licenza_carattere.h"
@@ -112,6 +114,10 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   const QString linkSocket = orv::DeepLinkSource::standardName();
   if (avvio.options.link && orv::DeepLinkSource::forward(linkSocket, *avvio.options.link))
     return std::nullopt;
+  // The system's secret store opens its connection on its first question, a slow one: the
+  // credentials are asked for now and taken when the client and the sign-in state read them.
+  auto secrets =
+      std::make_shared<orv::ReadAheadSecureStore>(orv::systemSecureStore(), api_keys::kReadAtStart);
   avvio.links = std::make_shared<orv::DeepLinkSource>(avvio.options.link);
   avvio.links->serve(linkSocket);
   // The browser brings the Google sign-in back as a "zrdesign:" link to this program.
@@ -126,6 +132,7 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
 
   OpzioniAvvio opzioni;
   opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(avvio.links));
+  opzioni.sostituzioni.push_back(orv::secureStoreProvider.overrideWithValue(std::move(secrets)));
   opzioni.apiInArrivo = [api]() mutable { return api.result(); };
   avvio.container = attendiAvvio(avviaDesign(std::move(opzioni)));
   if (const QStringList failed = orv::ui::useChromeFonts(fonts.result()); !failed.isEmpty())

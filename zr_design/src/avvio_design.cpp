@@ -19,6 +19,7 @@
 #include "zr_design/src/core/i18n/app_localizations.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/impronta/impronta_design.h"
+#include "zr_design/src/core/legal/legal_status_read_ahead.h"
 #include "zr_design/src/core/update/update_service.h"
 #include "zr_design/src/design_host_config.h"
 
@@ -50,6 +51,8 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
     tappa(QStringLiteral("api.init"));
     const std::shared_ptr<ApiClient> api = container.read(apiClientProvider);
     co_await api->init();
+    // The legal gate's question travels while the rest of the start and the window go on.
+    container.read(legalStatusReadAheadProvider)->start(api);
     const std::shared_ptr<orv::HttpSession> session(api, &api->mainSession());
     tappa(QStringLiteral("trace"));
     orv::ui::DesignRemoteTrace::setSession(session);

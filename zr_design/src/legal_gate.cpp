@@ -18,6 +18,7 @@
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/legal/device_legal_prefs.h"
 #include "zr_design/src/core/legal/documento_legale.h"
+#include "zr_design/src/core/legal/legal_status_read_ahead.h"
 #include "zr_design/src/storage_gate.h"
 
 namespace zr {
@@ -65,9 +66,15 @@ QCoro::Task<> LegalGate::_check() {
   const std::shared_ptr<orv::Preferences> prefs = container_.read(orv::preferencesProvider);
   const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider);
   bool needs = DeviceLegalPrefs::needsAcceptance(*prefs);
+  // The start-up asked already when the client got its credential: that answer, when it is
+  // for the credential held now, else a question of the gate's own.
+  auto ask = [this, api] {
+    std::optional<QCoro::Task<orv::Json>> early = container_.read(legalStatusReadAheadProvider)->take(*api);
+    return early ? std::move(*early) : askLegalStatus(api);
+  };
   if (api->isVelmoraLinked()) {
     try {
-      auto read = api->getOrvLegalStatus();
+      auto read = ask();
       const orv::Json status = co_await std::move(read);
       // An account answer without a yes counts as accepted.
       needs = status.is_object() && status.value("needs_acceptance", orv::Json()) == true;
@@ -77,7 +84,7 @@ QCoro::Task<> LegalGate::_check() {
     }
   } else if (api->hasAuth()) {
     try {
-      auto read = api->get(QStringLiteral("/legal/status"));
+      auto read = ask();
       const orv::Json status = co_await std::move(read);
       const orv::Json answer =
           status.is_object() ? status.value("needs_acceptance", orv::Json()) : orv::Json();

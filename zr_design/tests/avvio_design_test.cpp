@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
+#include "platform/testing/wait_until.h"
 #include "zr_design/src/app_main.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
@@ -49,6 +50,9 @@ TEST_F(AvvioDesignTest, AFirstStartRunsEveryStepInOrderInItalian) {
   // The client is the one the rest of the studio reads, registered against the stand-in.
   EXPECT_TRUE(container->read(apiClientProvider)->hasDeviceToken());
   EXPECT_EQ(server.requestsTo("POST", "/canvas/v1/auth/device").size(), 1u);
+  // The legal gate's question left as soon as the device was registered.
+  EXPECT_TRUE(orv::testing::waitUntil(
+      [this] { return server.requestsTo("GET", "/canvas/v1/legal/status").size() == 1u; }));
   EXPECT_TRUE(orv::ui::accensioneRichiesta());
   EXPECT_FALSE(container->read(canvasAuthProvider).isLoggedIn);
 }

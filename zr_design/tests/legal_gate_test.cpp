@@ -17,6 +17,7 @@
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/legal/device_legal_prefs.h"
 #include "zr_design/src/core/legal/documento_legale.h"
+#include "zr_design/src/core/legal/legal_status_read_ahead.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 
 namespace zr {
@@ -177,6 +178,37 @@ TEST_F(LegalGateTest, AnAcceptanceTheBackEndRefusesWarnsForSixSecondsAndKeepsThe
   EXPECT_EQ(host.durataMs(), 6000);
   EXPECT_EQ(childrenBuilt, 1);
   EXPECT_FALSE(DeviceLegalPrefs::needsAcceptance(*prefs));
+}
+
+// The start-up asks as soon as the client holds its credential; the gate takes that answer
+// once, and only for the credential it was asked with.
+TEST_F(LegalGateTest, AnAnswerAskedAtStartIsTakenOnceForTheCredentialItWasAskedWith) {
+  const char* const deviceStatus = "/canvas/v1/legal/status";
+  const standin::CannedReply through{200, R"({"ok": true, "needs_acceptance": false})"};
+  const standin::CannedReply again{200, R"({"ok": true, "needs_acceptance": true})"};
+  hold(Token::device);
+  server.queueReply("GET", deviceStatus, through);
+  server.queueReply("GET", deviceStatus, again);
+  container.read(legalStatusReadAheadProvider)->start(api);
+  open();
+  EXPECT_FALSE(consentShown()) << "the answer asked at start lets the device through";
+  EXPECT_EQ(server.requestsTo("GET", deviceStatus).size(), 1u);
+  delete gate.data();
+  open();
+  EXPECT_TRUE(consentShown()) << "a later gate asks the back end again";
+  EXPECT_EQ(server.requestsTo("GET", deviceStatus).size(), 2u);
+  delete gate.data();
+
+  // Asked for the device, then an account signed in: the gate asks for the account.
+  waitTask(api->wipeLocalSession());
+  hold(Token::device);
+  server.queueReply("GET", deviceStatus, through);
+  container.read(legalStatusReadAheadProvider)->start(api);
+  waitTask(api->setDashSession("studio-ada", "dash-ada"));
+  server.setReply("GET", "/dash/legal/status", again);
+  open();
+  EXPECT_TRUE(consentShown());
+  EXPECT_EQ(server.requestsTo("GET", "/dash/legal/status").size(), 1u);
 }
 
 TEST(LegalDocuments, SpanishHasItsOwnPagesEveryOtherLanguageTheEnglishOnes) {

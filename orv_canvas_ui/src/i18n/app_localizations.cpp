@@ -26,27 +26,33 @@ QSet<QString>& missingKeys() {
   return keys;
 }
 
-std::shared_ptr<const S> readNow(const QString& requested) {
-  const QString code = supportedLanguageOr(requested);
+// One bundle read and flattened, on a worker.
+S::Bundle readBundle(const QString& code) {
   Json table = S::_loadBundle(code);
-  std::vector<Json> fallbacks;
-  for (const QString& other : {QStringLiteral("en"), QStringLiteral("it")}) {
-    if (other == code) continue;
-    Json bundle = S::_loadBundle(other);
-    if (!bundle.empty()) fallbacks.push_back(std::move(bundle));
-  }
-  return std::make_shared<const S>(code, std::move(table), std::move(fallbacks));
+  QHash<QString, QString> flat = flattenStringTable(table);
+  return S::Bundle{std::move(table), std::move(flat)};
 }
 
 }  // namespace
 
 S::S(QString lang, Json table, std::vector<Json> fallbacks)
-    : lang_(std::move(lang)),
-      table_(std::move(table)),
-      fallbacks_(std::make_move_iterator(fallbacks.begin()), std::make_move_iterator(fallbacks.end())) {
-  flat_.reserve(1 + fallbacks_.size());
+    : lang_(std::move(lang)), table_(std::move(table)) {
+  flat_.reserve(1 + fallbacks.size());
   flat_.push_back(flattenStringTable(*table_));
-  for (const JsonBox& fallback : fallbacks_) flat_.push_back(flattenStringTable(*fallback));
+  for (Json& fallback : fallbacks) {
+    flat_.push_back(flattenStringTable(fallback));
+    fallbacks_.emplace_back(std::move(fallback));
+  }
+}
+
+S::S(QString lang, Bundle table, std::vector<Bundle> fallbacks)
+    : lang_(std::move(lang)), table_(std::move(table.table)) {
+  flat_.reserve(1 + fallbacks.size());
+  flat_.push_back(std::move(table.flat));
+  for (Bundle& fallback : fallbacks) {
+    flat_.push_back(std::move(fallback.flat));
+    fallbacks_.push_back(std::move(fallback.table));
+  }
 }
 
 QString S::t(const QString& key, const StringParams& params) const {
@@ -94,8 +100,22 @@ Json S::_loadBundle(const QString& code) {
 }
 
 QCoro::Task<std::shared_ptr<const S>> S::read(QString code) {
-  auto job = [code] { return readNow(code); };
-  co_return co_await runOnWorker(std::move(job));
+  const QString lang = supportedLanguageOr(code);
+  // The bundle and its fallbacks are read and flattened side by side, on workers of their own.
+  std::vector<QCoro::Task<Bundle>> reads;
+  for (const QString& each : {lang, QStringLiteral("en"), QStringLiteral("it")}) {
+    if (each != lang || reads.empty()) {
+      auto job = [each] { return readBundle(each); };
+      reads.push_back(runOnWorker(std::move(job)));
+    }
+  }
+  Bundle table = co_await std::move(reads.front());
+  std::vector<Bundle> fallbacks;
+  for (std::size_t i = 1; i < reads.size(); ++i) {
+    Bundle fallback = co_await std::move(reads[i]);
+    if (!fallback.table->empty()) fallbacks.push_back(std::move(fallback));
+  }
+  co_return std::make_shared<const S>(lang, std::move(table), std::move(fallbacks));
 }
 
 QCoro::Task<std::shared_ptr<const S>> S::load(QString code) {

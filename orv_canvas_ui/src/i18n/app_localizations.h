@@ -18,7 +18,14 @@ namespace orv::ui {
 
 class S {
  public:
+  // A bundle with its texts by dotted key.
+  struct Bundle {
+    JsonBox table;
+    QHash<QString, QString> flat;
+  };
+
   S(QString lang, Json table, std::vector<Json> fallbacks);
+  S(QString lang, Bundle table, std::vector<Bundle> fallbacks);
 
   const QString& lang() const { return lang_; }
   const Json& table() const { return *table_; }

@@ -90,8 +90,6 @@ void ApiClient::_syncAuthHeader() {
 }
 
 QCoro::Task<> ApiClient::init() {
-  deviceToken = credentialOrNone(co_await options_.tokens->read(kDeviceTokenKey));
-  dashToken = credentialOrNone(co_await options_.tokens->read(kDashTokenKey));
   orv::Preferences& prefs = *options_.preferences;
   studioId = prefs.getString(kStudioIdKey);
   email = prefs.getString(kEmailKey);
@@ -113,6 +111,11 @@ QCoro::Task<> ApiClient::init() {
   }
 
   _mainSession.setBaseUrl(apiBase());
+  // The health probe and the start's first request (the registration, or the legal gate's
+  // question) go out together: their connections are made while the credentials are read.
+  _mainSession.preconnect(2);
+  deviceToken = credentialOrNone(co_await options_.tokens->read(kDeviceTokenKey));
+  dashToken = credentialOrNone(co_await options_.tokens->read(kDashTokenKey));
   _syncAuthHeader();
   // Only a log line follows the probe: the start goes on beside it.
   orv::startUnawaited(u"ZR Design: ", _logIfCanvasApiUnreachable());

@@ -4,6 +4,7 @@
 // plain preferences for the rest.
 
 #include <QString>
+#include <QStringList>
 
 namespace zr::api_keys {
 
@@ -15,5 +16,8 @@ inline const QString kOrvApiBaseUrl = QStringLiteral("orv_canvas_orvapi_base_url
 inline const QString kBaseUrl = QStringLiteral("orv_canvas_base_url");
 inline const QString kGuestToken = QStringLiteral("orv_canvas_senza_email_token");
 inline const QString kGuestStudioId = QStringLiteral("orv_canvas_senza_email_studio_id");
+
+// The secure keys the client and the sign-in state read as a start sets them up.
+inline const QStringList kReadAtStart{kDeviceToken, kDashToken, kGuestToken};
 
 }  // namespace zr::api_keys

@@ -9,9 +9,14 @@ bool DeviceLegalPrefs::needsAcceptance(const orv::Preferences& prefs) {
          prefs.getString(QLatin1String(kTermsKey)) != QLatin1String(kTermsVersion);
 }
 
+// Every start the back end lets through marks the device again: a version already stored is
+// not written (each write rewrites the preferences file).
 bool DeviceLegalPrefs::markAccepted(orv::Preferences& prefs) {
-  if (!prefs.setString(QLatin1String(kPrivacyKey), QLatin1String(kPrivacyVersion)).ok()) return false;
-  return prefs.setString(QLatin1String(kTermsKey), QLatin1String(kTermsVersion)).ok();
+  const auto keep = [&prefs](const char* key, const char* version) {
+    return prefs.getString(QLatin1String(key)) == QLatin1String(version) ||
+           prefs.setString(QLatin1String(key), QLatin1String(version)).ok();
+  };
+  return keep(kPrivacyKey, kPrivacyVersion) && keep(kTermsKey, kTermsVersion);
 }
 
 }  // namespace zr

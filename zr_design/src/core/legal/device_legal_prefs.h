@@ -21,7 +21,7 @@ class DeviceLegalPrefs {
 
   // False only when both stored versions are the current ones.
   static bool needsAcceptance(const orv::Preferences& prefs);
-  // Stores the current versions, privacy first; false when the store refused one.
+  // Stores the current versions not stored yet, privacy first; false when the store refused one.
   static bool markAccepted(orv::Preferences& prefs);
 };
 
