@@ -247,12 +247,24 @@ std::pair<TinteZone, TinteZone> tabelleDelleTinte(std::optional<ZonaCorpo> scelt
   return {tinte, semplici};
 }
 
+namespace {
+
+// A clear picture of `misura` at `rapporto` pixels a unit, at least one pixel each way.
+QImage immagineChiara(QSize misura, qreal rapporto) {
+  const QSize pixel(int(std::ceil(misura.width() * rapporto)), int(std::ceil(misura.height() * rapporto)));
+  QImage immagine(pixel.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  immagine.fill(Qt::transparent);
+  return immagine;
+}
+
+}  // namespace
+
 const QImage& CorpoInCache::per(ChiaveDelCorpo chiave, const std::function<void(Canvas&)>& dipingi) {
   if (chiave_ && *chiave_ == chiave) return immagine_;
-  QImage immagine(chiave.misura.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-  immagine.fill(Qt::transparent);
+  QImage immagine = immagineChiara(chiave.misura, chiave.rapporto);
   {
     QPainterCanvas canvas(immagine);
+    if (chiave.rapporto != 1) canvas.scale(chiave.rapporto, chiave.rapporto);
     dipingi(canvas);
   }
   immagine_ = std::move(immagine);
@@ -488,20 +500,30 @@ CorpoScuola3DPainter CorpoScuola3D::painter() const {
 }
 
 QImage CorpoScuola3D::fotogramma() const {
+  // At the screen's own pixels, so a scaled screen shows the body sharp.
+  return fotogramma(corpo_->devicePixelRatioF());
+}
+
+QImage CorpoScuola3D::fotogramma(qreal rapporto) const {
   const QSize misura = corpo_->size();
   const CorpoScuola3DPainter pittore = painter();
   std::optional<ChiaveDelCorpo> chiave = pittore.chiave(misura);
   QImage quadro;
   if (chiave) {
+    chiave->rapporto = rapporto;
     // Painting the overlay copies the kept picture first.
     quadro =
         corpo3d_.per(std::move(*chiave), [&](Canvas& canvas) { pittore.paintCorpo(canvas, QSizeF(misura)); });
   } else {
-    quadro = QImage(misura.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    quadro.fill(Qt::transparent);
+    quadro = immagineChiara(misura, rapporto);
   }
-  QPainterCanvas canvas(quadro);
-  pittore.paintSopra(canvas, QSizeF(misura));
+  {
+    QPainterCanvas canvas(quadro);
+    if (rapporto != 1) canvas.scale(rapporto, rapporto);
+    pittore.paintSopra(canvas, QSizeF(misura));
+  }
+  // Only now: a painter on an image that carries a ratio would scale by it once more.
+  quadro.setDevicePixelRatio(rapporto);
   return quadro;
 }
 

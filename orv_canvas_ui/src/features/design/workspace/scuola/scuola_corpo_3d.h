@@ -156,6 +156,8 @@ struct ChiaveDelCorpo {
   std::optional<PrimoPiano> primoPiano;
   CameraMaglia camera;
   QSize misura;
+  // The screen's pixels to a unit of `misura`: the picture is painted at its pixels.
+  qreal rapporto = 1;
   friend bool operator==(const ChiaveDelCorpo&, const ChiaveDelCorpo&) = default;
 };
 
@@ -165,7 +167,8 @@ struct ChiaveDelCorpo {
 class CorpoInCache {
  public:
   // The picture for `chiave`: the one kept when it was painted from an equal key, else a clear
-  // image of the key's size painted now by `dipingi`, and kept.
+  // image of the key's size in pixels painted now by `dipingi` in units of the key's size,
+  // and kept.
   const QImage& per(ChiaveDelCorpo chiave, const std::function<void(Canvas&)>& dipingi);
   // How many times the body was painted rather than taken from the cache.
   int dipinti() const { return dipinti_; }
@@ -248,8 +251,10 @@ class CorpoScuola3D : public QWidget {
   // The painter for the current state.
   CorpoScuola3DPainter painter() const;
   // The frame a paint of the body shows now, for tests and grabs: the lit body as last
-  // painted while nothing it depends on changed, with the overlay drawn over it.
+  // painted while nothing it depends on changed, with the overlay drawn over it, at the
+  // screen's pixels (or at `rapporto` pixels a unit, carried by the image).
   QImage fotogramma() const;
+  QImage fotogramma(qreal rapporto) const;
   // How many times a frame painted the lit body rather than taking it from the last one.
   int corpiDipinti() const { return corpo3d_.dipinti(); }
 

@@ -435,14 +435,51 @@ TEST_F(CorpoScuola3DTest, TheLitBodyWithItsTintsAndFlowLinesPaintsItsPicturesAtT
   }
 }
 
-// The frame of a paint from nothing kept: the body and its overlay on one clear image.
-QImage dipintoDaCapo(const CorpoScuola3D& corpo) {
+// The frame of a paint from nothing kept: the body and its overlay on one clear image, at
+// `rapporto` pixels a unit.
+QImage dipintoDaCapo(const CorpoScuola3D& corpo, qreal rapporto = 1) {
   const QSize misura = corpo.corpo()->size();
-  QImage quadro(misura.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  QImage quadro((QSizeF(misura) * rapporto).toSize().expandedTo(QSize(1, 1)),
+                QImage::Format_ARGB32_Premultiplied);
   quadro.fill(Qt::transparent);
   QPainterCanvas canvas(quadro);
+  canvas.scale(rapporto, rapporto);
   corpo.painter().paint(canvas, QSizeF(misura));
   return quadro;
+}
+
+// The body view waits until it has the widget's size.
+bool misuraPassata(CorpoScuola3D& corpo) {
+  for (int i = 0; i < 50 && corpo.vista().riquadro() != QSizeF(corpo.corpo()->size()); ++i) QTest::qWait(10);
+  return corpo.vista().riquadro() == QSizeF(corpo.corpo()->size());
+}
+
+// On a screen at 150 % the body is painted at the screen's pixels, not stretched from the
+// widget's size; at 100 % the picture is the one painted at the widget's size.
+TEST_F(CorpoScuola3DTest, AFrameIsPaintedAtTheScreensPixels) {
+  CorpoScuola3D::Ingressi in = ingressi();
+  in.linee = [](const MagliaGlb& m, const std::vector<std::int8_t>&) { return lineeDelFlusso(m); };
+  in.sopraDisegno = [](Canvas& canvas, QSizeF misura, const MagliaGlb&, const CameraMaglia&) {
+    canvas.drawCircle(QPointF(misura.width() / 2, 20), 6, CanvasPaint::fill(0xFF0D1117));
+  };
+  CorpoScuola3D corpo(std::move(in), &timers);
+  corpo.resize(400, 300);
+  corpo.show();
+  ASSERT_TRUE(attendi(corpo) && corpo.zone());
+  ASSERT_TRUE(misuraPassata(corpo));
+  const QSize misura = corpo.corpo()->size();
+  const QImage uno = corpo.fotogramma(1);
+  EXPECT_EQ(uno.size(), misura);
+  EXPECT_EQ(uno, dipintoDaCapo(corpo));
+  for (const qreal rapporto : {1.5, 2.0}) {
+    SCOPED_TRACE(rapporto);
+    QImage fitto = corpo.fotogramma(rapporto);
+    EXPECT_EQ(fitto.devicePixelRatio(), rapporto);
+    EXPECT_EQ(fitto.deviceIndependentSize(), QSizeF(misura));
+    fitto.setDevicePixelRatio(1);
+    EXPECT_EQ(fitto, dipintoDaCapo(corpo, rapporto));
+  }
+  EXPECT_EQ(corpo.fotogramma(1), uno) << "back at 100 %, not the picture kept at 200 %";
 }
 
 TEST_F(CorpoScuola3DTest, AFrameKeepsTheLitBodyUntilAnythingItIsPaintedFromChanges) {
@@ -475,12 +512,7 @@ TEST_F(CorpoScuola3DTest, AFrameKeepsTheLitBodyUntilAnythingItIsPaintedFromChang
   corpo.resize(400, 300);
   corpo.show();
   ASSERT_TRUE(attendi(corpo) && corpo.zone());
-  const auto misuraPassata = [&] {
-    for (int i = 0; i < 50 && corpo.vista().riquadro() != QSizeF(corpo.corpo()->size()); ++i)
-      QTest::qWait(10);
-    return corpo.vista().riquadro() == QSizeF(corpo.corpo()->size());
-  };
-  ASSERT_TRUE(misuraPassata());
+  ASSERT_TRUE(misuraPassata(corpo));
   QImage prima = corpo.fotogramma();
   EXPECT_EQ(prima, dipintoDaCapo(corpo));
   const int dipinti = corpo.corpiDipinti();
@@ -504,7 +536,7 @@ TEST_F(CorpoScuola3DTest, AFrameKeepsTheLitBodyUntilAnythingItIsPaintedFromChang
   for (const Cambio& cambio : cambi) {
     SCOPED_TRACE(cambio.cosa);
     cambio.fai();
-    ASSERT_TRUE(misuraPassata());
+    ASSERT_TRUE(misuraPassata(corpo));
     const int disegniSopra = sopra;
     const QImage dopo = corpo.fotogramma();
     EXPECT_EQ(sopra, disegniSopra + 1);
