@@ -110,6 +110,18 @@ struct CorpoDelLato {
   TinteZone tinte{}, semplici{};
 };
 
+// Draws the side plate's sight lines over `canvas`, kept per mesh in `sguardi` or found again
+// from the skeleton; false, failing the benchmark, when there are not the two.
+bool sguardiSopra(benchmark::State& state, Canvas& canvas, const MagliaGlb& corpo, const CameraMaglia& camera,
+                  SguardiInCache& sguardi, bool tenuti) {
+  const std::vector<SguardoSulBraccio> nuovi =
+      tenuti ? std::vector<SguardoSulBraccio>{} : chiGuardaIlBraccio(corpo);
+  const std::vector<SguardoSulBraccio>& usati = tenuti ? sguardi.per(corpo) : nuovi;
+  if (!didWork(state, usati.size() == 2, "no sight lines")) return false;
+  disegnaChiGuarda(canvas, QSizeF(kVista), corpo, camera, kColore, usati);
+  return true;
+}
+
 // The side plate's paint of the built-in body (or, `soloSopra`, its overlay alone); `cache`
 // keeps its sight lines, else they are found again from the skeleton each time.
 void latoDelCorpo(benchmark::State& state, bool cache, bool soloSopra) {
@@ -128,11 +140,7 @@ void latoDelCorpo(benchmark::State& state, bool cache, bool soloSopra) {
                                "no body drawn"))
       break;
     QPainterCanvas canvas(quadro);
-    const std::vector<SguardoSulBraccio> nuovi =
-        cache ? std::vector<SguardoSulBraccio>{} : chiGuardaIlBraccio(*corpo);
-    const std::vector<SguardoSulBraccio>& usati = cache ? sguardi.per(*corpo) : nuovi;
-    if (!didWork(state, usati.size() == 2, "no sight lines")) break;
-    disegnaChiGuarda(canvas, QSizeF(kVista), *corpo, camera, kColore, usati);
+    if (!sguardiSopra(state, canvas, *corpo, camera, sguardi, cache)) break;
   }
   state.counters["sight_lines_computed"] = double(cache ? sguardi.calcolati() : state.iterations());
 }
@@ -197,11 +205,7 @@ void latoFermo(benchmark::State& state, bool tenuto, bool sguardiTenuti = true) 
       dipingiCorpo(canvas);
     }
     QPainterCanvas canvas(quadro);
-    const std::vector<SguardoSulBraccio> nuovi =
-        sguardiTenuti ? std::vector<SguardoSulBraccio>{} : chiGuardaIlBraccio(*corpo);
-    const std::vector<SguardoSulBraccio>& usati = sguardiTenuti ? sguardi.per(*corpo) : nuovi;
-    if (!didWork(state, usati.size() == 2, "no sight lines")) break;
-    disegnaChiGuarda(canvas, QSizeF(kVista), *corpo, camera, kColore, usati);
+    if (!sguardiSopra(state, canvas, *corpo, camera, sguardi, sguardiTenuti)) break;
     if (!didWork(state, qAlpha(quadro.pixel(kVista.width() / 2, kVista.height() / 2)) == 255,
                  "no body drawn"))
       break;
