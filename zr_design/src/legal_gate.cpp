@@ -14,11 +14,11 @@
 #include "platform/src/preferences_provider.h"
 #include "platform/src/url_launcher.h"
 #include "zr_design/src/core/api/api_client_provider.h"
+#include "zr_design/src/core/api/legal_status_read_ahead.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/legal/device_legal_prefs.h"
 #include "zr_design/src/core/legal/documento_legale.h"
-#include "zr_design/src/core/legal/legal_status_read_ahead.h"
 #include "zr_design/src/storage_gate.h"
 
 namespace zr {

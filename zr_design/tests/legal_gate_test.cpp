@@ -14,10 +14,10 @@
 #include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"
 #include "zr_design/src/core/api/api_client_provider.h"
+#include "zr_design/src/core/api/legal_status_read_ahead.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/legal/device_legal_prefs.h"
 #include "zr_design/src/core/legal/documento_legale.h"
-#include "zr_design/src/core/legal/legal_status_read_ahead.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 
 namespace zr {

@@ -1,4 +1,4 @@
-#include "zr_design/src/core/legal/legal_status_read_ahead.h"
+#include "zr_design/src/core/api/legal_status_read_ahead.h"
 
 #include "platform/src/json/json.h"
 #include "zr_design/src/core/api/api_client.h"
