@@ -26,24 +26,28 @@ QSet<QString>& missingKeys() {
   return keys;
 }
 
-// One bundle read and flattened, on a worker.
-S::Bundle readBundle(const QString& code) {
-  Json table = S::_loadBundle(code);
+// A table with its keys flattened.
+S::Bundle bundleOf(Json table) {
   QHash<QString, QString> flat = flattenStringTable(table);
   return S::Bundle{std::move(table), std::move(flat)};
+}
+
+// One bundle read and flattened, on a worker.
+S::Bundle readBundle(const QString& code) {
+  return bundleOf(S::_loadBundle(code));
+}
+
+std::vector<S::Bundle> bundlesOf(std::vector<Json> tables) {
+  std::vector<S::Bundle> out;
+  out.reserve(tables.size());
+  for (Json& table : tables) out.push_back(bundleOf(std::move(table)));
+  return out;
 }
 
 }  // namespace
 
 S::S(QString lang, Json table, std::vector<Json> fallbacks)
-    : lang_(std::move(lang)), table_(std::move(table)) {
-  flat_.reserve(1 + fallbacks.size());
-  flat_.push_back(flattenStringTable(*table_));
-  for (Json& fallback : fallbacks) {
-    flat_.push_back(flattenStringTable(fallback));
-    fallbacks_.emplace_back(std::move(fallback));
-  }
-}
+    : S(std::move(lang), bundleOf(std::move(table)), bundlesOf(std::move(fallbacks))) {}
 
 S::S(QString lang, Bundle table, std::vector<Bundle> fallbacks)
     : lang_(std::move(lang)), table_(std::move(table.table)) {
