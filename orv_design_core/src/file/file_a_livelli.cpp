@@ -323,7 +323,7 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
   const qint64 bytesHeld = held.width * held.height * 4;
   layer.rgba = QByteArray(bytesHeld, Qt::Uninitialized);
   chiediPagineGrandi(layer.rgba.data(), size_t(bytesHeld));
-  std::memset(layer.rgba.data(), 0, size_t(bytesHeld));
+  azzeraPagine(layer.rgba.data(), size_t(bytesHeld));
   auto* box = reinterpret_cast<unsigned char*>(layer.rgba.data());
   bool hasAlpha = false;
   // The colour and alpha channels in the record's order, each decoded a row at a time.
