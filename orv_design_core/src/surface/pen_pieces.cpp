@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -106,12 +109,86 @@ float distanceShare(V d, float r) {
   return std::clamp(r + 0.5f - std::sqrt(dot(d, d)), 0.f, 1.f);
 }
 
+// The part of the row of pixel centres at height y that lies within `reach` of the chord
+// from a to c: the line meets the chord's round-ended band in one stretch, the hull of
+// where it meets the two end discs and the straight band between them. Empty (lo > hi)
+// where it misses.
+struct Stretch {
+  double lo, hi;
+};
+Stretch withinReachOfChord(double y, V a, V c, double reach) {
+  Stretch out{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  if (!(reach > 0)) return out;
+  const auto disc = [&](V centre) {
+    const double dy = y - centre.y;
+    if (std::fabs(dy) >= reach) return;
+    const double half = std::sqrt(reach * reach - dy * dy);
+    out.lo = std::min(out.lo, centre.x - half);
+    out.hi = std::max(out.hi, centre.x + half);
+  };
+  disc(a);
+  disc(c);
+  const double ux = double(c.x) - a.x, uy = double(c.y) - a.y;
+  const double length = std::sqrt(ux * ux + uy * uy);
+  if (length > 0) {
+    // Along the chord 0..length and across it -reach..reach, each linear in x on the row.
+    const double dx = ux / length, dy = uy / length;
+    double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+    bool none = false;
+    const auto between = [&](double slope, double at0, double from, double to) {
+      // slope * x + at0 within [from, to].
+      if (slope == 0) {
+        none = none || at0 < from || at0 > to;
+        return;
+      }
+      double x1 = (from - at0) / slope, x2 = (to - at0) / slope;
+      if (x1 > x2) std::swap(x1, x2);
+      lo = std::max(lo, x1);
+      hi = std::min(hi, x2);
+    };
+    const double ry = y - a.y;
+    between(dx, -a.x * dx + ry * dy, 0, length);
+    between(-dy, a.x * dy + ry * dx, -reach, reach);
+    if (!none && lo <= hi && std::isfinite(lo) && std::isfinite(hi)) {
+      out.lo = std::min(out.lo, lo);
+      out.hi = std::max(out.hi, hi);
+    }
+  }
+  return out;
+}
+
+// The stretches of pixel centres are worked out in doubles and the pixels' own test in
+// floats: pixels this near a stretch's end still take that test.
+constexpr double kStretchMargin = 1.5;
+
+// One stretch of each row of an area whose pixels are full already, as a piece of full
+// strength leaves the pixels it covers whole (empty where first > last).
+struct FullStretches {
+  int top = 0;
+  std::vector<std::pair<int, int>> rows;
+  FullStretches(const QRect& area)
+      : top(area.top()), rows(std::size_t(std::max(area.height(), 0)), {0, -1}) {}
+  std::pair<int, int>& of(int y) { return rows[std::size_t(y - top)]; }
+  // Keeps the stretch made full when it meets the one kept, else the longer of the two.
+  void add(int y, int first, int last) {
+    std::pair<int, int>& kept = of(y);
+    if (kept.first > kept.second || first > kept.second + 1 || last < kept.first - 1) {
+      if (kept.first > kept.second || last - first > kept.second - kept.first) kept = {first, last};
+      return;
+    }
+    kept = {std::min(first, kept.first), std::max(last, kept.second)};
+  }
+};
+
 // Calls `at` (pixel x, y, the piece's share there) for every pixel inside `area` the piece
 // touches and `full` (pixel x, y) does not tell is full already, so that no share of a
-// piece changes it; `radial` takes the edge by the distance alone.
+// piece changes it; `radial` takes the edge by the distance alone. Each row visits only the
+// stretch the piece can reach, and the pixels it covers whole take the piece's strength
+// without measuring, none of them inside the stretch `known` holds full: the same shares as
+// measuring every pixel of its box. `at` given a whole share must leave the pixel full.
 template <typename Full, typename At>
 void forEachPixelOf(const QRect& area, const PenPiece& piece, const QTransform& m, float scale, bool radial,
-                    Full full, At at) {
+                    FullStretches& known, Full full, At at) {
   const V a = mapped(m, piece.from), b = mapped(m, piece.pull), c = mapped(m, piece.to);
   const bool straight = piece.straight();
   const float r = float(piece.width / 2) * scale;
@@ -133,35 +210,69 @@ void forEachPixelOf(const QRect& area, const PenPiece& piece, const QTransform& 
   const float edge = radial ? 0.5f : 0.7072f;  // half a pixel (its diagonal): where the edge's share ends
   const float misses = r + edge + bend;
   const float covers = r - edge - bend - (straight ? 0.f : 0.02f);
-  for (int y = box.top(); y <= box.bottom(); ++y) {
-    for (int x = box.left(); x <= box.right(); ++x) {
-      // Where the pieces overlap (a wide pen or eraser moved a little) most pixels are full
-      // after the first piece over them.
-      if (full(x, y)) continue;
-      const V f{float(x) + 0.5f, float(y) + 0.5f};
-      const V toChord = f - nearestOnLine(f, a, c);
-      const float chord = std::sqrt(dot(toChord, toChord));
-      if (chord >= misses) continue;
-      float v = strength;
-      if (chord > covers) {
-        const V d = straight ? toChord : f - nearest(f, a, b, c);
-        v *= radial ? distanceShare(d, r) : r >= 0.5f ? edgeShare(d, r) : thinShare(d, r);
-        if (!(v > 0)) continue;
-      }
-      at(x, y, v);
+  const auto measured = [&](int x, int y) {
+    if (full(x, y)) return;
+    const V f{float(x) + 0.5f, float(y) + 0.5f};
+    const V toChord = f - nearestOnLine(f, a, c);
+    const float chord = std::sqrt(dot(toChord, toChord));
+    if (chord >= misses) return;
+    float v = strength;
+    if (chord > covers) {
+      const V d = straight ? toChord : f - nearest(f, a, b, c);
+      v *= radial ? distanceShare(d, r) : r >= 0.5f ? edgeShare(d, r) : thinShare(d, r);
+      if (!(v > 0)) return;
     }
+    at(x, y, v);
+  };
+  // Pixel x's centre is x + 0.5: the pixels whose centres lie in [lo, hi], widened.
+  const auto firstPixel = [&](double lo) {
+    return int(
+        std::clamp(std::floor(lo - 0.5 - kStretchMargin), double(box.left()), double(box.right() + 1)));
+  };
+  const auto lastPixel = [&](double hi) {
+    return int(std::clamp(std::ceil(hi - 0.5 + kStretchMargin), double(box.left() - 1), double(box.right())));
+  };
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    const double centre = y + 0.5;
+    const Stretch touched = withinReachOfChord(centre, a, c, double(misses));
+    if (!(touched.lo <= touched.hi)) continue;
+    const int from = firstPixel(touched.lo), to = lastPixel(touched.hi);
+    // Pixels this far inside the covered stretch are covered by the float test too.
+    const Stretch inner = withinReachOfChord(centre, a, c, double(covers) - 2 * kStretchMargin);
+    int innerFrom = to + 1, innerTo = to;
+    if (inner.lo <= inner.hi) {
+      innerFrom = std::max(from, int(std::ceil(inner.lo - 0.5)));
+      innerTo = std::min(to, int(std::floor(inner.hi - 0.5)));
+      if (innerFrom > innerTo) innerFrom = to + 1, innerTo = to;
+    }
+    for (int x = from; x < std::min(innerFrom, to + 1); ++x) measured(x, y);
+    if (innerFrom <= innerTo) {
+      const auto [fullFrom, fullTo] = known.of(y);
+      const auto cover = [&](int first, int last) {
+        for (int x = first; x <= last; ++x)
+          if (!full(x, y)) at(x, y, strength);
+      };
+      if (fullFrom > fullTo) {
+        cover(innerFrom, innerTo);
+      } else {
+        cover(innerFrom, std::min(innerTo, fullFrom - 1));
+        cover(std::max(innerFrom, fullTo + 1), innerTo);
+      }
+      if (strength >= 1.f) known.add(y, innerFrom, innerTo);
+    }
+    for (int x = std::max(innerTo + 1, from); x <= to; ++x) measured(x, y);
   }
 }
 
 // One piece laid into the coverage of the target's pixels inside `area`.
 void layPiece(std::vector<std::uint8_t>& coverage, int stride, const QRect& area, const PenPiece& piece,
-              const QTransform& m, float scale) {
+              const QTransform& m, float scale, FullStretches& known) {
   const auto cell = [&](int x, int y) -> std::uint8_t& {
     return coverage[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
   };
   // Full coverage stays full, laid over or under.
   const auto full = [&](int x, int y) { return cell(x, y) == 255; };
-  forEachPixelOf(area, piece, m, scale, false, full, [&](int x, int y, float v) {
+  forEachPixelOf(area, piece, m, scale, false, known, full, [&](int x, int y, float v) {
     const float under = float(cell(x, y)) / 255.f;
     cell(x, y) = inBytes(piece.overPieces ? v + under * (1.f - v) : std::max(v, under));
   });
@@ -211,7 +322,8 @@ void layPenPieces(QImage& target, const QTransform& toTarget, const std::vector<
   const QTransform local = toTarget * QTransform::fromTranslate(-area.left(), -area.top());
   const QRect own(QPoint(0, 0), area.size());
   const float scale = float(scaleOf(toTarget));
-  for (const PenPiece& p : pieces) layPiece(coverage, stride, own, p, local, scale);
+  FullStretches known(own);
+  for (const PenPiece& p : pieces) layPiece(coverage, stride, own, p, local, scale, known);
   const std::uint32_t r = (ink >> 16) & 0xff, g = (ink >> 8) & 0xff, b = ink & 0xff;
   for (int y = 0; y < area.height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(area.top() + y)) + area.left();
@@ -248,9 +360,10 @@ void erasePenPieces(QImage& target, const QTransform& toTarget, const std::vecto
   };
   // No share exceeds a whole one.
   const auto full = [&](int x, int y) { return cell(x, y) >= 1.f; };
+  FullStretches known(own);
   for (PenPiece p : pieces) {
     p.alpha = 1;
-    forEachPixelOf(own, p, local, scale, true, full,
+    forEachPixelOf(own, p, local, scale, true, known, full,
                    [&](int x, int y, float v) { cell(x, y) = std::max(cell(x, y), v); });
   }
   for (int y = 0; y < area.height(); ++y) {
@@ -259,6 +372,11 @@ void erasePenPieces(QImage& target, const QTransform& toTarget, const std::vecto
     for (int x = 0; x < area.width(); ++x) {
       if (!(cov[x] > 0)) continue;
       const float keep = 1.f - s * cov[x];
+      // Taken whole: every channel rounds to nothing.
+      if (!(keep > 0)) {
+        row[x] = 0;
+        continue;
+      }
       const std::uint32_t px = row[x];
       std::uint32_t out = 0;
       for (int shift = 0; shift < 32; shift += 8)

@@ -248,6 +248,79 @@ TEST(PenPieces, AnErasersPiecesTakeTheStrengthTimesTheShareByTheDistanceOnce) {
   EXPECT_FALSE(recording.erasePenPieces(pieces, 0.5));
 }
 
+// A wide eraser or pen dragged a little at a time lays pieces far wider than their steps,
+// each over most of the ones before it: every pixel still takes its share from all of them.
+// The eraser keeps the largest share by the distance; opaque ink is whole wherever a piece
+// covers the pixel whole, and lighter ink builds up, or keeps the densest, by the pieces
+// that cover it (checked away from every piece's edge); a piece laid over a gap between
+// pieces apart fills it. Straight and turned, zoomed.
+TEST(PenPieces, AWideDragOfPiecesOverEachOtherTakesEachPixelsShareFromAllOfThem) {
+  std::vector<PenPiece> drag;
+  QPointF at(30, 40);
+  for (int i = 0; i < 24; ++i) {
+    const QPointF to = at + QPointF(4 + (i % 3), 1.5 * std::sin(i * 0.7));
+    const QPointF pull = i % 3 == 2 ? (at + to) / 2 + QPointF(0.8, -1.6) : (at + to) / 2;
+    drag.push_back(penPiece(at, pull, to, 70 + (i % 5)));
+    at = to;
+  }
+  // Two dots apart on a row, then the line between them: it fills the gap they leave.
+  drag.push_back(penPiece({20, 100}, {20, 100}, {20, 100}, 60));
+  drag.push_back(penPiece({150, 100}, {150, 100}, {150, 100}, 60));
+  drag.push_back(penPiece({20, 100}, {85, 100}, {150, 100}, 60));
+  const QTransform transforms[] = {QTransform(), QTransform().translate(40, -20).rotate(23).scale(1.3, 1.3)};
+  for (const QTransform& m : transforms) {
+    const double scale = std::sqrt(std::fabs(m.determinant()));
+    const QTransform back = m.inverted();
+    constexpr int kW = 170, kH = 130;
+    // Each piece's distance from each pixel's centre, in target pixels.
+    std::vector<std::vector<double>> distance(drag.size(), std::vector<double>(kW * kH));
+    for (std::size_t i = 0; i < drag.size(); ++i)
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          distance[i][y * kW + x] = distanceToCurve(drag[i], back.map(QPointF(x + 0.5, y + 0.5))) * scale;
+    for (const double strength : {1.0, 0.5}) {
+      QImage image = transparentImage(kW, kH);
+      image.fill(0xFF406080);
+      erasePenPieces(image, m, drag, strength);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          double share = 0;
+          for (std::size_t i = 0; i < drag.size(); ++i)
+            share = std::max(share,
+                             std::clamp(drag[i].width / 2 * scale + 0.5 - distance[i][y * kW + x], 0.0, 1.0));
+          ASSERT_NEAR(qAlpha(image.pixel(x, y)), 255 * (1 - strength * share), 1.01)
+              << strength << " at " << x << "," << y;
+        }
+    }
+    struct Ink {
+      double alpha;
+      bool over;
+    };
+    for (const Ink ink : {Ink{1, true}, Ink{0.6, true}, Ink{0.6, false}}) {
+      std::vector<PenPiece> pieces = drag;
+      for (PenPiece& p : pieces) p.alpha = ink.alpha, p.overPieces = ink.over;
+      QImage image = transparentImage(kW, kH);
+      layPenPieces(image, m, pieces, 0xFF000000);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          int covering = 0;
+          bool onAnEdge = false;
+          for (std::size_t i = 0; i < drag.size(); ++i) {
+            const double inside = drag[i].width / 2 * scale - distance[i][y * kW + x];
+            onAnEdge = onAnEdge || std::fabs(inside) < 1;
+            covering += inside > 0 ? 1 : 0;
+          }
+          if (onAnEdge) continue;
+          const double expected = covering == 0 ? 0
+                                  : ink.over    ? 1 - std::pow(1 - ink.alpha, covering)
+                                                : ink.alpha;
+          ASSERT_NEAR(qAlpha(image.pixel(x, y)), 255 * expected, 2.01)
+              << ink.alpha << (ink.over ? " over" : " under") << " at " << x << "," << y;
+        }
+    }
+  }
+}
+
 // Pieces far off, of no width or with no numbers in them lay nothing and never reach the
 // pixels through an overflow.
 TEST(PenPieces, PiecesThatCannotBeLaidLayNothing) {
