@@ -14,6 +14,7 @@
 #include "orv_design_core/src/surface/blur_sprites.h"
 #include "orv_design_core/src/surface/pixel_compositor.h"
 #include "orv_design_core/src/surface/row_bands.h"
+#include "orv_design_core/src/surface/source_over_rows.h"
 #include "orv_design_core/src/surface/tinted_stamp_compositor.h"
 #include "orv_design_core/src/surface/triangle_rasteriser.h"
 
@@ -292,7 +293,8 @@ void QPainterCanvas::layHeldImages() {
     for (const HeldImage& h : held) {
       const QRect part = h.area.intersected(band);
       if (part.isEmpty()) continue;
-      if (h.exact) {
+      const bool over = h.exact == QPainter::CompositionMode_SourceOver && sourceOverRowAvailable();
+      if (h.exact && !over) {
         if (!painter) painter.emplace(&rows);
         painter->setCompositionMode(*h.exact);
         painter->setRenderHint(QPainter::SmoothPixmapTransform, h.smooth);
@@ -306,7 +308,11 @@ void QPainterCanvas::layHeldImages() {
                         (part.left() - h.at.x());
         auto* d =
             reinterpret_cast<uint32_t*>(bits + qsizetype(y - origin.y()) * line) + (part.left() - origin.x());
-        compositeRow(h.mode, s, d, part.width(), h.alpha);
+        if (over) {
+          sourceOverRow(s, d, part.width());
+        } else {
+          compositeRow(h.mode, s, d, part.width(), h.alpha);
+        }
       }
     }
   };
