@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFuture>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -80,20 +82,71 @@ const std::vector<orv::DesignLayerPtr>& layersOf(const orv::ui::OrvCanvasProject
   return project.sheets[0]->layers->items();
 }
 
-// Every layer's first bitmap, the bakes handed to workers all at once, as the editor does.
-std::vector<QImage> bakedSideBySide(const orv::ui::OrvCanvasProjectLoad& project) {
+// Every layer's first bitmap, the bakes handed to workers all at once, as the editor does;
+// the processor seconds each bake spent on its worker are added to `bakeSeconds`.
+std::vector<QImage> bakedSideBySide(const orv::ui::OrvCanvasProjectLoad& project, double& bakeSeconds) {
   const orv::LayerRasterBakeShared shared = orv::layerRasterBakeSharedNow();
-  std::vector<QFuture<QImage>> running;
+  struct Baked {
+    QImage image;
+    double seconds = 0;
+  };
+  std::vector<QFuture<Baked>> running;
   for (const orv::DesignLayerPtr& layer : layersOf(project)) {
     auto job = [request = orv::layerRasterBakeRequestToHandOver(requestFor(layer)), shared] {
-      QImage image = orv::bakeLayerRasterOffThread(request, shared);
-      return orv::LayerRasterBakeGuard::shouldCommitBake(image, *request.layer) ? image : QImage();
+      Baked out;
+      out.seconds = orv::bench::wallAndThreadOf([&] {
+                      out.image = orv::bakeLayerRasterOffThread(request, shared);
+                    }).thread;
+      if (!orv::LayerRasterBakeGuard::shouldCommitBake(out.image, *request.layer)) out.image = QImage();
+      return out;
     };
     running.push_back(QtConcurrent::run(std::move(job)));
   }
   std::vector<QImage> out;
-  for (QFuture<QImage>& f : running) out.push_back(f.result());
+  for (QFuture<Baked>& f : running) {
+    Baked baked = f.takeResult();
+    bakeSeconds += baked.seconds;
+    out.push_back(std::move(baked.image));
+  }
   return out;
+}
+
+// What the bakes' bitmaps cost before any ink: as many transparent bitmaps of their size made
+// and written side by side on the same workers (wall seconds; their processor seconds summed
+// into `cpuSeconds`).
+double blankBitmapsSideBySide(QSize pixels, double& cpuSeconds) {
+  std::vector<QFuture<double>> running;
+  for (int l = 0; l < kLayers; ++l) {
+    running.push_back(QtConcurrent::run([pixels] {
+      return orv::bench::wallAndThreadOf([&] {
+               QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+               image.fill(Qt::transparent);
+               benchmark::DoNotOptimize(image.constBits());
+             })
+          .thread;
+    }));
+  }
+  return orv::bench::wallAndThreadOf([&] {
+           for (QFuture<double>& f : running) cpuSeconds += f.result();
+         })
+      .wall;
+}
+
+// The part of the bitmap its ink reaches (its bounding box of pixels that are not clear).
+double inkedShare(const QImage& image) {
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(row[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return 0;
+  return double(right - left + 1) * double(bottom - top + 1) / (double(image.width()) * image.height());
 }
 
 void BM_OpenDrawingShownVsReadAndParse(benchmark::State& state) {
@@ -111,6 +164,7 @@ void BM_OpenDrawingShownVsReadAndParse(benchmark::State& state) {
   }
   orv::bench::SideBySideWithCpu times;
   double oneAfterAnother = 0;
+  double bakeCpu = 0, readParseWall = 0, blankWall = 0, blankCpu = 0, inked = 0;
   bool readFirst = true;
   for (auto _ : state) {
     std::optional<orv::ui::OrvCanvasProjectLoad> parsed;
@@ -122,7 +176,7 @@ void BM_OpenDrawingShownVsReadAndParse(benchmark::State& state) {
     const auto drawingSide = [&] {
       return orv::bench::wallAndProcessOf([&] {
         shownProject = readAndParse(file);
-        if (shownProject) shown = bakedSideBySide(*shownProject);
+        if (shownProject) shown = bakedSideBySide(*shownProject, bakeCpu);
       });
     };
     // The sides take turns at going first, so neither always finds the file in a warmer cache.
@@ -136,6 +190,7 @@ void BM_OpenDrawingShownVsReadAndParse(benchmark::State& state) {
     }
     readFirst = !readFirst;
     times.add(state, drawing, readParse);
+    readParseWall += readParse.wall;
     bool same = parsed && shownProject && layersOf(*parsed).size() == size_t(kLayers) &&
                 shown.size() == size_t(kLayers);
     std::vector<QImage> alone;
@@ -150,9 +205,23 @@ void BM_OpenDrawingShownVsReadAndParse(benchmark::State& state) {
              shown[size_t(l)] == alone[size_t(l)];
     }
     if (!orv::bench::didWork(state, same, "the layers were not read, or not baked alike")) break;
+    blankWall += blankBitmapsSideBySide(shown[0].size(), blankCpu);
+    inked += inkedShare(shown[0]);
   }
   times.report(state, "drawing_shown", "read_and_parse");
-  state.counters["bakes_one_after_another_us"] = oneAfterAnother / double(state.iterations()) * 1e6;
+  const double n = double(state.iterations());
+  state.counters["bakes_one_after_another_us"] = oneAfterAnother / n * 1e6;
+  // The least the drawing can take here: reading and parsing, then the bakes' own processor
+  // time spread over every worker with nothing lost; and of the bakes, what their blank
+  // bitmaps cost alone.
+  const int workers = QThreadPool::globalInstance()->maxThreadCount();
+  state.counters["workers"] = workers;
+  state.counters["bakes_cpu_summed_us"] = bakeCpu / n * 1e6;
+  state.counters["floor_us"] = (readParseWall + bakeCpu / workers) / n * 1e6;
+  state.counters["floor_ratio"] = readParseWall > 0 ? (readParseWall + bakeCpu / workers) / readParseWall : 0;
+  state.counters["blank_bitmaps_us"] = blankWall / n * 1e6;
+  state.counters["blank_bitmaps_cpu_summed_us"] = blankCpu / n * 1e6;
+  state.counters["inked_share_of_bitmap"] = inked / n;
 }
 BENCHMARK(BM_OpenDrawingShownVsReadAndParse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 

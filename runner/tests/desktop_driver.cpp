@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <thread>
@@ -267,17 +268,51 @@ bool DesktopDriver::closeWindow(const QString& title) {
   return sent;
 }
 
+namespace {
+
+// FNV-1a over the bytes the server sent.
+std::uint64_t digestOf(const XImage& image) {
+  std::uint64_t digest = 14695981039346656037ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(image.data);
+  const std::size_t count = std::size_t(image.bytes_per_line) * std::size_t(image.height);
+  for (std::size_t i = 0; i < count; ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
+  return digest;
+}
+
+}  // namespace
+
 std::vector<DesktopDriver::PingAnswer> DesktopDriver::pingWindow(const QString& title, double seconds,
-                                                                 int everyMs, std::optional<QPoint> clickAt) {
+                                                                 int everyMs, std::optional<QPoint> clickAt,
+                                                                 std::optional<QRect> watch,
+                                                                 std::vector<ScreenRead>* reads) {
   Display* display = xDisplay(display_);
   const Window root = DefaultRootWindow(display);
   const Window window = windowTitled(display, root, title.toUtf8());
   if (!window) return {};
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::pair<Clock::time_point, std::uint64_t>> seen;
+  std::atomic<bool> watching{watch.has_value() && reads};
+  std::thread watcher;
+  if (watching) {
+    watcher = std::thread([&, name = std::string(DisplayString(display)), area = *watch] {
+      Display* own = XOpenDisplay(name.c_str());
+      if (!own) return;
+      while (watching) {
+        const Clock::time_point at = Clock::now();
+        if (XImage* image = XGetImage(own, DefaultRootWindow(own), area.x(), area.y(), unsigned(area.width()),
+                                      unsigned(area.height()), AllPlanes, ZPixmap)) {
+          seen.emplace_back(at, digestOf(*image));
+          XDestroyImage(image);
+        }
+        pause(5);
+      }
+      XCloseDisplay(own);
+    });
+  }
   // The answer is sent to the root window for its structure's listeners.
   XSelectInput(display, root, StructureNotifyMask);
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-  using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const Clock::time_point end = start + std::chrono::milliseconds(qint64(seconds * 1000));
   Clock::time_point zero = start;
@@ -319,9 +354,15 @@ std::vector<DesktopDriver::PingAnswer> DesktopDriver::pingWindow(const QString& 
     pause(everyMs);
   }
   XSelectInput(display, root, NoEventMask);
+  watching = false;
+  if (watcher.joinable()) watcher.join();
+  const auto sinceClick = [&](Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t - zero).count();
+  };
   std::vector<PingAnswer> answers;
-  for (const auto& [sent, waited] : sentAndWaited)
-    answers.push_back({std::chrono::duration<double, std::milli>(sent - zero).count(), waited});
+  for (const auto& [sent, waited] : sentAndWaited) answers.push_back({sinceClick(sent), waited});
+  if (reads)
+    for (const auto& [at, digest] : seen) reads->push_back({sinceClick(at), digest});
   return answers;
 }
 

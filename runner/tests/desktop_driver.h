@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -57,12 +58,21 @@ class DesktopDriver {
   // the first ping. For each ping: when it was sent, in ms since the click's release (or
   // since the first ping), and how long its answer took (a ping still unanswered at the end
   // counts until then). Empty when there is no such window.
+  // With `watch`, the screen there is read meanwhile, about every 5 ms, on a connection of
+  // its own: when each read began (ms since the click, as the pings) and a digest of what
+  // it showed.
   struct PingAnswer {
     double sentMs = 0;
     double waitedMs = 0;
   };
+  struct ScreenRead {
+    double ms = 0;
+    std::uint64_t digest = 0;
+  };
   std::vector<PingAnswer> pingWindow(const QString& title, double seconds, int everyMs = 5,
-                                     std::optional<QPoint> clickAt = std::nullopt);
+                                     std::optional<QPoint> clickAt = std::nullopt,
+                                     std::optional<QRect> watch = std::nullopt,
+                                     std::vector<ScreenRead>* reads = nullptr);
 
  private:
   void* display_ = nullptr;

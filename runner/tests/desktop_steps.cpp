@@ -13,12 +13,15 @@
 //                                                               ctrl+d with Control held
 //   desktop_steps shot FILE                                     the whole screen as PNG
 //   desktop_steps close TITLE                                   the window manager's close
-//   desktop_steps answers TITLE SECONDS [--every MS] [--click X Y]
+//   desktop_steps answers TITLE SECONDS [--every MS] [--click X Y] [--watch X Y W H FILE]
 //                                                               pings the window as a window
 //                                                               manager does for SECONDS (and
 //                                                               clicks at X Y after 300 ms): a
 //                                                               line "sent_ms waited_ms" a ping,
-//                                                               sent_ms from the click's release
+//                                                               sent_ms from the click's release;
+//                                                               with --watch, that part of the
+//                                                               screen read meanwhile, a line
+//                                                               "ms digest" a read in FILE
 //
 // Exits 1 when the step could not be done (no such control or window), 2 on wrong use.
 #include <QGuiApplication>
@@ -124,17 +127,32 @@ int main(int argc, char** argv) {
   if (step == QLatin1String("answers") && args.size() >= 2) {
     int every = 5;
     std::optional<QPoint> clickAt;
+    std::optional<QRect> watch;
+    QString readsFile;
     for (qsizetype i = 2; i < args.size(); ++i) {
       if (args[i] == QLatin1String("--every") && i + 1 < args.size()) every = args[++i].toInt();
       if (args[i] == QLatin1String("--click") && i + 2 < args.size()) {
         clickAt = QPoint(args[i + 1].toInt(), args[i + 2].toInt());
         i += 2;
       }
+      if (args[i] == QLatin1String("--watch") && i + 5 < args.size()) {
+        watch = QRect(args[i + 1].toInt(), args[i + 2].toInt(), args[i + 3].toInt(), args[i + 4].toInt());
+        readsFile = args[i + 5];
+        i += 5;
+      }
     }
+    std::vector<e2e::DesktopDriver::ScreenRead> reads;
     const std::vector<e2e::DesktopDriver::PingAnswer> answers =
-        desktop.pingWindow(args[0], args[1].toDouble(), every, clickAt);
+        desktop.pingWindow(args[0], args[1].toDouble(), every, clickAt, watch, &reads);
     for (const e2e::DesktopDriver::PingAnswer& answer : answers)
       std::printf("%.1f %.2f\n", answer.sentMs, answer.waitedMs);
+    if (watch) {
+      FILE* out = std::fopen(readsFile.toLocal8Bit().constData(), "w");
+      if (!out) return 1;
+      for (const e2e::DesktopDriver::ScreenRead& read : reads)
+        std::fprintf(out, "%.1f %016llx\n", read.ms, static_cast<unsigned long long>(read.digest));
+      std::fclose(out);
+    }
     return answers.empty() ? 1 : 0;
   }
   return usage();
