@@ -34,8 +34,22 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i over16(__m512i s, __m
   return _mm512_add_epi8(s, _mm512_ternarylogic_epi32(low, ag, rb, 0xAE));
 }
 
-// The row in blocks of sixteen pixels on 64-byte boundaries of dst, each half of a block
-// one of QPainter's groups of eight.
+// One block of sixteen pixels on a 64-byte boundary of dst, its lanes in `lanes`: each half
+// is one of QPainter's groups of eight, left as it is when its sources are all clear.
+__attribute__((target("avx512f,avx512bw"))) inline void blendBlock(const std::uint32_t* s16,
+                                                                   std::uint32_t* d16, __mmask16 lanes) {
+  const __m512i alphas = _mm512_set1_epi32(int(0xff000000u));
+  const __m512i s = _mm512_maskz_loadu_epi32(lanes, s16);
+  const __mmask16 clear = _mm512_mask_testn_epi32_mask(lanes, s, alphas);
+  __mmask16 blend = lanes;
+  if ((clear & 0x00ff) == (lanes & 0x00ff)) blend &= 0xff00;
+  if ((clear & 0xff00) == (lanes & 0xff00)) blend &= 0x00ff;
+  if (blend) _mm512_mask_store_epi32(d16, blend, over16(s, _mm512_maskz_load_epi32(lanes, d16)));
+}
+
+// The row in blocks of sixteen pixels on 64-byte boundaries of dst; the first block starts
+// before dst and the last may end after the row, their lanes outside it masked off (masked
+// lanes are never read or written).
 __attribute__((target("avx512f,avx512bw"))) void sourceOverRow16(const std::uint32_t* src, std::uint32_t* dst,
                                                                  int n) {
   const __m512i alphas = _mm512_set1_epi32(int(0xff000000u));
@@ -46,25 +60,32 @@ __attribute__((target("avx512f,avx512bw"))) void sourceOverRow16(const std::uint
     _mm512_mask_storeu_epi32(dst, k, over16(s, _mm512_maskz_loadu_epi32(k, dst)));
     return;
   }
-  // The first block starts before dst: its lanes before the row are masked off, as are
-  // those after it in the last block, and masked lanes are never read or written.
-  const int lead = int((reinterpret_cast<std::uintptr_t>(dst) & 63) / sizeof(std::uint32_t));
   const auto pixelsFrom = [](auto* p, int i) {
     return reinterpret_cast<decltype(p)>(reinterpret_cast<std::uintptr_t>(p) + std::intptr_t(i) * 4);
   };
-  for (int i = -lead; i < n; i += 16) {
-    const int from = std::max(0, -i), to = std::min(16, n - i);
-    const auto k = __mmask16(((1u << (to - from)) - 1) << from);
-    const std::uint32_t* s16 = pixelsFrom(src, i);
-    std::uint32_t* d16 = pixelsFrom(dst, i);
-    _mm_prefetch(reinterpret_cast<const char*>(pixelsFrom(src, i + kPixelsAhead)), _MM_HINT_T0);
-    const __m512i s = _mm512_maskz_loadu_epi32(k, s16);
-    const __mmask16 clear = _mm512_mask_testn_epi32_mask(k, s, alphas);
-    __mmask16 blend = k;
-    if ((clear & 0x00ff) == (k & 0x00ff)) blend &= 0xff00;
-    if ((clear & 0xff00) == (k & 0xff00)) blend &= 0x00ff;
-    if (blend) _mm512_mask_store_epi32(d16, blend, over16(s, _mm512_maskz_load_epi32(k, d16)));
+  const int lead = int((reinterpret_cast<std::uintptr_t>(dst) & 63) / sizeof(std::uint32_t));
+  int i = 0;
+  if (lead > 0) {
+    const int end = std::min(16, n + lead);
+    blendBlock(pixelsFrom(src, -lead), pixelsFrom(dst, -lead), __mmask16(((1u << (end - lead)) - 1) << lead));
+    i = 16 - lead;
   }
+  for (; i + 16 <= n; i += 16) {
+    _mm_prefetch(reinterpret_cast<const char*>(pixelsFrom(src, i + kPixelsAhead)), _MM_HINT_T0);
+    const __m512i s = _mm512_loadu_si512(src + i);
+    const __mmask16 clear = _mm512_testn_epi32_mask(s, alphas);
+    if (clear == 0xffff) continue;
+    const __m512i out = over16(s, _mm512_load_si512(dst + i));
+    if (clear == 0) {
+      _mm512_store_si512(dst + i, out);
+      continue;
+    }
+    __mmask16 blend = 0xffff;
+    if ((clear & 0x00ff) == 0x00ff) blend &= 0xff00;
+    if ((clear & 0xff00) == 0xff00) blend &= 0x00ff;
+    _mm512_mask_store_epi32(dst + i, blend, out);
+  }
+  if (i < n) blendBlock(src + i, dst + i, __mmask16((1u << (n - i)) - 1));
 }
 
 }  // namespace
