@@ -119,9 +119,25 @@ void filterPixels(QImage& image, const CanvasColorFilter& filter) {
     }
     return;
   }
+  // Most pixels of a filtered picture repeat a value met before (the flat inside and the
+  // clear outside of a pen's coverage): each value's colour is kept at a slot its bits
+  // pick, and worked out again only when another value holds the slot.
+  constexpr int kSlotBits = 10;
+  std::array<uint32_t, 1 << kSlotBits> met;
+  std::array<uint32_t, 1 << kSlotBits> filtered;
+  met.fill(0);
+  filtered.fill(filter.apply(0));
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) row[x] = filter.apply(row[x]);
+    for (int x = 0; x < image.width(); ++x) {
+      const uint32_t v = row[x];
+      const uint32_t slot = (v * 0x9E3779B1u) >> (32 - kSlotBits);
+      if (met[slot] != v) {
+        met[slot] = v;
+        filtered[slot] = filter.apply(v);
+      }
+      row[x] = filtered[slot];
+    }
   }
 }
 

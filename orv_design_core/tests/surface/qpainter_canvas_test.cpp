@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -320,6 +321,49 @@ TEST(QPainterCanvas, ColourFiltersTintDrawsAndLayers) {
   EXPECT_EQ(layered.pixel(1, 1), 0xFF00FF00u);
 }
 
+// A layer under a colour matrix lays every pixel as the filter makes its value, whether the
+// value comes in a run of equal pixels or beside thousands of others (a pen's coverage, a
+// photograph): one case mixes channels with offsets, the other turns coverage into an ink.
+TEST(QPainterCanvas, AColourMatrixLayerLaysEachPixelAsTheFilterMakesIt) {
+  const std::array<float, 20> mix{0.5f, 0.3f, 0.2f, 0, 0.1f, 0.1f, 0.9f, 0, 0,    -0.05f,
+                                  0,    0.4f, 0.6f, 0, 0.2f, 0,    0,    0, 0.8f, 0.1f};
+  std::array<float, 20> coverage{};
+  coverage[4] = 0.2f;
+  coverage[9] = 0.4f;
+  coverage[14] = 0.6f;
+  coverage[15] = 1;
+  for (const std::array<float, 20>& m : {mix, coverage}) {
+    const CanvasColorFilter filter = CanvasColorFilter::colorMatrix(m);
+    QImage source = blank(256, 256);
+    for (int y = 0; y < 256; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(source.scanLine(y));
+      for (int x = 0; x < 256; ++x) {
+        // Rows of runs between rows of values that change at every pixel.
+        const int v = y % 4 == 0 ? x / 32 : x * 131 + y * 7;
+        const uint32_t a = (v * 37 + y) & 0xff;
+        row[x] =
+            a << 24 | uint32_t(v % (a + 1)) << 16 | uint32_t((v / 3) % (a + 1)) << 8 | uint32_t(y % (a + 1));
+      }
+    }
+    QImage image = blank(256, 256);
+    {
+      QPainterCanvas canvas(image);
+      CanvasPaint paint = CanvasPaint::layer(1.0);
+      paint.colorFilter = filter;
+      canvas.saveLayer(std::nullopt, paint);
+      canvas.drawImage(source, QPointF(0, 0), CanvasPaint());
+      canvas.restore();
+    }
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < 256; ++x) {
+        const uint32_t want = filter.apply(reinterpret_cast<const uint32_t*>(source.constScanLine(y))[x]);
+        wrong += reinterpret_cast<const uint32_t*>(image.constScanLine(y))[x] != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
 TEST(QPainterCanvas, BlurredDotsComeFromCachedSprites) {
   QImage image = blank(40, 40);
   const int before = blurredDiscSpriteCount();
