@@ -81,6 +81,19 @@ class EngineRoadHost {
   std::shared_ptr<SampleCountingHost> host_;
 };
 
+// The editor's engine started with no view asked of it, for as long as it lives, as the
+// studio runs its CPU road: the brushes only the engine has (the smudge, the bucket) are
+// themselves, drawn by the CPU painter, not the classic pen they stand in for without it.
+class EngineBesideTheCpuRoad {
+ public:
+  EngineBesideTheCpuRoad() {
+    metal::MetalCanvasController::usaNativoInterno(std::make_shared<ui::NativoMotoreUnico>());
+  }
+  ~EngineBesideTheCpuRoad() { metal::MetalCanvasController::usaNativoInterno(nullptr); }
+  EngineBesideTheCpuRoad(const EngineBesideTheCpuRoad&) = delete;
+  EngineBesideTheCpuRoad& operator=(const EngineBesideTheCpuRoad&) = delete;
+};
+
 constexpr int kRoadLayers = 20;
 // The brush a drag is drawn with, by the benchmark's argument: the needle pen the editor
 // starts with (0) or a stamp brush: the inker (1), the pencil (2) or the charcoal (3).

@@ -61,14 +61,22 @@ struct Drag {
   bool ok = true;
 };
 
-Drag drag(Road& road, const QPointingDevice& pen) {
+// `drawnUnderThePen` false: the brush draws nothing until its stroke is laid, so its frames
+// show no new picture and only the stroke kept tells the drag did its work.
+Drag drag(Road& road, const QPointingDevice& pen, bool drawnUnderThePen = true) {
   Drag out;
   const CpuTimes start;
   bench::sendPen(road, pen, QEvent::TabletPress, 0);
   for (int i = 1; i <= kMoves && out.ok; ++i) {
     bench::sendPen(road, pen, QEvent::TabletMove, i);
     road.timers.advance(4'000);
-    if (i % kMovesPerFrame == 0) out.ok = road.frameShown();
+    if (i % kMovesPerFrame != 0) continue;
+    if (drawnUnderThePen) {
+      out.ok = road.frameShown();
+    } else {
+      road.frames.pumpFrame();
+      QCoreApplication::processEvents();
+    }
   }
   bench::sendPen(road, pen, QEvent::TabletRelease, kMoves);
   out.spent = start.since();
@@ -143,6 +151,8 @@ struct CaseBrush {
   const char* brush;  // for the pen; empty for the eraser
   bool hardEraser;
   bool largest;
+  // The CPU painter draws a smudge only once it lies among its layer's strokes.
+  bool drawnUnderThePenOnCpu = true;
 };
 constexpr CaseBrush kCase[] = {
     {"inker", DrawTool::pen, "stamp.inker", false, false},
@@ -151,7 +161,7 @@ constexpr CaseBrush kCase[] = {
     {"watercolour", DrawTool::pen, "stamp.watercolor", false, false},
     {"hard eraser", DrawTool::eraser, "", true, false},
     {"soft eraser", DrawTool::eraser, "", false, false},
-    {"smudge", DrawTool::pen, "stamp.sfumino", false, false},
+    {"smudge", DrawTool::pen, "stamp.sfumino", false, false, false},
     {"hard eraser at the largest size", DrawTool::eraser, "", true, true},
     {"soft eraser at the largest size", DrawTool::eraser, "", false, true},
 };
@@ -186,7 +196,12 @@ void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
   const bool onEngine = state.range(1) == 1;
   {
     std::optional<bench::EngineRoadHost> host;
-    if (onEngine) host.emplace();
+    std::optional<bench::EngineBesideTheCpuRoad> beside;
+    if (onEngine) {
+      host.emplace();
+    } else {
+      beside.emplace();
+    }
     Road road(onEngine ? host->host() : nullptr);
     QPointingDevice pen(QStringLiteral("bench pen"), 4103, QInputDevice::DeviceType::Stylus,
                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
@@ -197,15 +212,21 @@ void BM_LiveCpuPerPointerEventBrushBesideNeedle(benchmark::State& state) {
       PerEvent perEvent;
       for (auto _ : state) {
         const auto strokes = [&] { return CanvasStateAccessors(*road.state)._activeLayer()->strokes.size(); };
+        // A pen's stroke is drawn with its own brush, not one standing in for it.
+        const auto brushOfTheLast = [&]() -> QString {
+          if (brush.tool != DrawTool::pen) return QString::fromLatin1(brush.brush);
+          const DrawStrokePtr& last = CanvasStateAccessors(*road.state)._activeLayer()->strokes.back();
+          return last && last->brushId ? *last->brushId : QString();
+        };
         const std::size_t before = strokes();
         choose(road, brush, startingEraserWidth);
-        const Drag b = drag(road, pen);
-        const bool brushKept = strokes() == before + 1;
+        const Drag b = drag(road, pen, onEngine || brush.drawnUnderThePenOnCpu);
+        const bool brushKept = strokes() == before + 1 && brushOfTheLast() == QLatin1String(brush.brush);
         choosePen(road);
         const Drag n = drag(road, pen);
         const bool needleKept = strokes() == before + 2;
         if (!bench::didWork(state, b.ok && n.ok && brushKept && needleKept,
-                            "a frame showed nothing new, or a stroke was lost"))
+                            "a frame showed nothing new, or a stroke was lost or drawn with another brush"))
           break;
         perEvent.add(state, b, n);
       }

@@ -262,9 +262,12 @@ LiveInkSites::Both LiveInkSites::of(const DrawStroke& before, const DrawStroke& 
 std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const DrawStroke& now, double anni,
                                                  LiveInkSites* sites, WetPickUp wet) {
   if (!drawnAlike(before, now)) return std::nullopt;
-  // Smudge and bucket strokes act on the paint under them and a measurement draws its
-  // label along all of it.
-  if (isSfuminoStroke(now) || isSecchielloStroke(now) || now.isMeasureQuote) return std::nullopt;
+  // A smudge drags the paint under it only once it lies among its layer's strokes: under
+  // the pen it draws nothing at all.
+  if (isSfuminoStroke(now)) return std::vector<QRectF>{};
+  // Bucket strokes act on the paint under them and a measurement draws its label along
+  // all of it.
+  if (isSecchielloStroke(now) || now.isMeasureQuote) return std::nullopt;
   if (now.isEraser) return eraserChange(before, now);
   if (usaAgoComeGpu(now.brushId)) {
     const std::optional<QRectF> box = needleInkChange(before, now, anni);

@@ -42,9 +42,10 @@ enum class WetPickUp { asItGoes, fromAFixedPicture };
 // The scene boxes, under `anni` years of skin, outside which the live stroke `now` draws
 // what `before` drew: around the pieces of either whose ink differs (needle hits, stamps,
 // pieces of the pen's curve, of the eraser's path), each box holding all the reach of those
-// pieces (size jitter, scatter, blur, width, turns); empty when nothing changed. None when
-// that cannot be told from the two strokes: another brush or setting, a kind drawn from
-// more than its points (smudge, bucket, measurement, wet stamps picked up as they go).
+// pieces (size jitter, scatter, blur, width, turns); empty when nothing changed, as for a
+// smudge, which draws nothing until it lies among its layer's strokes. None when that
+// cannot be told from the two strokes: another brush or setting, a kind drawn from more
+// than its points (bucket, measurement, wet stamps picked up as they go).
 // `sites`, when given, keeps the stamp sites from one call to the next.
 std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const DrawStroke& now, double anni,
                                                  LiveInkSites* sites = nullptr,

@@ -24,6 +24,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
+#include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_design_core/src/painter_rules/canvas_wet_mix_sampler.h"
 #include "platform/src/frame_scheduler.h"
 
@@ -963,11 +964,47 @@ TEST(DesignCanvasArea, TheInkOfManyMovesBetweenTwoFramesIsPaintedOnceAtTheFrame)
   QTest::mouseRelease(&area, Qt::LeftButton, {}, along(10));
 }
 
+// A smudge drags the paint under it once it lies among its layer's strokes; under the pen
+// it draws nothing, so its moves paint nothing of the area, which shows after every move
+// what a whole repaint shows, and its release shows the paint it dragged.
+TEST(DesignCanvasArea, ASmudgeUnderThePenPaintsNothingUntilItIsLaid) {
+  BrushRegistryRestore restore;
+  // Without the engine a smudge's pen draws as the classic pen.
+  InProcessEngine engine;
+  AreaFixture f(DrawTool::pen);
+  QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
+  CanvasStateAccessors a(f.state);
+  a._brushId(QStringLiteral("stamp.sfumino"));
+  a._penWidth(40);
+  layPenLayers(f, {.inkOnPenLayer = true});
+  const auto shown = [&] {
+    return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+  const auto along = [&](int i) { return f.onSheet({130.0 + (i % 2) * 30, 60.0 + i * 10}); };
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
+  QTest::qWait(10);
+  const QImage before = shown();
+  PaintRects paints;
+  f.area.installEventFilter(&paints);
+  for (int i = 1; i <= 16; ++i) {
+    QTest::mouseMove(&f.area, along(i));
+    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == whole(); }, 500)) << "after move " << i;
+  }
+  ASSERT_TRUE(f.state._liveStroke);
+  EXPECT_EQ(f.state._liveStroke->brushId, QStringLiteral("stamp.sfumino"));
+  EXPECT_GE(f.state._liveStroke->points.size(), 8u);
+  EXPECT_TRUE(paints.rects.empty()) << paints.rects.size() << " paints under the pen";
+  f.area.removeEventFilter(&paints);
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(16));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown() != before && shown() == whole(); }, 2000));
+}
+
 // A stroke whose change since the last paint has no box paints the area again from its own
 // layer up, over the layers under it as the last whole paint kept them, never the whole
-// scene: a smudge carries the paint under it along, and wet paint whose picture is taken
-// again mid-stroke (as a bake of its layer does) changes all over. The area shows after
-// every move what a whole repaint shows.
+// scene: wet paint whose picture is taken again mid-stroke (as a bake of its layer does)
+// changes all over. The area shows after every move what a whole repaint shows.
 TEST(DesignCanvasArea, AStrokeWithoutABoxPaintsAgainOnlyFromItsLayerUp) {
   struct Case {
     const char* name;
@@ -976,8 +1013,7 @@ TEST(DesignCanvasArea, AStrokeWithoutABoxPaintsAgainOnlyFromItsLayerUp) {
     // The move after which the wet paint's picture is replaced by another.
     int newPictureAfter = 0;
   };
-  for (const Case& c : {Case{"smudge", "stamp.sfumino", 0},
-                        Case{"wet watercolour, its picture taken again", "stamp.watercolor", 0.4, 8}}) {
+  for (const Case& c : {Case{"wet watercolour, its picture taken again", "stamp.watercolor", 0.4, 8}}) {
     SCOPED_TRACE(c.name);
     BrushRegistryRestore restore;
     AreaFixture f(DrawTool::pen);
