@@ -100,21 +100,42 @@ double uniformScale(const QTransform& m) {
   return std::sqrt(std::fabs(m.determinant()));
 }
 
+// The alphas tinted so far with one tint laid source-in.
+struct TintedAlphas {
+  uint32_t tint = 0;
+  std::array<uint32_t, 256> tinted{};
+  std::bitset<256> met;
+};
+
+// Those of `tint`, kept for the last few tints laid on this thread: wet paint lays stamp
+// after stamp in the colours it picks up, most of them one it laid just before.
+TintedAlphas& tintedAlphasOf(uint32_t tint) {
+  thread_local std::array<TintedAlphas, 8> kept;
+  thread_local std::size_t next = 0;
+  for (TintedAlphas& t : kept) {
+    if (t.met.any() && t.tint == tint) return t;
+  }
+  TintedAlphas& fresh = kept[next];
+  next = (next + 1) % kept.size();
+  fresh.tint = tint;
+  fresh.met.reset();
+  return fresh;
+}
+
 void filterPixels(QImage& image, const CanvasColorFilter& filter) {
   if (filter.kind == CanvasColorFilter::Kind::blend && filter.mode == CanvasBlendMode::srcIn) {
     // A tint laid source-in keeps nothing of a pixel but its alpha: each alpha met is
     // tinted once (a stamp's tip is tinted so for every stamp laid).
-    std::array<uint32_t, 256> tinted{};
-    std::bitset<256> met;
+    TintedAlphas& alphas = tintedAlphasOf(filter.color);
     for (int y = 0; y < image.height(); ++y) {
       auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
       for (int x = 0; x < image.width(); ++x) {
         const uint32_t a = row[x] >> 24;
-        if (!met[a]) {
-          tinted[a] = filter.apply(a << 24);
-          met.set(a);
+        if (!alphas.met[a]) {
+          alphas.tinted[a] = filter.apply(a << 24);
+          alphas.met.set(a);
         }
-        row[x] = tinted[a];
+        row[x] = alphas.tinted[a];
       }
     }
     return;

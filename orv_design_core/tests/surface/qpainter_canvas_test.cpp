@@ -321,6 +321,30 @@ TEST(QPainterCanvas, ColourFiltersTintDrawsAndLayers) {
   EXPECT_EQ(layered.pixel(1, 1), 0xFF00FF00u);
 }
 
+// A tip tinted source-in takes each alpha's tint from its own colour, whatever tints were
+// laid before it: twelve tints in turn, each again later, over a tip of every alpha.
+TEST(QPainterCanvas, ATintedTipTakesEachAlphaInItsOwnTint) {
+  QImage tip = blank(256, 1);
+  for (int x = 0; x < 256; ++x) reinterpret_cast<uint32_t*>(tip.scanLine(0))[x] = uint32_t(x) << 24;
+  for (int round = 0; round < 2; ++round) {
+    for (uint32_t i = 0; i < 12; ++i) {
+      const uint32_t tint = (0x40u + i * 16) << 24 | (i * 20) << 16 | 0x80u << 8 | (255 - i * 20);
+      const CanvasColorFilter filter = CanvasColorFilter::blendColor(tint, CanvasBlendMode::srcIn);
+      QImage image = blank(256, 1);
+      {
+        QPainterCanvas canvas(image);
+        CanvasPaint paint;
+        paint.colorFilter = filter;
+        canvas.drawImage(tip, QPointF(0, 0), paint);
+      }
+      int wrong = 0;
+      for (uint32_t x = 0; x < 256; ++x)
+        wrong += reinterpret_cast<const uint32_t*>(image.constScanLine(0))[x] != filter.apply(x << 24);
+      EXPECT_EQ(wrong, 0) << "tint " << i << " in round " << round;
+    }
+  }
+}
+
 // A layer under a colour matrix lays every pixel as the filter makes its value, whether the
 // value comes in a run of equal pixels or beside thousands of others (a pen's coverage, a
 // photograph): one case mixes channels with offsets, the other turns coverage into an ink.
