@@ -550,6 +550,7 @@ TEST(QPainterCanvas, ImagesLaidTogetherInARunGiveTheSameBytesAsDrawnOneByOne) {
     std::vector<Draw> draws;
     std::optional<QRectF> clip;
     std::optional<QRectF> layer;  // drawn inside a save-layer of these bounds
+    bool roundClip = false;       // under an oval clip, which nothing held may leave out
   };
   std::vector<Draw> twenty;
   for (int i = 0; i < 20; ++i) twenty.push_back({QPoint(0, 0), QSize(1001, 1100)});
@@ -571,6 +572,12 @@ TEST(QPainterCanvas, ImagesLaidTogetherInARunGiveTheSameBytesAsDrawnOneByOne) {
         {QPoint(9, 11), QSize(1, 577), CanvasBlendMode::srcOver, 0.8}},
        QRectF(5, 9, 480, 570),
        std::nullopt},
+      {"sheets under an oval clip",
+       QSize(401, 377),
+       {{QPoint(0, 0), QSize(401, 377)}, {QPoint(20, 10), QSize(300, 300), CanvasBlendMode::multiply}},
+       std::nullopt,
+       std::nullopt,
+       true},
       {"inside a save-layer, other draws between",
        QSize(619, 545),
        {{QPoint(0, 0), QSize(619, 545), CanvasBlendMode::srcOver, 1, true},
@@ -590,6 +597,11 @@ TEST(QPainterCanvas, ImagesLaidTogetherInARunGiveTheSameBytesAsDrawnOneByOne) {
       std::optional<CanvasImageRun> run;
       if (inARun) run.emplace(canvas);
       if (c.clip) canvas.clipRect(*c.clip, false);
+      if (c.roundClip) {
+        QPainterPath oval;
+        oval.addEllipse(QRectF(30, 20, 330, 300));
+        canvas.clipPath(oval, false);
+      }
       if (c.layer) canvas.saveLayer(*c.layer, CanvasPaint::layer(0.9, CanvasBlendMode::srcOver));
       for (size_t i = 0; i < c.draws.size(); ++i) {
         const Draw& d = c.draws[i];
