@@ -371,7 +371,8 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
 // The layer on a transparent canvas of the file's size; the box's pixels are released.
 LivelloFile onCanvas(LayerInBox held, int w, int h) {
   if (held.left == 0 && held.top == 0 && held.width == w && held.height == h) return std::move(held.layer);
-  QByteArray canvas(qint64(w) * h * 4, '\0');
+  QByteArray canvas(qint64(w) * h * 4, Qt::Uninitialized);
+  azzeraPagine(canvas.data(), size_t(canvas.size()));
   for (qint64 y = 0; y < held.height; ++y) {
     std::memcpy(canvas.data() + ((held.top + y) * w + held.left) * 4,
                 held.layer.rgba.constData() + y * held.width * 4, size_t(held.width * 4));
