@@ -231,6 +231,20 @@ void decodeInto(const QByteArray& bytes, qint64 at, const LayerRecord& record, c
   });
 }
 
+// Widens seen to the pixels above 0 of one row of alpha: count bytes from canvas column x
+// of canvas row y.
+void widenToTheVisible(RiquadroLivello& seen, qint64 y, qint64 x, const unsigned char* alpha, qint64 count) {
+  qint64 first = 0;
+  while (first < count && alpha[first] == 0) ++first;
+  if (first == count) return;
+  qint64 last = count - 1;
+  while (alpha[last] == 0) --last;
+  seen.top = std::min(seen.top, int(y));
+  seen.bottom = std::max(seen.bottom, int(y) + 1);
+  seen.left = std::min(seen.left, int(x + first));
+  seen.right = std::max(seen.right, int(x + last + 1));
+}
+
 // The part of the record's box that can show a pixel: the whole box on the canvas without
 // an alpha channel, else the rows and columns where its alpha is above 0 (empty for a
 // transparent layer, which then holds no pixels at all). The alpha channel is decoded here
@@ -248,15 +262,7 @@ RiquadroLivello visiblePart(const QByteArray& bytes, const LayerRecord& record, 
   RiquadroLivello seen{onCanvas.bottom, onCanvas.right, onCanvas.top, onCanvas.left};
   decodeInto(bytes, *alphaAt, record, onCanvas,
              [&](qint64 y, qint64 x, const unsigned char* alpha, qint64 count) {
-               qint64 first = 0;
-               while (first < count && alpha[first] == 0) ++first;
-               if (first == count) return;
-               qint64 last = count - 1;
-               while (alpha[last] == 0) --last;
-               seen.top = std::min(seen.top, int(y));
-               seen.bottom = std::max(seen.bottom, int(y) + 1);
-               seen.left = std::min(seen.left, int(x + first));
-               seen.right = std::max(seen.right, int(x + last + 1));
+               widenToTheVisible(seen, y, x, alpha, count);
              });
   if (seen.vuoto()) return {};
   return seen;
@@ -305,10 +311,29 @@ void layChannels(unsigned char* d, const std::vector<ChannelToPlace>& channels,
   }
 }
 
+// Clears the pixels of `box` outside `seen` (empty: all of them) in the canvas-wide rows
+// from `pixels`, whose row `top` is the canvas's.
+void clearOutside(unsigned char* pixels, qint64 width, const RiquadroLivello& box,
+                  const RiquadroLivello& seen) {
+  const auto clear = [&](qint64 y, qint64 from, qint64 to) {
+    if (to > from) std::memset(pixels + (y * width + from) * 4, 0, size_t(to - from) * 4);
+  };
+  for (qint64 y = box.top; y < box.bottom; ++y) {
+    if (seen.vuoto() || y < seen.top || y >= seen.bottom) {
+      clear(y, box.left, box.right);
+      continue;
+    }
+    clear(y, box.left, seen.left);
+    clear(y, seen.right, box.right);
+  }
+}
+
 // The layer's pixels over its visible part; on a canvas of w x h, already placed, when
-// canvas is given.
+// canvas is given. With findPart (on a canvas only), part is the record's box on the canvas
+// and the visible part is found from the alpha rows as they are laid: what lies outside it
+// is cleared afterwards.
 LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, qint64 start,
-                           const RiquadroLivello& part, std::optional<QSize> canvas) {
+                           const RiquadroLivello& part, std::optional<QSize> canvas, bool findPart = false) {
   LayerInBox held;
   if (canvas) {
     held.width = canvas->width();
@@ -347,13 +372,23 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
     const qint64 from = part.left - record.l;
     const int count = part.larghezza();
     std::vector<const char*> lines(channels.size());
+    // The alpha channel that wins (a later one replaces an earlier one) and what it shows.
+    std::optional<size_t> alphaLine;
+    for (size_t c = 0; c < channels.size(); ++c) {
+      if (channels[c].byteIndex == 3) alphaLine = c;
+    }
+    RiquadroLivello seen{part.bottom, part.right, part.top, part.left};
     for (int y = 0; y < boxH; ++y) {
       for (size_t c = 0; c < rows.size(); ++c) lines[c] = rows[c].prossima() + from;
       const qint64 canvasY = record.t + y;
       if (canvasY < part.top || canvasY >= part.bottom) continue;
       unsigned char* d = box + ((canvasY - held.top) * held.width + (part.left - held.left)) * 4;
       layChannels(d, channels, lines, count);
+      if (!findPart || !alphaLine) continue;
+      widenToTheVisible(seen, canvasY, part.left, reinterpret_cast<const unsigned char*>(lines[*alphaLine]),
+                        count);
     }
+    if (findPart && alphaLine) clearOutside(box, held.width, part, seen);
   }
   if (!hasAlpha && !part.vuoto()) {
     for (qint64 y = part.top; y < part.bottom; ++y) {
@@ -435,19 +470,38 @@ ReadFile readFile(const QByteArray& bytes, std::int64_t budgetBytes, bool allAtO
       }
       // Each layer is read on a worker of its own, once there are megabytes to read.
       const bool spread = records.size() > 1 && at - reader.posizione() > (qint64(1) << 20);
-      const std::vector<RiquadroLivello> parts = onWorkers<RiquadroLivello>(
-          records.size(), spread,
-          [&](size_t i) { return visiblePart(bytes, records[i], starts[i], file.w, file.h); });
-      qint64 held = canvasBytes;
-      for (const RiquadroLivello& part : parts) {
-        if (!part.vuoto()) held += qint64(part.larghezza()) * part.altezza() * 4;
-        if (held > budgetBytes) throw FileFormatoNonLetto("troppo grande");
-      }
-      // Read all at once, each layer is decoded straight onto its own canvas.
+      const auto partOf = [&](size_t i) { return visiblePart(bytes, records[i], starts[i], file.w, file.h); };
+      // Read all at once, each layer is decoded straight onto its own canvas. When even the
+      // layers' whole boxes fit the budget, their visible parts cannot fail it: each is found
+      // as its layer is laid, the alpha channel decoded once.
       const std::optional<QSize> canvas = allAtOnce ? std::optional(QSize(file.w, file.h)) : std::nullopt;
-      file.layers = onWorkers<LayerInBox>(records.size(), spread, [&](size_t i) {
-        return readLayerPixels(bytes, records[i], starts[i], parts[i], canvas);
-      });
+      qint64 boxes = canvasBytes;
+      for (const LayerRecord& record : records) {
+        const RiquadroLivello box = boxOnCanvas(record, file.w, file.h);
+        if (!box.vuoto()) boxes += qint64(box.larghezza()) * box.altezza() * 4;
+      }
+      if (allAtOnce && boxes <= budgetBytes) {
+        file.layers = onWorkers<LayerInBox>(records.size(), spread, [&](size_t i) {
+          try {
+            return readLayerPixels(bytes, records[i], starts[i], boxOnCanvas(records[i], file.w, file.h),
+                                   canvas, true);
+          } catch (const FileFuoriDalFile&) {
+          } catch (const FileFormatoNonLetto&) {
+          }
+          // A damaged channel is refused only where it can show: read again as the part first.
+          return readLayerPixels(bytes, records[i], starts[i], partOf(i), canvas);
+        });
+      } else {
+        const std::vector<RiquadroLivello> parts = onWorkers<RiquadroLivello>(records.size(), spread, partOf);
+        qint64 held = canvasBytes;
+        for (const RiquadroLivello& part : parts) {
+          if (!part.vuoto()) held += qint64(part.larghezza()) * part.altezza() * 4;
+          if (held > budgetBytes) throw FileFormatoNonLetto("troppo grande");
+        }
+        file.layers = onWorkers<LayerInBox>(records.size(), spread, [&](size_t i) {
+          return readLayerPixels(bytes, records[i], starts[i], parts[i], canvas);
+        });
+      }
     }
   }
   if (file.layers.empty()) {

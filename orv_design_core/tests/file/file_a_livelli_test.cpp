@@ -748,6 +748,45 @@ TEST(FileALivelli, ALayerIsHeldAtThePartOfItsBoxThatShowsAPixel) {
       EXPECT_TRUE(got == expected);
     }
   }
+  // Read all at once, within a budget the whole box fits (the part found as the layer is
+  // laid) and one it does not (the part found first): the same canvas.
+  for (const std::int64_t budget : {4 * canvas, canvas + part}) {
+    const std::optional<FileALivelli> all = leggiFileALivelli(file, budget);
+    ASSERT_TRUE(all.has_value()) << budget;
+    ASSERT_EQ(all->livelli.size(), 1u);
+    EXPECT_TRUE(all->livelli[0].rgba == expected) << budget;
+  }
+}
+
+// A colour channel whose rows claim more bytes than the file holds, under an alpha that
+// shows nothing: the layer shows no pixel, so the file is read either way, the layer clear;
+// under an alpha that shows a pixel, it is refused either way.
+TEST(FileALivelli, ADamagedChannelIsRefusedOnlyWhereItsLayerShows) {
+  constexpr int side = 300;
+  const QRect box(0, 0, side, side);
+  const auto damaged = [&] {
+    ScrittoreBE out;
+    out.u16(1);
+    for (int y = 0; y < side; ++y) out.u16(0xFFFF);
+    out.bytes(QByteArray(side * 8, char(0x80)));  // enough for the check of its length
+    return out.toBytes();
+  }();
+  for (const bool shows : {false, true}) {
+    const QByteArray file = recordsFile(
+        side, side,
+        {{box,
+          {{-1, packedPlane(side, side,
+                            [&](int y) { return QByteArray(side, shows && y == 7 ? char(200) : '\0'); })},
+           {0, damaged}}}});
+    const std::optional<FileALivelli> all = leggiFileALivelli(file);
+    const bool oneByOne = leggiFileALivelliUnoAllaVolta(file, [](int, int, LivelloFile&&) {});
+    EXPECT_EQ(all.has_value(), !shows);
+    EXPECT_EQ(oneByOne, !shows);
+    if (all) {
+      ASSERT_EQ(all->livelli.size(), 1u);
+      EXPECT_TRUE(all->livelli[0].rgba == QByteArray(qint64(side) * side * 4, '\0'));
+    }
+  }
 }
 
 TEST(FileALivelli, HugeDeclaredLayersAreRefusedOrReadWithinTheBudget) {
