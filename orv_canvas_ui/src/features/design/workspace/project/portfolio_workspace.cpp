@@ -72,6 +72,7 @@ PortfolioWorkspace::~PortfolioWorkspace() {
 void PortfolioWorkspace::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!event->spontaneous()) state_->_sulloSchermo(true);
+  if (!page_) build();
 }
 
 void PortfolioWorkspace::hideEvent(QHideEvent* event) {
@@ -85,6 +86,9 @@ void PortfolioWorkspace::build() {
   spinner_->setGeometry(rect());
   if (waiting) return;
   if (!page_) {
+    // Made when first shown, at the size it is shown at: made before, at the size of a
+    // widget not laid out yet, it would be made again as soon as the window lays it out.
+    if (!isVisible() && !pageAnyway_) return;
     page_ = new _PortfolioPagina(
         *state_,
         [this] {
@@ -98,6 +102,11 @@ void PortfolioWorkspace::build() {
     page_->show();
   }
   page_->ricostruisci();
+}
+
+void PortfolioWorkspace::preparaPagina() {
+  pageAnyway_ = true;
+  if (!page_) build();
 }
 
 void PortfolioWorkspace::reload() {

@@ -62,11 +62,13 @@ class PortfolioWorkspace : public QWidget {
 
   // Reads the rows again.
   void reload();
+  // The page is made when the screen is first shown; this makes it now, shown or not.
+  void preparaPagina();
   // Opens a draft or work by id, or a new project with none; ignored while another open runs.
   void apri(RichiestaAperturaProgetto richiesta);
   bool aperturaInCorso() const;
   _PortfolioWorkspaceState& state() const { return *state_; }
-  // None before the first read.
+  // None before the first read and the first showing.
   _PortfolioPagina* pagina() const { return page_; }
   // A page over the screen (the gallery show, an album); it fills the screen until it goes.
   void mostraPagina(QWidget* page);
@@ -91,6 +93,7 @@ class PortfolioWorkspace : public QWidget {
   QLabel* spinner_ = nullptr;
   QVariantAnimation* flyIn_ = nullptr;
   double flyInValue_ = 1;
+  bool pageAnyway_ = false;
 };
 
 }  // namespace orv::ui

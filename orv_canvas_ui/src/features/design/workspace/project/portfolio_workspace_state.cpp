@@ -222,10 +222,14 @@ QCoro::Task<> _PortfolioWorkspaceState::_loadIcloudUsage() {
   if (!alive.isAlive()) co_return;
   const bool enabled = co_await servizi_.cloud->isEnabled();
   if (!alive.isAlive()) co_return;
+  const bool changed = available != _cloudAvailable || enabled != _cloudEnabled;
   _cloudAvailable = available;
   _cloudEnabled = enabled;
-  aggiorna();
-  if (!available || !enabled) co_return;
+  if (!available || !enabled) {
+    // Without a usage row to show the page stays as it is: it is not built again for nothing.
+    if (changed) aggiorna();
+    co_return;
+  }
   _usageLoading = true;
   aggiorna();
   const CloudUsage usage = co_await servizi_.cloud->usage();

@@ -59,6 +59,12 @@ UnifiedCanvasWorkspace::UnifiedCanvasWorkspace(ProviderContainer& container, QWi
   buildEditorLayer();
   applyStack();
   qApp->installEventFilter(this);
+  // The portfolio makes its page as it is first shown; one still hidden after the first
+  // frame (the workspace opened on something else) makes it then.
+  state_->frames().addPostFrameCallback([portfolio = QPointer<PortfolioWorkspace>(portfolio_)] {
+    if (portfolio) portfolio->preparaPagina();
+  });
+  state_->frames().scheduleFrame();
 }
 
 UnifiedCanvasWorkspace::~UnifiedCanvasWorkspace() {

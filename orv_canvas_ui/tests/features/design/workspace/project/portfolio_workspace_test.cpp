@@ -58,7 +58,8 @@ struct Portfolio {
   // What the photo picker hands over; none: the pick is cancelled.
   std::optional<QByteArray> fotoScelta;
 
-  explicit Portfolio(bool withStores = true, std::function<void(Portfolio&)> before = {}) {
+  // Shown at 1000 × 700 and settled, unless `shown` is false.
+  explicit Portfolio(bool withStores = true, std::function<void(Portfolio&)> before = {}, bool shown = true) {
     S::makeCurrent(QCoro::waitFor(S::read(QStringLiteral("it"))));
     QCoro::waitFor(CanvasI18n::load(QStringLiteral("it")));
     if (withStores) stores = std::make_shared<LibraryStores>(prefs, dir.path(), QStringLiteral("ns"));
@@ -81,6 +82,7 @@ struct Portfolio {
     host.setTimers(&timers);
     host.setChild(portfolio);
     host.resize(1000, 700);
+    if (!shown) return;
     host.show();
     settle();
   }
@@ -310,6 +312,20 @@ TEST(PortfolioWorkspace, FoldersTheIndexesLostAreCountedOnceAndReadAgain) {
                                                      {{QStringLiteral("n"), QStringLiteral("3")}}));
   EXPECT_TRUE(p.state()._rescanFatto);
   EXPECT_EQ(p.state()._drafts.size(), 1u) << "read again after the recovery";
+}
+
+// The page is made when the portfolio is first shown, at the size it is shown at, and the
+// cloud's answer after the first frame, with no usage to show, leaves it as it is.
+TEST(PortfolioWorkspace, ThePageIsMadeOnceWhenFirstShownAtTheSizeItIsShownAt) {
+  Portfolio p(true, {}, false);
+  EXPECT_EQ(p.portfolio->pagina(), nullptr) << "made while hidden, at a size not laid out yet";
+  p.host.show();
+  ASSERT_NE(p.portfolio->pagina(), nullptr);
+  EXPECT_TRUE(p.find("portfolio_barra_voci")) << "made at the width it is shown at";
+  QWidget* const body = p.find("portfolio_pagina_corpo");
+  ASSERT_TRUE(body);
+  p.settle();
+  EXPECT_EQ(p.find("portfolio_pagina_corpo"), body) << "made again with nothing new to show";
 }
 
 TEST(PortfolioWorkspace, TheLayoutIsWideFrom720Pixels) {

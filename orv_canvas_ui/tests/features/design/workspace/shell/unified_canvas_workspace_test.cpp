@@ -76,15 +76,15 @@ TEST(UnifiedCanvasWorkspace, StartsWithNothingMountedOnThePortfolio) {
   EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
   EXPECT_TRUE(studio.container->read(canvasBackControllerProvider)->hasBoundHandler());
   // The photo section and the editor's two HUDs are made when they first show, and the
-  // portfolio's page is built once as the workspace is made and once more at the wide size it
-  // is given: the first page waits for nothing else.
+  // portfolio's page is built once: as it is first shown, or after the first frame while it
+  // is still hidden, as here. The first page waits for nothing else.
   for (const WorkspaceStackLayer later : {WorkspaceStackLayer::fotoInstagramWorkspace,
                                           WorkspaceStackLayer::toolHud, WorkspaceStackLayer::simulationHud})
     EXPECT_EQ(studio.workspace->layer(later), nullptr) << workspaceLayerName(later).toStdString();
   const QWidgetList widgets = QApplication::allWidgets();
   EXPECT_EQ(std::count_if(widgets.begin(), widgets.end(),
                           [](const QWidget* w) { return w->objectName() == "portfolio_pagina_corpo"; }),
-            2)
+            1)
       << "pages built and put aside (still waiting to go), with the one shown";
   // Closing the portfolio with nothing mounted keeps it.
   WorkspaceNavController(studio.s())._closeFullscreenSections();
