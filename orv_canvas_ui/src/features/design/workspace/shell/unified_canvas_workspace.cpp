@@ -87,9 +87,12 @@ void UnifiedCanvasWorkspace::showEvent(QShowEvent* event) {
   languageScope_ = scope;
   languageListener_ = scope->changes().addListener([this, alive = state_->_aliveToken()] {
     if (!alive.isAlive()) return;
-    // The toolbars live on across the remount: their tooltips are set again here.
-    static_cast<UnifiedLeftToolbar*>(layer(WorkspaceStackLayer::leftToolbar))->_rinnovaTesti();
-    static_cast<UnifiedSideToolbar*>(layer(WorkspaceStackLayer::sideToolbar))->_rinnovaTesti();
+    // The toolbars live on across the remount: their tooltips are set again here (toolbars
+    // not made yet take the new texts as they are made).
+    if (auto* left = static_cast<UnifiedLeftToolbar*>(layer(WorkspaceStackLayer::leftToolbar)))
+      left->_rinnovaTesti();
+    if (auto* side = static_cast<UnifiedSideToolbar*>(layer(WorkspaceStackLayer::sideToolbar)))
+      side->_rinnovaTesti();
     startUnawaited(u"ZR Design: ", inNewLanguage());
   });
 }
@@ -207,18 +210,20 @@ void UnifiedCanvasWorkspace::buildStack() {
   layers_[WorkspaceStackLayer::portfolio] = new CanvasStorageGate(s->container, portfolio_, this);
 }
 
+// The editor's chrome is made the first time it shows: a start on the portfolio, which
+// covers it, does not wait for it.
 void UnifiedCanvasWorkspace::buildChrome() {
   UnifiedCanvasWorkspaceState* s = state_.get();
   const ToolbarServices services{s->container, s->timers(), *s->container.read(preferencesProvider),
                                  s->haptics()};
-  addLayer(
-      WorkspaceStackLayer::leftToolbar,
-      new UnifiedLeftToolbar(
-          services,
-          {.onSelectMode = [s](const QString& mode) { WorkspaceSelectController(*s)._applySelectMode(mode); },
-           .onSection =
-               [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); }},
-          this));
+  layersOnFirstShow_[WorkspaceStackLayer::leftToolbar] = [this, s, services] {
+    return new UnifiedLeftToolbar(
+        services,
+        {.onSelectMode = [s](const QString& mode) { WorkspaceSelectController(*s)._applySelectMode(mode); },
+         .onSection =
+             [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); }},
+        this);
+  };
   const auto settingsToggle = [s](bool editor) {
     return [s, editor] {
       const auto bridge = s->container.read(designScreenBridgeProvider);
@@ -230,25 +235,32 @@ void UnifiedCanvasWorkspace::buildChrome() {
       s->setState();
     };
   };
-  auto* side =
-      new UnifiedSideToolbar(services,
-                             {.onAddImage = [s] { WorkspaceSelectController(*s)._pickReferenceImage(); },
-                              .onEditorSettings = settingsToggle(true),
-                              .onGeneralSettings = settingsToggle(false),
-                              .editorSettingsOpen = [s] { return s->_editorSettingsOpen; },
-                              .generalSettingsOpen = [s] { return s->_generalSettingsOpen; }},
-                             this);
-  addLayer(WorkspaceStackLayer::sideToolbar, side);
-  addLayer(WorkspaceStackLayer::generaPanel, new WorkspaceGeneraLayer(s->container, this));
-  addLayer(WorkspaceStackLayer::canvasToolOverlay,
-           new CanvasWidgetOverlay({s->container, s->frames(), s->timers(), s->haptics(), {}}, this));
+  layersOnFirstShow_[WorkspaceStackLayer::sideToolbar] = [this, s, services, settingsToggle] {
+    return new UnifiedSideToolbar(services,
+                                  {.onAddImage = [s] { WorkspaceSelectController(*s)._pickReferenceImage(); },
+                                   .onEditorSettings = settingsToggle(true),
+                                   .onGeneralSettings = settingsToggle(false),
+                                   .editorSettingsOpen = [s] { return s->_editorSettingsOpen; },
+                                   .generalSettingsOpen = [s] { return s->_generalSettingsOpen; }},
+                                  this);
+  };
+  layersOnFirstShow_[WorkspaceStackLayer::generaPanel] = [this, s] {
+    return new WorkspaceGeneraLayer(s->container, this);
+  };
+  layersOnFirstShow_[WorkspaceStackLayer::canvasToolOverlay] = [this, s] {
+    return new CanvasWidgetOverlay({s->container, s->frames(), s->timers(), s->haptics(), {}}, this);
+  };
   layersOnFirstShow_[WorkspaceStackLayer::simulationHud] = [this, s] {
     return new UnifiedSimulationHud(s->container, this);
   };
-  addLayer(WorkspaceStackLayer::colorPucks,
-           new FloatingInkPuckOverlay(FloatingInkPuckOverlay::Kind::color, s->container, s->timers(), this));
-  addLayer(WorkspaceStackLayer::brushPucks,
-           new FloatingInkPuckOverlay(FloatingInkPuckOverlay::Kind::brush, s->container, s->timers(), this));
+  for (const auto kind : {FloatingInkPuckOverlay::Kind::color, FloatingInkPuckOverlay::Kind::brush}) {
+    const WorkspaceStackLayer which = kind == FloatingInkPuckOverlay::Kind::color
+                                          ? WorkspaceStackLayer::colorPucks
+                                          : WorkspaceStackLayer::brushPucks;
+    layersOnFirstShow_[which] = [this, s, kind] {
+      return new FloatingInkPuckOverlay(kind, s->container, s->timers(), this);
+    };
+  }
 }
 
 void UnifiedCanvasWorkspace::listenToProviders() {

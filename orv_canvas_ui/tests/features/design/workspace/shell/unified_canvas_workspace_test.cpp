@@ -75,11 +75,15 @@ TEST(UnifiedCanvasWorkspace, StartsWithNothingMountedOnThePortfolio) {
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
   EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
   EXPECT_TRUE(studio.container->read(canvasBackControllerProvider)->hasBoundHandler());
-  // The photo section and the editor's two HUDs are made when they first show, and the
-  // portfolio's page is built once: as it is first shown, or after the first frame while it
-  // is still hidden, as here. The first page waits for nothing else.
-  for (const WorkspaceStackLayer later : {WorkspaceStackLayer::fotoInstagramWorkspace,
-                                          WorkspaceStackLayer::toolHud, WorkspaceStackLayer::simulationHud})
+  // The photo section and the editor's HUDs, tool bars, panels and pucks are made when they
+  // first show, and the portfolio's page is built once: as it is first shown, or after the
+  // first frame while it is still hidden, as here. The first page waits for nothing else.
+  for (const WorkspaceStackLayer later :
+       {WorkspaceStackLayer::fotoInstagramWorkspace, WorkspaceStackLayer::toolHud,
+        WorkspaceStackLayer::simulationHud, WorkspaceStackLayer::leftToolbar,
+        WorkspaceStackLayer::sideToolbar, WorkspaceStackLayer::generaPanel,
+        WorkspaceStackLayer::canvasToolOverlay, WorkspaceStackLayer::colorPucks,
+        WorkspaceStackLayer::brushPucks})
     EXPECT_EQ(studio.workspace->layer(later), nullptr) << workspaceLayerName(later).toStdString();
   const QWidgetList widgets = QApplication::allWidgets();
   EXPECT_EQ(std::count_if(widgets.begin(), widgets.end(),
