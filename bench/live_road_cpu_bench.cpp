@@ -1,5 +1,6 @@
 // The live editor's CPU time per pointer event on each road, in one run: a pen drag as a
-// tablet reports it (position, pressure and tilt every 4 ms) is sent as Qt tablet events to
+// tablet reports it (position, pressure and tilt every 4 ms, 300 moves: about 1.2 s and 1800
+// px, as long as a hand's line across the sheet) is sent as Qt tablet events to
 // the editor's canvas area on a sheet of 20 inked layers, one frame after every 4 moves (as a
 // screen shows 60 pictures a second).
 // On the engine road the area's engine view shows the sheet and every frame must send the
@@ -36,7 +37,9 @@ using namespace orv;
 using namespace orv::ui;
 using bench::Road;
 
-constexpr int kMoves = 96;
+// As many moves as a line drawn across the sheet takes: a brush whose cost per move grows with
+// its stroke (the inker's tapers are set against the whole length) shows it.
+constexpr int kMoves = 300;
 constexpr int kMovesPerFrame = 4;
 
 double cpuSeconds(clockid_t clock) {

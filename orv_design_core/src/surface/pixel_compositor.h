@@ -13,6 +13,15 @@
 
 namespace orv {
 
+// x * a / 255 on each of the four bytes of a pixel at once, rounded as the painter rounds.
+inline uint32_t byteMul(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xff00ffu) * a;
+  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+  x = ((x >> 8) & 0xff00ffu) * a;
+  x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+  return x | t;
+}
+
 // A straight 0xAARRGGBB colour premultiplied by its alpha.
 uint32_t premultipliedArgb(uint32_t straight);
 

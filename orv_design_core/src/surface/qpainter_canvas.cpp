@@ -599,6 +599,93 @@ bool QPainterCanvas::drawTintedStampDirectly(const QImage& image, const QRectF& 
   return true;
 }
 
+// One picture and its painter for every turned stamp a canvas draws: a painter made for
+// each stamp's own little image cost more than drawing the stamp. Kept clear between stamps.
+struct QPainterCanvas::TurnedStampPicture {
+  QImage image;
+  std::unique_ptr<QPainter> painter;  // declared after the image: it ends first
+
+  // Room for a picture of the size, every pixel of it clear.
+  void reserve(QSize size) {
+    if (image.width() >= size.width() && image.height() >= size.height()) return;
+    painter.reset();
+    const auto roomFor = [](int need, int have) { return std::max(have, (need + 63) / 64 * 64); };
+    image = QImage(roomFor(size.width(), image.width()), roomFor(size.height(), image.height()),
+                   QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    painter = std::make_unique<QPainter>(&image);
+  }
+  void clear(const QRect& box) {
+    const QRect rows = box.intersected(image.rect());
+    for (int y = rows.top(); y <= rows.bottom(); ++y)
+      std::memset(reinterpret_cast<uint32_t*>(image.scanLine(y)) + rows.left(), 0,
+                  std::size_t(rows.width()) * sizeof(uint32_t));
+  }
+};
+
+bool QPainterCanvas::drawTurnedTintedStamp(const QImage& image, const QRectF& source, const QRectF& target,
+                                           const CanvasPaint& paint) {
+  const std::optional<CanvasColorFilter>& tint = paint.colorFilter;
+  if (!tint || tint->kind != CanvasColorFilter::Kind::blend || tint->mode != CanvasBlendMode::srcIn ||
+      paint.blendMode != CanvasBlendMode::srcOver || paint.maskBlurSigma > 0)
+    return false;
+  Layer& l = top();
+  // Laid as the layer's painter lays it under a clip of whole pixels; the painter keeps
+  // writing into the image's buffer, so a shared image would be detached away from it.
+  const QRectF layerRect(l.origin, l.image->size());
+  const QRectF clip = deviceClipBounds();
+  if (!l.painter || !l.image->isDetached() || deviceClipPath() ||
+      (!clip.contains(layerRect) && !onWholePixels(clip)))
+    return false;
+  if (isClipEmpty()) return true;
+  // The picture the general path renders: the stamp's device box and a pixel around it, cut
+  // by the layer's edge, drawn by the same transform from the same corner.
+  const QRectF reach = transform().mapRect(target).adjusted(-1, -1, 1, 1);
+  if (!reach.intersects(clip)) return true;
+  constexpr double kWholeUpTo = 512.0 * 512.0;
+  if (reach.width() * reach.height() > kWholeUpTo) return false;
+  const QRect area = reach.intersected(layerRect).toAlignedRect();
+  if (area.isEmpty()) return true;
+  // What the stamp may touch past the picture's edge (the general picture cuts it there)
+  // is drawn here too, then cleared.
+  const QRect touched = reach.toAlignedRect().translated(-area.topLeft());
+  if (!turned_) turned_ = std::make_unique<TurnedStampPicture>();
+  TurnedStampPicture& picture = *turned_;
+  picture.reserve(
+      QSize(std::max(area.width(), touched.right() + 1), std::max(area.height(), touched.bottom() + 1)));
+  QPainter& p = *picture.painter;
+  p.setTransform(transform() * QTransform::fromTranslate(-area.x(), -area.y()));
+  p.setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != CanvasFilterQuality::none);
+  p.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+  p.setOpacity(paint.alpha());
+  p.drawImage(target, image, source);
+  // Tinted source-in (each alpha met tinted once) and laid source-over as the painter lays
+  // premultiplied pixels, within the clip.
+  TintedAlphas& alphas = tintedAlphasOf(tint->color);
+  const QRect laid = area.intersected(pixelsKeptBy(clip.intersected(layerRect)));
+  for (int y = laid.top(); y <= laid.bottom(); ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(picture.image.constScanLine(y - area.y())) +
+                       (laid.left() - area.x());
+    auto* to =
+        reinterpret_cast<uint32_t*>(l.image->scanLine(y - l.origin.y())) + (laid.left() - l.origin.x());
+    for (int x = 0; x < laid.width(); ++x) {
+      const uint32_t a = from[x] >> 24;
+      if (!alphas.met[a]) {
+        alphas.tinted[a] = tint->apply(a << 24);
+        alphas.met.set(a);
+      }
+      const uint32_t s = alphas.tinted[a];
+      if (s >= 0xff000000u) {
+        to[x] = s;
+      } else if (s != 0) {
+        to[x] = s + byteMul(to[x], 255 - (s >> 24));
+      }
+    }
+  }
+  picture.clear(touched.united(QRect(QPoint(), area.size())));
+  return true;
+}
+
 bool QPainterCanvas::drawImageAligned(const QImage& image, const QRectF& source, const QRectF& target,
                                       CanvasBlendMode mode, float alpha) {
   const QTransform& t = transform();
@@ -619,7 +706,9 @@ void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, co
   if (image.isNull() || target.isEmpty() || paint.blendMode == CanvasBlendMode::dst) return;
   if (holdImage(image, source, target, paint)) return;
   layHeldImages();
-  if (directStamps_ && drawTintedStampDirectly(image, source, target, paint)) return;
+  if (directStamps_ && (drawTintedStampDirectly(image, source, target, paint) ||
+                        drawTurnedTintedStamp(image, source, target, paint)))
+    return;
   const bool smooth = paint.filterQuality != CanvasFilterQuality::none;
   const double opacity = paint.alpha();
   const bool plain = !paint.colorFilter && paint.maskBlurSigma <= 0;

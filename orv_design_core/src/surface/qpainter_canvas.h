@@ -50,7 +50,8 @@ class QPainterCanvas : public Canvas {
 
   // On by default: tinted stamps (a source-in tint, source-over, axis-aligned, sampled
   // smoothly) are composited straight into the layer instead of through an off-screen
-  // image. Off draws every stamp the general way, for comparing the two.
+  // image, and turned ones are drawn by one painter kept for all of them and tinted as they
+  // are laid. Off draws every stamp the general way, for comparing the two.
   void setDirectStamps(bool on);
 
  protected:
@@ -97,6 +98,10 @@ class QPainterCanvas : public Canvas {
   // general path.
   bool drawTintedStampDirectly(const QImage& image, const QRectF& source, const QRectF& target,
                                const CanvasPaint& paint);
+  // Draws a turned tinted stamp as the general path does, through the kept picture and
+  // painter instead of a new image and painter for each; false leaves it to the general path.
+  bool drawTurnedTintedStamp(const QImage& image, const QRectF& source, const QRectF& target,
+                             const CanvasPaint& paint);
 
   // An image held in a run: where on the device it lands, the pixels of the top layer it
   // reaches, and how it is composited there.
@@ -124,6 +129,9 @@ class QPainterCanvas : public Canvas {
   // The alpha plane of the last stamp tip, made once for all the stamps of a stroke.
   std::unique_ptr<StampCoverage> tipCoverage_;
   qint64 tipCoverageKey_ = 0;
+  // The picture turned stamps are drawn into, with its painter, made at the first of them.
+  struct TurnedStampPicture;
+  std::unique_ptr<TurnedStampPicture> turned_;
 };
 
 }  // namespace orv

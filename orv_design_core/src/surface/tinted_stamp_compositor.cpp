@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_design_core/src/surface/pixel_compositor.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define ORV_STAMP_SSE2 1
@@ -52,15 +54,6 @@ struct StampScratch {
   Axis xs, ys;
   std::vector<std::uint32_t> rowCover;
 };
-
-// x * a / 255 on the four bytes of a pixel at once, rounded.
-inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t t = (x & 0xff00ffu) * a;
-  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-  x = ((x >> 8) & 0xff00ffu) * a;
-  x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-  return x | t;
-}
 
 #ifdef ORV_STAMP_SSE2
 // byteMul on the 16-bit lanes of two pixels, each lane a byte value x and its factor a:

@@ -40,6 +40,21 @@ int maxChannelDifference(const QImage& a, const QImage& b) {
   return worst;
 }
 
+// A picture of the backdrop with stamps drawn on it by `draw`, the canvas zoomed and clipped
+// (an empty clip: none), its stamps drawn directly or the general way.
+template <typename Draw>
+QImage stampsOver(QSize size, quint32 backdrop, bool direct, double zoom, const QRectF& clip, Draw draw) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(backdrop);
+  QPainterCanvas canvas(image);
+  canvas.setDirectStamps(direct);
+  canvas.scale(zoom, zoom);
+  if (!clip.isEmpty()) canvas.clipRect(clip, false);
+  draw(canvas);
+  canvas.flush();
+  return image;
+}
+
 struct StampCase {
   const char* what;
   int tipSide;
@@ -61,24 +76,18 @@ TEST_P(TintedStampParity, SamePixelsAsTheGeneralPath) {
   const StampCase& c = GetParam();
   const QImage tip = tipOf(c.tipSide, c.square);
   auto render = [&](bool direct) {
-    QImage image(96, 80, QImage::Format_ARGB32_Premultiplied);
-    image.fill(c.backdrop);
-    QPainterCanvas canvas(image);
-    canvas.setDirectStamps(direct);
-    canvas.scale(c.zoom, c.zoom);
-    if (!c.clip.isEmpty()) canvas.clipRect(c.clip, false);
-    CanvasPaint base;
-    base.filterQuality = CanvasFilterQuality::high;
-    // Three overlapping stamps, so later ones composite over earlier ones.
-    for (int i = 0; i < 3; ++i) {
-      canvas.save();
-      canvas.translate(c.centre.x() + i * c.diameter / 3, c.centre.y());
-      const QRectF box(-c.diameter / 2, -c.diameter / 2, c.diameter, c.diameter);
-      drawTintedStampImageRect(canvas, box, tip, c.ink, false, c.opacity, QRectF(tip.rect()), base);
-      canvas.restore();
-    }
-    canvas.flush();
-    return image;
+    return stampsOver(QSize(96, 80), c.backdrop, direct, c.zoom, c.clip, [&](Canvas& canvas) {
+      CanvasPaint base;
+      base.filterQuality = CanvasFilterQuality::high;
+      // Three overlapping stamps, so later ones composite over earlier ones.
+      for (int i = 0; i < 3; ++i) {
+        canvas.save();
+        canvas.translate(c.centre.x() + i * c.diameter / 3, c.centre.y());
+        const QRectF box(-c.diameter / 2, -c.diameter / 2, c.diameter, c.diameter);
+        drawTintedStampImageRect(canvas, box, tip, c.ink, false, c.opacity, QRectF(tip.rect()), base);
+        canvas.restore();
+      }
+    });
   };
   const QImage direct = render(true), general = render(false);
   EXPECT_NE(direct, QImage(direct.size(), direct.format())) << c.what;
@@ -98,6 +107,63 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"clipped", 32, true, {30.4, 40.4}, 30, 1, 0xFF000000, 1, {20, 30, 30, 25}, 0},
         StampCase{"over paint", 32, false, {30.6, 40.3}, 28, 0.6, 0xFFFFFFFF, 1, {}, 0x80402010},
         StampCase{"over opaque paper", 32, false, {30, 40.5}, 33, 0.7, 0xFF102030, 1, {}, 0xFFF0E8E0}));
+
+struct TurnedCase {
+  const char* what;
+  double turn;  // degrees
+  double diameter;
+  QPointF first;  // the first stamp's centre; the others follow along the turn
+  double zoom;
+  QRectF clip;       // empty: none
+  bool inALayer;     // drawn into a save-layer away from the frame's corner
+  quint32 backdrop;  // premultiplied
+};
+
+class TurnedStampBytes : public ::testing::TestWithParam<TurnedCase> {};
+
+// Turned stamps drawn by the canvas's kept painter give the bytes of the general path (a
+// picture and a painter for each stamp, tinted, laid by the layer's painter): overlapping
+// stamps of changing size and ink, each turned a little more, over a backdrop.
+TEST_P(TurnedStampBytes, SameBytesAsTheGeneralPath) {
+  const TurnedCase& c = GetParam();
+  const QImage tip = tipOf(40, false);
+  auto render = [&](bool direct) {
+    return stampsOver(QSize(120, 90), c.backdrop, direct, c.zoom, c.clip, [&](Canvas& canvas) {
+      if (c.inALayer) canvas.saveLayer(QRectF(13, 9, 90, 70), CanvasPaint::layer(0.7));
+      CanvasPaint base;
+      base.antiAlias = true;
+      base.filterQuality = CanvasFilterQuality::medium;
+      for (int i = 0; i < 12; ++i) {
+        const double d = c.diameter * (0.6 + 0.05 * i);
+        const double turn = (c.turn + i * 7.3) * M_PI / 180;
+        canvas.save();
+        canvas.translate(c.first.x() + i * 0.37 * d * std::cos(turn),
+                         c.first.y() + i * 0.37 * d * std::sin(turn));
+        canvas.rotate(turn);
+        drawTintedStampImageRect(canvas, QRectF(-d / 2, -d / 2, d, d), tip, 0xFF000000u | (0x203040u * i),
+                                 false, 0.3 + 0.06 * i, QRectF(tip.rect()), base);
+        canvas.restore();
+      }
+    });
+  };
+  const QImage kept = render(true);
+  QImage bare(kept.size(), kept.format());
+  bare.fill(c.backdrop);
+  EXPECT_NE(kept, bare) << c.what;
+  EXPECT_EQ(kept, render(false)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurnedStampBytes,
+    ::testing::Values(TurnedCase{"a small turn", 3, 9, {20.3, 30.6}, 1, {}, false, 0},
+                      TurnedCase{"steep, between pixels", 61, 14.5, {15.71, 12.2}, 1, {}, false, 0},
+                      TurnedCase{"tiny stamps", 137, 2.7, {40.4, 40.9}, 1, {}, false, 0},
+                      TurnedCase{"zoomed out", -28, 23, {60.2, 70.1}, 0.37, {}, false, 0},
+                      TurnedCase{"clipped to a box", 45, 12, {30.5, 20.5}, 1, {25, 18, 41, 30}, false, 0},
+                      TurnedCase{"cut by the frame's edge", 200, 16, {4.2, 83.3}, 1, {}, false, 0},
+                      TurnedCase{"in a layer", 80, 13, {25.6, 18.1}, 1, {}, true, 0},
+                      TurnedCase{"over paint", -71, 11, {30.9, 40.2}, 1.3, {}, false, 0x80402010},
+                      TurnedCase{"over paper", 15, 19, {22, 30}, 1, {10, 10, 90, 60}, false, 0xFFF0E8E0}));
 
 // A whole soft round stroke: the fast road and the general one draw the same stroke.
 TEST(TintedStampStroke, WholeStrokeMatchesTheGeneralPath) {
