@@ -86,10 +86,12 @@ double stampStep(double spacing, double size) {
   return std::max(0.35, std::min(step, 3.0 * size));
 }
 
-std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush) {
+std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush, StampTapers tapers) {
   std::vector<StampSite> sites;
   const auto& pts = s.points;
   if (pts.empty()) return sites;
+  const bool tapered = tapers == StampTapers::alongTheStroke;
+  const double taperIn = tapered ? brush.taperIn : 0, taperOut = tapered ? brush.taperOut : 0;
   const bool discrete = isDiscreteStampTip(brush.id);
   const std::vector<double> theta = directions(pts);
   std::vector<double> lengths(pts.size(), 0.0);
@@ -97,8 +99,7 @@ std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush) 
   for (size_t i = 1; i < pts.size(); ++i)
     total += lengths[i] = QLineF(pts[i - 1].position(), pts[i].position()).length();
   if (pts.size() == 1 || (discrete && total < 0.001)) {
-    sites.push_back(
-        siteAt(s, 0, theta[0], discrete, discrete ? 1.0 : taperFactor(0.5, brush.taperIn, brush.taperOut)));
+    sites.push_back(siteAt(s, 0, theta[0], discrete, discrete ? 1.0 : taperFactor(0.5, taperIn, taperOut)));
     return sites;
   }
   if (total < 0.001) return sites;
@@ -117,7 +118,7 @@ std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush) 
         site.tilt = a.tilt() + (b.tilt() - a.tilt()) * f;
         site.direction = theta[j - 1] + (theta[j] - theta[j - 1]) * f;
         site.azimuth = 0;
-        site.taper = taperFactor(std::clamp(d / total, 0.0, 1.0), brush.taperIn, brush.taperOut);
+        site.taper = taperFactor(std::clamp(d / total, 0.0, 1.0), taperIn, taperOut);
         sites.push_back(site);
         d += step;
       }
@@ -130,13 +131,13 @@ std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush) 
   if (n >= 3 && QLineF(pts.front().position(), pts.back().position()).length() < 1.2) --n;
   for (size_t j = 0; j < n; ++j) {
     const double t = n > 1 ? double(j) / double(n - 1) : 0.0;
-    sites.push_back(siteAt(s, j, theta[j], true, taperFactor(t, brush.taperIn, brush.taperOut)));
+    sites.push_back(siteAt(s, j, theta[j], true, taperFactor(t, taperIn, taperOut)));
   }
   return sites;
 }
 
-void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stroke,
-                                          const StampBrush& brush) const {
+void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stroke, const StampBrush& brush,
+                                          StampTapers tapers) const {
   if (usaAgoComeGpu(stroke.brushId)) {
     NeedleStrokePainterInputs needles;
     needles.anniPelleVivi = painter_.inputs().anniPelleVivi.get();
@@ -146,7 +147,7 @@ void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stro
     return;
   }
   if (!brush.tipImage || brush.tipImage->isNull()) return;
-  const std::vector<StampSite> sites = stampSites(stroke, brush);
+  const std::vector<StampSite> sites = stampSites(stroke, brush, tapers);
   if (sites.empty()) return;
   quint32 ink = strokeInk(stroke);
   const double wet = std::clamp(stroke.wetMix.valore(), 0.0, 1.0);

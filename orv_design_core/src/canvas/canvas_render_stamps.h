@@ -39,8 +39,14 @@ struct StampSite {
 // Ids of brushes stamped once per recorded point.
 bool isDiscreteStampTip(const QString& brushId);
 
+// Whether the stamps of a stroke taper by how far along the whole stroke they lie. A stroke
+// still under the pen lays none, as the engine lays it: its end is not known yet, and every
+// new point would change the taper of all the stamps of its first and last part.
+enum class StampTapers { alongTheStroke, noneUnderThePen };
+
 // The stamp sites of a stroke with this brush (empty for no stamps).
-std::vector<StampSite> stampSites(const DrawStroke& stroke, const StampBrush& brush);
+std::vector<StampSite> stampSites(const DrawStroke& stroke, const StampBrush& brush,
+                                  StampTapers tapers = StampTapers::alongTheStroke);
 
 // The step between stamps: spacing x S clamped to 0.35..3 x S (0.35 when 3 x S is smaller).
 double stampStep(double spacing, double size);
@@ -49,7 +55,8 @@ class CanvasRenderStamps {
  public:
   explicit CanvasRenderStamps(const DesignCanvasPainter& painter) : painter_(painter) {}
 
-  void _drawStampStroke(Canvas& canvas, const DrawStroke& stroke, const StampBrush& brush) const;
+  void _drawStampStroke(Canvas& canvas, const DrawStroke& stroke, const StampBrush& brush,
+                        StampTapers tapers = StampTapers::alongTheStroke) const;
   void _paintStampAt(quint32 ink, const StampBrush& brush, Canvas& canvas, const StampSite& site,
                      const QImage& tip, CanvasPaint& paint, StampRandom& random, quint32 fallback, double wet,
                      double size) const;

@@ -76,7 +76,7 @@ bool outsideTheClip(const Canvas& canvas, const QRectF& local) {
   return !canvas.transform().mapRect(local).adjusted(-2, -2, 2, 2).intersects(canvas.deviceClipBounds());
 }
 
-bool CanvasRenderStrokes::drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke) const {
+bool CanvasRenderStrokes::drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke, bool underPen) const {
   if (!stroke.brushId) return false;
   const QString context = painter_.inputs().rasterBakeUsesRealStamps ? QStringLiteral("raster_bake")
                                                                      : QStringLiteral("live_paint");
@@ -84,7 +84,8 @@ bool CanvasRenderStrokes::drawWithStampBrush(Canvas& canvas, const DrawStroke& s
                                   ? stampBrushForBake(stroke.brushId, context)
                                   : BrushRegistry::instance().byId(stroke.brushId);
   if (!brush || !brush->tipImage || brush->tipImage->isNull()) return false;
-  CanvasRenderStamps(painter_)._drawStampStroke(canvas, stroke, *brush);
+  CanvasRenderStamps(painter_)._drawStampStroke(
+      canvas, stroke, *brush, underPen ? StampTapers::noneUnderThePen : StampTapers::alongTheStroke);
   return true;
 }
 
@@ -318,7 +319,7 @@ void CanvasRenderStrokes::_drawStroke(Canvas& canvas, const DrawStroke& stroke, 
       return;
     }
   }
-  if (drawWithStampBrush(canvas, stroke)) return;
+  if (drawWithStampBrush(canvas, stroke, underPen)) return;
   if (stroke.points.size() == 1) {
     drawDot(canvas, stroke, ink);
     return;

@@ -37,7 +37,8 @@ class CanvasRenderStrokes {
 
  private:
   void drawDot(Canvas& canvas, const DrawStroke& stroke, quint32 ink) const;
-  bool drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke) const;
+  // A stroke under the pen is stamped without the tapers along its whole length.
+  bool drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke, bool underPen = false) const;
   const DesignCanvasPainter& painter_;
 };
 

@@ -235,7 +235,7 @@ std::optional<std::vector<QRectF>> eraserChange(const DrawStroke& before, const 
 struct LiveInkSites::Laid {
   // Built in place: a stroke moved counts as changed.
   Laid(const DrawStroke& s, StampBrushPtr b)
-      : stroke(s), brush(std::move(b)), sites(stampSites(stroke, *brush)) {}
+      : stroke(s), brush(std::move(b)), sites(stampSites(stroke, *brush, StampTapers::noneUnderThePen)) {}
   bool layFor(const DrawStroke& s, const StampBrushPtr& b) const {
     return brush == b && drawnAlike(stroke, s) && stroke.points.vec() == s.points.vec();
   }
@@ -283,7 +283,8 @@ std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const
         const LiveInkSites::Both laid = sites->of(before, now, brush);
         return stampChange(now, laid.before, laid.now, *brush);
       }
-      return stampChange(now, stampSites(before, *brush), stampSites(now, *brush), *brush);
+      return stampChange(now, stampSites(before, *brush, StampTapers::noneUnderThePen),
+                         stampSites(now, *brush, StampTapers::noneUnderThePen), *brush);
     }
   }
   return penChange(before, now);

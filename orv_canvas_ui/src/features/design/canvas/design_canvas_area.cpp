@@ -55,7 +55,7 @@ constexpr int kWheelNotch = 120;
 constexpr double kWheelTurnStep = std::numbers::pi / 12;
 
 // The boxes around the parts of `region` that touch one another: the moves of a frame grow
-// each end of a tapered stroke, and each end stays a box of its own.
+// each copy of a mirrored stroke, and each copy stays a box of its own.
 std::vector<QRect> touchingParts(const QRegion& region) {
   std::vector<QRect> parts(region.begin(), region.end());
   for (bool merged = true; merged;) {
@@ -759,7 +759,7 @@ void DesignCanvasArea::paintAgainIn(const QRegion& changed, const QRegion& ink) 
   };
   if (!changed.isEmpty()) paintIn(inPixels(changed.boundingRect()));
   if (ink.isEmpty()) return;
-  // A few boxes apart (the two ends of a tapered stroke) are painted each on its own.
+  // A few boxes apart (the copies of a mirrored stroke) are painted each on its own.
   const std::vector<QRect> parts = touchingParts(ink);
   if (parts.size() <= kFewInkBoxes) {
     for (const QRect& box : parts) paintIn(inPixels(box));

@@ -686,6 +686,24 @@ struct PenLayers {
   bool fadedGroup = false;
   bool inkOnPenLayer = false;
 };
+// The built-in brushes loaded and the pen given one of them at a width.
+void penWith(AreaFixture& f, const char* brush, double width) {
+  QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
+  CanvasStateAccessors a(f.state);
+  a._brushId(QString::fromLatin1(brush));
+  a._penWidth(width);
+}
+
+// Presses the mouse at along(0), then moves it to along(1) .. along(moves), pausing after each.
+void pressAndMove(AreaFixture& f, const std::function<QPoint(int)>& along, int moves, int pauseMs) {
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
+  QTest::qWait(10);
+  for (int i = 1; i <= moves; ++i) {
+    QTest::mouseMove(&f.area, along(i));
+    QTest::qWait(pauseMs);
+  }
+}
+
 void layPenLayers(AreaFixture& f, const PenLayers& p) {
   auto layers = std::make_shared<std::vector<DesignLayerPtr>>();
   for (int l = 0; l < 3; ++l) {
@@ -730,10 +748,7 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
     SCOPED_TRACE(c.name);
     BrushRegistryRestore restore;
     AreaFixture f(DrawTool::pen);
-    QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
-    CanvasStateAccessors a(f.state);
-    a._brushId(QStringLiteral("pen.tip.rl7"));
-    a._penWidth(8);
+    penWith(f, "pen.tip.rl7", 8);
     layPenLayers(f, {.penLayer = c.penLayer, .multiplyUnder = c.multiplyUnder, .fadedGroup = c.fadedGroup});
     PaintRects paints;
     const auto shown = [&] {
@@ -744,12 +759,7 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
     // From the pen's press on: the stroke's first frame too paints only its box.
     const int painted = f.area.scenesPainted();
     f.area.installEventFilter(&paints);
-    QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
-    QTest::qWait(10);
-    for (int i = 1; i <= 30; ++i) {
-      QTest::mouseMove(&f.area, along(i));
-      QTest::qWait(2);
-    }
+    pressAndMove(f, along, 30, 2);
     QTest::qWait(20);
     ASSERT_TRUE(f.state._liveStroke);
     ASSERT_GE(f.state._liveStroke->points.size(), 20u);
@@ -775,8 +785,8 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
 // changed, from its press on (an eraser over layers not baked yet from its first move: its
 // press has the layer drawn from its strokes instead; over a baked layer it cuts the bitmap
 // the layer was drawn from, from its press on), and the area shows after every move what a
-// whole repaint shows: stamps with size jitter, scatter and tapers that move both ends, the
-// pen's curve with its width, the eraser's path and stamps, soft or hard.
+// whole repaint shows: stamps with size jitter and scatter, the inker (its tapers wait for the
+// pen to lift), the pen's curve with its width, the eraser's path and stamps, soft or hard.
 TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesChanged) {
   struct Case {
     const char* name;
@@ -920,6 +930,43 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     }
     QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(24));
   }
+}
+
+// The inker's tapers are set against the whole stroke, whose end is not known under the pen:
+// the live stroke lays none (a new point then changes only the stamps it adds), and once the
+// pen lifts the area shows the stroke with its tapered ends, as every later paint of its
+// layer draws it.
+TEST(DesignCanvasArea, TheInkersTapersComeWhenThePenLifts) {
+  BrushRegistryRestore restore;
+  AreaFixture f(DrawTool::pen);
+  penWith(f, "stamp.inker", 40);
+  const auto shown = [&] {
+    return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+  const auto alikeNow = [&] { return shown() == whole(); };
+  const auto along = [&](int i) { return f.onSheet({60.0 + i * 8, 120.0 + (i % 9) * 5}); };
+  const QImage untouched = shown();
+  pressAndMove(f, along, 30, 5);
+  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor(alikeNow, 1000)) << "under the pen";
+  const QImage live = shown();
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(30));
+  ASSERT_TRUE(QTest::qWaitFor(alikeNow, 2000)) << "once the pen lifted";
+  const QImage done = shown();
+  // Both ends thin, the stamps between them laid as they were laid under the pen.
+  const auto inkOf = [](const QImage& image) {
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ink += 255 - qGray(image.pixel(x, y));
+    return ink;
+  };
+  const qint64 stroke = inkOf(live) - inkOf(untouched);
+  EXPECT_GT(stroke, 0);
+  EXPECT_GT(inkOf(live) - inkOf(done), stroke / 20);
+  const QPoint middle = f.onSheet({60.0 + 15 * 8, 120.0 + (15 % 9) * 5});
+  EXPECT_LT(qGray(live.pixel(middle)), 128);
+  EXPECT_EQ(done.pixel(middle), live.pixel(middle));
 }
 
 // A pointer reports more often than a screen shows: the ink of all the moves made between
