@@ -157,6 +157,7 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   DesignScreenFinestraRiferimento(s_)._finestraRiferimentoSopraLaTela(this);
   motore_ = std::make_unique<MotoreNellArea>(s_, *this);
   inchiostroAlProssimoFotogramma_ = std::make_unique<PostFrameOnce>(s_._frames(), [this] {
+    if (std::exchange(inchiostroDaSeguire_, false)) seguiLInchiostroOra();
     // A paint since the request may have shown it already.
     if (!soloInchiostro_.isEmpty()) update(soloInchiostro_);
   });
@@ -195,15 +196,28 @@ void DesignCanvasArea::seguiLInchiostro() {
     return;
   }
   if (motoreAVista() && seguiLaGommaSulMotore()) return;
+  if (motoreAVista()) {
+    // What lies under the engine is painted whole.
+    sottoDaRifare_ = true;
+    seguiIlMotore();
+    return;
+  }
+  // Told at the frame, for all the moves since the last paint at once: the box is found
+  // from the whole stroke as painted and as it is now (a stamp brush lays its stamps out
+  // along all of it), and the ink is painted at the frame anyway.
+  inchiostroDaSeguire_ = true;
+  inchiostroAlProssimoFotogramma_->request();
+}
+
+void DesignCanvasArea::seguiLInchiostroOra() {
+  ++inkChangesTold_;
   const std::optional<QRegion> box = boxOfTheInkChange();
   if (!box) {
     sottoDaRifare_ = true;
     seguiIlMotore();
     return;
   }
-  if (box->isEmpty()) return;
   soloInchiostro_ |= *box;
-  inchiostroAlProssimoFotogramma_->request();
 }
 
 bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box, int strato) {

@@ -52,6 +52,8 @@ class DesignCanvasArea : public QWidget {
   QImage renderScene(Strato strato = Strato::tutto) const;
   // How many times the whole scene has been painted; the other paints lay the kept one.
   int scenesPainted() const { return scenesPainted_; }
+  // How many times the box of a change of the live ink has been told.
+  int inkChangesTold() const { return inkChangesTold_; }
   // The engine's view in this area (none until the engine view is asked for).
   MotoreNellArea& motore() const { return *motore_; }
   // Sees every report the listener hands to the editor, before the editor does.
@@ -102,8 +104,11 @@ class DesignCanvasArea : public QWidget {
   // A move of the hover ring alone: only its old and new boxes are painted again.
   void seguiLAnello();
   // Points added to or changed in the live stroke alone: only the box where its ink can
-  // have changed since the last paint is painted again, when that box can be told.
+  // have changed since the last paint is painted again, when that box can be told; on the
+  // CPU painter the box is told at the next frame.
   void seguiLInchiostro();
+  // That box told now and added to what is to be painted, or all of the scene asked for.
+  void seguiLInchiostroOra();
   // An eraser the engine draws, moved: nothing under the engine changed, and over it only
   // the box its new points reach (its part past the engine's window, its ring) is painted
   // again; false when the whole picture over the engine is to be painted.
@@ -179,6 +184,8 @@ class DesignCanvasArea : public QWidget {
   // The boxes the live ink changed are painted at the next frame, however many moves of a
   // fast pointer came before it: a pointer reports more often than a screen shows.
   std::unique_ptr<PostFrameOnce> inchiostroAlProssimoFotogramma_;
+  // Whether the live ink changed since the frame last told its box.
+  bool inchiostroDaSeguire_ = false;
   bool presentazioneInCoda_ = false;
   // The device size and pixel ratio a picture around the engine was painted for.
   struct DipintoPer {
@@ -212,6 +219,7 @@ class DesignCanvasArea : public QWidget {
   QImage scena_;
   bool scenaDaRifare_ = true;
   int scenesPainted_ = 0;
+  int inkChangesTold_ = 0;
   QRect anello_;
   // The hover ring drawn once, and the state (placed in that picture) and pixel ratio it
   // was drawn for.

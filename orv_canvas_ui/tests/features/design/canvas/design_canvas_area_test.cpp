@@ -970,8 +970,8 @@ TEST(DesignCanvasArea, TheInkersTapersComeWhenThePenLifts) {
 }
 
 // A pointer reports more often than a screen shows: the ink of all the moves made between
-// two frames is painted once, at the frame, and the area then shows what a whole repaint
-// shows.
+// two frames is told and painted once, at the frame, and the area then shows what a whole
+// repaint shows.
 TEST(DesignCanvasArea, TheInkOfManyMovesBetweenTwoFramesIsPaintedOnceAtTheFrame) {
   ManualFrameScheduler frames;
   DesignScreenState state{DesignScreenServices{.frames = &frames}};
@@ -996,6 +996,7 @@ TEST(DesignCanvasArea, TheInkOfManyMovesBetweenTwoFramesIsPaintedOnceAtTheFrame)
   settle();
   PaintRects paints;
   area.installEventFilter(&paints);
+  const int told = area.inkChangesTold();
   for (int i = 1; i <= 10; ++i) {
     QTest::mouseMove(&area, along(i));
     QCoreApplication::processEvents();
@@ -1005,6 +1006,7 @@ TEST(DesignCanvasArea, TheInkOfManyMovesBetweenTwoFramesIsPaintedOnceAtTheFrame)
   EXPECT_TRUE(paints.rects.empty()) << paints.rects.size() << " paints before the frame";
   frames.pumpFrame();
   QTest::qWait(10);
+  EXPECT_EQ(area.inkChangesTold() - told, 1);
   EXPECT_EQ(paints.rects.size(), 1u);
   EXPECT_EQ(area.screen()->grabWindow(area.winId()).toImage().convertToFormat(QImage::Format_RGB32),
             area.renderScene().convertToFormat(QImage::Format_RGB32));
