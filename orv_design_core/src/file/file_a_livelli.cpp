@@ -346,8 +346,9 @@ LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, q
   }
   LivelloFile& layer = held.layer;
   const qint64 bytesHeld = held.width * held.height * 4;
+  // No large pages asked for: on a busy machine the first write of each then waits while the
+  // system gathers one by moving other memory, far longer than the small pages' faults.
   layer.rgba = QByteArray(bytesHeld, Qt::Uninitialized);
-  chiediPagineGrandi(layer.rgba.data(), size_t(bytesHeld));
   azzeraPagine(layer.rgba.data(), size_t(bytesHeld));
   auto* box = reinterpret_cast<unsigned char*>(layer.rgba.data());
   bool hasAlpha = false;
