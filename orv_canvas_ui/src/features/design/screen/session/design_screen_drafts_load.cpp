@@ -92,8 +92,9 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   s._loadPending = true;
   const AliveToken alive = s._aliveToken();
   const auto gone = [&] { return !alive.isAlive() || !s._mounted(); };
-  co_await DesignScreenSettingsBrushes(s)._initBrushRegistry();
-  if (gone()) co_return false;
+  // The file is read and decoded while the brushes load: the decode needs none of them, and
+  // a large project's decode takes as long as the brushes' tips.
+  QCoro::Task<void> brushes = DesignScreenSettingsBrushes(s)._initBrushRegistry();
   if (co_await _materializeFromCloud(s, id, portfolio); gone()) co_return false;
   const auto open = [&](JsonCheck check) -> std::optional<ProjectDocSource> {
     if (portfolio && s._portfolioStore) return s._portfolioStore->loadProjectSource(id, check);
@@ -151,6 +152,8 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   // The text, as large as the project, is given back on a worker: handing that much memory
   // back to the system would hold up the editor.
   startUnawaited(u"ZR Design: ", QtConcurrent::run([text = std::move(source->json)] {}));
+  co_await std::move(brushes);
+  if (gone()) co_return false;
   // The registry holds the editor's own tips; a project may name others (another needle,
   // the machine's). Its first paint, bake and engine replay find them all.
   co_await DesignBrushFactory::ensureTipBrushesNamed(brushIdsOf(*load));

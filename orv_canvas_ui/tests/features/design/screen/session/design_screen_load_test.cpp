@@ -5,6 +5,8 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
@@ -153,6 +156,33 @@ TEST_F(ProjectLoadTest, AnOpenStillReadingItsFilesSavesNothingOverTheProject) {
   timers.advance(5'000'000);
   save(*second);
   EXPECT_EQ(orv::testing::readFileBytes(folder() / "manifest.json"), saved);
+  EXPECT_TRUE(QCoro::waitFor(std::move(loading)));
+  EXPECT_FALSE(second->_loadPending);
+  EXPECT_EQ(strokes(*second), 1) << "the project's own stroke";
+}
+
+// The project's files are read and decoded while the editor's brushes still load; the open
+// waits for them only to apply what it read.
+TEST_F(ProjectLoadTest, AnOpenReadsItsProjectWhileTheBrushesStillLoad) {
+  savedDraftWithAStroke();
+  auto second = editor();
+  QPromise<void> brushes;
+  brushes.start();
+  BrushRegistryLoad::of(*second)->load = brushes.future();
+  QCoro::Task<bool> loading = DesignScreenDrafts(*second)._loadDraftProjectIfNeeded();
+  // Until the open's workers are done and their answers taken.
+  QDeadlineTimer deadline(10000);
+  for (int idle = 0; idle < 5 && !deadline.hasExpired();) {
+    QCoreApplication::processEvents();
+    idle = QThreadPool::globalInstance()->activeThreadCount() == 0 ? idle + 1 : 0;
+    QThread::msleep(10);
+  }
+  EXPECT_FALSE(loading.isReady()) << "the open waits for the brushes";
+  EXPECT_TRUE(second->_loadPending);
+  EXPECT_EQ(strokes(*second), 0) << "nothing applied before the brushes are in";
+  // Gone from the disk now: what the open shows is what it read meanwhile.
+  fs::remove_all(folder());
+  brushes.finish();
   EXPECT_TRUE(QCoro::waitFor(std::move(loading)));
   EXPECT_FALSE(second->_loadPending);
   EXPECT_EQ(strokes(*second), 1) << "the project's own stroke";
