@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "orv_design_core/src/brushes/needle_footprint.h"
@@ -86,6 +87,64 @@ double stampStep(double spacing, double size) {
   return std::max(0.35, std::min(step, 3.0 * size));
 }
 
+namespace {
+
+double directionAt(const std::vector<StrokePoint>& pts, size_t i) {
+  const size_t a = i == 0 ? 0 : i - 1, b = i == 0 ? 1 : i;
+  if (b >= pts.size()) return 0.0;
+  const QPointF d = pts[b].position() - pts[a].position();
+  return std::atan2(d.y(), d.x());
+}
+
+// The arc-length walk of a brush that is not a discrete tip, from segment `from` on (segment
+// j runs from point j - 1 to point j), d being the next stamp's distance and c the length
+// before segment `from`; both are left where the walk stopped.
+template <typename Direction, typename Length>
+void walkFrom(const DrawStroke& s, size_t from, double step, double total, double taperIn, double taperOut,
+              const Direction& theta, const Length& lengthOf, double& d, double& c,
+              std::vector<StampSite>& sites) {
+  const auto& pts = s.points;
+  for (size_t j = from; j < pts.size(); ++j) {
+    const double len = lengthOf(j);
+    while (d <= c + len + 0.000001 && c <= total) {
+      const double f = len <= 0.000001 ? 0.0 : std::clamp(d - c, 0.0, len) / len;
+      const StrokePoint &a = pts[j - 1], &b = pts[j];
+      StampSite site;
+      site.position = a.position() + (b.position() - a.position()) * f;
+      site.pressure =
+          StudioPressureCurve::apply(a.pressure()) * (1 - f) + StudioPressureCurve::apply(b.pressure()) * f;
+      site.tilt = a.tilt() + (b.tilt() - a.tilt()) * f;
+      const double before = theta(j - 1), after = theta(j);
+      site.direction = before + (after - before) * f;
+      site.azimuth = 0;
+      site.taper = taperFactor(std::clamp(d / total, 0.0, 1.0), taperIn, taperOut);
+      sites.push_back(site);
+      d += step;
+    }
+    c += len;
+  }
+}
+
+// The walk of the stroke under the pen laid out last on this thread, and where it stopped.
+// The frames of a line lay it out again and again with a few more points each (each box of a
+// frame with none), and without tapers the sites of the points it had stay as they were:
+// laying out all of a long stroke's thousands of sites was a fifth of a frame.
+// The sites read the brush only through the step (a discrete tip is never walked).
+struct WalkUnderThePen {
+  double step = 0;
+  std::vector<StrokePoint> points;
+  std::vector<StampSite> sites;
+  double d = 0, c = 0;
+
+  bool continuedBy(const DrawStroke& s, double nextStep) const {
+    const std::vector<StrokePoint>& pts = s.points.vec();
+    return points.size() >= 2 && points.size() <= pts.size() && step == nextStep &&
+           std::equal(points.begin(), points.end(), pts.begin());
+  }
+};
+
+}  // namespace
+
 std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush, StampTapers tapers) {
   std::vector<StampSite> sites;
   const auto& pts = s.points;
@@ -93,37 +152,35 @@ std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush, 
   const bool tapered = tapers == StampTapers::alongTheStroke;
   const double taperIn = tapered ? brush.taperIn : 0, taperOut = tapered ? brush.taperOut : 0;
   const bool discrete = isDiscreteStampTip(brush.id);
+  const double step = stampStep(brush.spacing, s.width * s.widthScale);
+  const auto segment = [&](size_t j) { return QLineF(pts[j - 1].position(), pts[j].position()).length(); };
+  thread_local WalkUnderThePen kept;
+  if (!tapered && !discrete && kept.continuedBy(s, step)) {
+    // The sites walked so far stand; the walk goes on over the new points. Every partial
+    // length stays within the whole one, and without tapers no site reads the whole length.
+    const size_t from = kept.points.size();
+    const double total = std::numeric_limits<double>::infinity();
+    walkFrom(
+        s, from, step, total, 0, 0, [&](size_t i) { return directionAt(pts.vec(), i); }, segment, kept.d,
+        kept.c, kept.sites);
+    kept.points.insert(kept.points.end(), pts.vec().begin() + std::ptrdiff_t(from), pts.vec().end());
+    return kept.sites;
+  }
   const std::vector<double> theta = directions(pts);
   std::vector<double> lengths(pts.size(), 0.0);
   double total = 0;
-  for (size_t i = 1; i < pts.size(); ++i)
-    total += lengths[i] = QLineF(pts[i - 1].position(), pts[i].position()).length();
+  for (size_t i = 1; i < pts.size(); ++i) total += lengths[i] = segment(i);
   if (pts.size() == 1 || (discrete && total < 0.001)) {
     sites.push_back(siteAt(s, 0, theta[0], discrete, discrete ? 1.0 : taperFactor(0.5, taperIn, taperOut)));
     return sites;
   }
   if (total < 0.001) return sites;
   if (!discrete) {
-    const double step = stampStep(brush.spacing, s.width * s.widthScale);
     double d = 0, c = 0;
-    for (size_t j = 1; j < pts.size(); ++j) {
-      const double len = lengths[j];
-      while (d <= c + len + 0.000001 && c <= total) {
-        const double f = len <= 0.000001 ? 0.0 : std::clamp(d - c, 0.0, len) / len;
-        const StrokePoint &a = pts[j - 1], &b = pts[j];
-        StampSite site;
-        site.position = a.position() + (b.position() - a.position()) * f;
-        site.pressure =
-            StudioPressureCurve::apply(a.pressure()) * (1 - f) + StudioPressureCurve::apply(b.pressure()) * f;
-        site.tilt = a.tilt() + (b.tilt() - a.tilt()) * f;
-        site.direction = theta[j - 1] + (theta[j] - theta[j - 1]) * f;
-        site.azimuth = 0;
-        site.taper = taperFactor(std::clamp(d / total, 0.0, 1.0), taperIn, taperOut);
-        sites.push_back(site);
-        d += step;
-      }
-      c += len;
-    }
+    walkFrom(
+        s, 1, step, total, taperIn, taperOut, [&](size_t i) { return theta[i]; },
+        [&](size_t j) { return lengths[j]; }, d, c, sites);
+    if (!tapered) kept = WalkUnderThePen{step, pts.vec(), sites, d, c};
     return sites;
   }
   size_t n = pts.size();

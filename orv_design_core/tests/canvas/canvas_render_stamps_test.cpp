@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "orv_design_core/src/brushes/brush_registry.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
@@ -34,6 +37,60 @@ TEST(StampSites, EvenStepsAlongAStraightStroke) {
   std::vector<double> xs;
   for (const StampSite& s : sites) xs.push_back(s.position.x());
   EXPECT_EQ(xs, (std::vector<double>{0, 2.5, 5, 7.5, 10}));
+}
+
+bool sameSites(const std::vector<StampSite>& a, const std::vector<StampSite>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const StampSite& x, const StampSite& y) {
+    return x.position == y.position && x.direction == y.direction && x.pressure == y.pressure &&
+           x.tilt == y.tilt && x.azimuth == y.azimuth && x.taper == y.taper;
+  });
+}
+
+// A stroke under the pen grows a few points at a time and is laid out again at each frame
+// (the walk goes on from where the last one stopped): every time it has the sites of the
+// whole stroke laid out afresh, whatever was laid out between (a shorter stroke, another
+// brush, another width, a finished stroke with its tapers).
+TEST(StampSites, AStrokeUnderThePenGrowsTheSitesOfTheWholeStroke) {
+  StampBrush inker = brushWith(QStringLiteral("stamp.inker"), 0.06);
+  inker.taperIn = 0.08;
+  inker.taperOut = 0.12;
+  const StampBrush other = brushWith(QStringLiteral("stamp.round"), 0.2);
+  DrawStroke whole = stampedStrokeOf({});
+  for (int i = 0; i < 40; ++i) {
+    whole.points.emplace_back(QPointF(10 + i * 3.7, 20 + 9 * std::sin(i * 0.4)), 0.3 + 0.02 * i,
+                              0.1 * (i % 3));
+    // Now and then a point where the one before lies.
+    if (i % 7 == 3) whole.points.emplace_back(whole.points.vec().back());
+  }
+  const std::vector<StrokePoint>& all = whole.points.vec();
+  const auto firstPoints = [&](std::size_t n) {
+    DrawStroke s = whole;
+    s.points = std::vector<StrokePoint>(all.begin(), all.begin() + std::ptrdiff_t(n));
+    return s;
+  };
+  // Each laid out afresh: a stroke elsewhere laid out just before leaves no walk to go on.
+  std::vector<std::vector<StampSite>> afresh;
+  for (std::size_t n = 1; n <= all.size(); n += 2) {
+    stampSites(stampedStrokeOf({{-50, -50}, {-40, -40}}), inker, StampTapers::noneUnderThePen);
+    afresh.push_back(stampSites(firstPoints(n), inker, StampTapers::noneUnderThePen));
+  }
+  for (std::size_t n = 1, k = 0; n <= all.size(); n += 2, ++k) {
+    const DrawStroke grown = firstPoints(n);
+    const std::vector<StampSite> laid = stampSites(grown, inker, StampTapers::noneUnderThePen);
+    EXPECT_TRUE(sameSites(laid, afresh[k])) << n << " points: " << laid.size() << " and " << afresh[k].size();
+    for (const StampSite& site : laid) ASSERT_EQ(site.taper, 1.0);
+    if (n == 9) stampSites(firstPoints(5), inker, StampTapers::noneUnderThePen);
+    if (n == 15) stampSites(grown, other, StampTapers::noneUnderThePen);
+    if (n == 21) stampSites(grown, inker, StampTapers::alongTheStroke);
+    if (n == 27) {
+      DrawStroke wider = firstPoints(25);
+      wider.width = 14;
+      stampSites(wider, inker, StampTapers::noneUnderThePen);
+    }
+  }
+  const std::vector<StampSite> tapered = stampSites(whole, inker);
+  ASSERT_FALSE(tapered.empty());
+  EXPECT_LT(tapered.front().taper, 0.01);
 }
 
 TEST(StampSites, StepBounds) {
