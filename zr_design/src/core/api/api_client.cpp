@@ -155,7 +155,12 @@ QCoro::Task<> ApiClient::registerNewDevice() {
   const std::optional<QString> token = credentialTokenOf(jsonObjectOf(reply.body));
   if (!token) throw std::runtime_error("canvas_device_register_failed");
   deviceToken = token;
-  co_await options_.tokens->write(kDeviceTokenKey, *token);
+  // The client holds the token from here on: the start goes on while the system's store,
+  // slow to answer on a new computer, writes it.
+  orv::startUnawaited(u"ZR Design: ",
+                      [](std::shared_ptr<SecureTokenStorage> tokens, QString value) -> QCoro::Task<> {
+                        co_await tokens->write(kDeviceTokenKey, std::move(value));
+                      }(options_.tokens, *token));
   _mainSession.setBaseUrl(apiBase());
   _syncAuthHeader();
   resetStorage();

@@ -1,6 +1,7 @@
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 
 #include "orv_canvas_ui/src/storage/cloud/canvas_drive_authorizer.h"
+#include "platform/src/async.h"
 #include "platform/src/base/logger.h"
 #include "platform/src/json/json.h"
 #include "platform/src/secure_store.h"
@@ -113,7 +114,10 @@ QCoro::Task<> CanvasAuthNotifier::init() {
       const std::optional<AccountSenzaEmail> guest = co_await _api->accountSenzaEmailInSospeso();
       if (guest) co_await _api->setDashSession(guest->studioId, guest->token);
     }
-    co_await _api->dimenticaAccountSenzaEmail();
+    // The guest record goes while the start goes on: the system's store can be slow to answer.
+    orv::startUnawaited(u"ZR Design: ", [](std::shared_ptr<ApiClient> api) -> QCoro::Task<> {
+      co_await api->dimenticaAccountSenzaEmail();
+    }(_api));
     if (!alive.isAlive()) co_return;
     if (ApiClient::held(_api->dashToken)) {
       setState(signedInState(_api->email, _api->studioId, StatoConfermaEmail{}));

@@ -9,6 +9,7 @@
 #include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"
 #include "zr_design/src/core/api/versione_app.h"
+#include "zr_design/tests/core/api/held_secure_store.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 
 namespace zr {
@@ -49,6 +50,24 @@ TEST_F(ApiClientTest, EmptyStoreRegistersTheDeviceOnceAndEverySessionCarriesWhat
   EXPECT_EQ(main.header("x-app-build"), "88");
   EXPECT_EQ(main.header("authorization"), "Bearer " + token.toStdString());
   EXPECT_FALSE(main.hasHeader("x-dash-token"));
+}
+
+// A new computer's start goes on with the registered token while the system's store is still
+// writing it; the token is stored once the store is done.
+TEST_F(ApiClientTest, ANewDeviceIsReadyWithItsTokenBeforeTheStoreHasWrittenIt) {
+  auto held = std::make_shared<testing::HeldSecureStore>();
+  ApiClient api(ApiClientOptions{QString::fromStdString(server.baseUrl()),
+                                 prefs,
+                                 std::make_shared<SecureTokenStorage>(held, prefs),
+                                 standin::trusting(server),
+                                 {}});
+  QCoro::Task<> start = api.init();
+  const bool ready = orv::testing::waitUntil([&] { return start.isReady(); });
+  held->letThrough();
+  ASSERT_TRUE(ready) << "the start waited for the store";
+  EXPECT_TRUE(api.hasDeviceToken());
+  ASSERT_TRUE(orv::testing::waitUntil([&] { return held->values.contains("orv_canvas_device_token"); }));
+  EXPECT_EQ(held->values.value("orv_canvas_device_token"), api.deviceToken);
 }
 
 TEST_F(ApiClientTest, TheAccountTokenWinsAndDroppingItGoesBackToTheDevice) {

@@ -8,6 +8,8 @@
 #include "platform/src/json/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
+#include "zr_design/tests/core/api/held_secure_store.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 
 namespace zr {
@@ -176,6 +178,29 @@ TEST_F(CanvasAuthTest, InitWithAnAccountHeldDropsTheGuestRecordUnused) {
   EXPECT_EQ(api->dashToken, "dash-ada");
   EXPECT_EQ(state().email, "ada@inchiostro.it");
   EXPECT_FALSE(secure->values().contains("orv_canvas_senza_email_token"));
+}
+
+// The start's sign-in state is ready while the system's store is still dropping an unused
+// guest record.
+TEST_F(CanvasAuthTest, InitDoesNotWaitForTheStoreToDropTheGuestRecord) {
+  auto held = std::make_shared<testing::HeldSecureStore>();
+  // A guest token without its studio: nothing to open, only to drop.
+  held->values.insert(QStringLiteral("orv_canvas_senza_email_token"), QStringLiteral("guest-tok"));
+  auto heldApi =
+      std::make_shared<ApiClient>(ApiClientOptions{QString::fromStdString(server.baseUrl()),
+                                                   prefs,
+                                                   std::make_shared<SecureTokenStorage>(held, prefs),
+                                                   standin::trusting(server),
+                                                   {}});
+  CanvasAuthNotifier notifier(heldApi, PuliziaUscita(puliziaOk(), puliziaOk()));
+  QCoro::Task<> init = notifier.init();
+  const bool ready = orv::testing::waitUntil([&] { return init.isReady(); });
+  held->letThrough();
+  ASSERT_TRUE(ready) << "the start waited for the store";
+  EXPECT_FALSE(notifier.state().isLoggedIn);
+  EXPECT_FALSE(notifier.state().isLoading);
+  EXPECT_TRUE(
+      orv::testing::waitUntil([&] { return !held->values.contains("orv_canvas_senza_email_token"); }));
 }
 
 TEST_F(CanvasAuthTest, ARefusedAccountTokenEndsInSessionExpiredEvenWhenTheDeviceCannotRegister) {
