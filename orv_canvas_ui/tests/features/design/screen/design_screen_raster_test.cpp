@@ -13,6 +13,7 @@
 #include "orv_design_core/src/brushes/brush_registry.h"
 #include "orv_design_core/src/canvas/geometry/secchiello_tratto.h"
 #include "orv_design_core/src/painter_rules/sfumino_come_gpu.h"
+#include "platform/testing/pool_held.h"
 
 namespace orv::ui {
 namespace {
@@ -254,6 +255,9 @@ TEST(DesignScreenRaster, LayersWithoutABitmapAreBakedOnWorkersWhileTheEditorGoes
     addTwoLayers(*f);
   }
   here.runPass();
+  // The workers' bakes wait until the checks below are done: a quiet machine ends them
+  // before the pass awaits them.
+  orv::testing::PoolHeld held;
   workers.frames.pumpFrame();
   workers.timers.flush();
   ASSERT_TRUE(workers.state._rasterizing) << "the pass waits for its workers";
@@ -262,6 +266,7 @@ TEST(DesignScreenRaster, LayersWithoutABitmapAreBakedOnWorkersWhileTheEditorGoes
   EXPECT_EQ(waiting->size(), 3u);
   EXPECT_TRUE(CanvasStateAccessors(workers.state)._hudLabel().has_value());
   EXPECT_TRUE(workers.state._layerCache.isEmpty()) << "no bitmap before the event loop hands it back";
+  held.release();
   workers.runPassesWithWorkers();
   EXPECT_FALSE(workers.state._rasterizing);
   EXPECT_FALSE(workers.raster()._firstBakeIds());
@@ -285,6 +290,8 @@ TEST(DesignScreenRaster, WhatChangesWhileTheWorkersBakeIsInTheBitmapsAfterThem) 
   const std::vector<DesignLayerPtr> more = addTwoLayers(workers);
   const DesignLayerPtr recoloured = CanvasStateAccessors(workers.state)._docLayers()->items().back();
   ASSERT_NE(recoloured, workers.layer);
+  // The bakes wait for the changes below: on a quiet machine they would end first.
+  orv::testing::PoolHeld held;
   workers.frames.pumpFrame();
   workers.timers.flush();
   ASSERT_TRUE(workers.state._rasterizing);
@@ -297,6 +304,7 @@ TEST(DesignScreenRaster, WhatChangesWhileTheWorkersBakeIsInTheBitmapsAfterThem) 
   workers.raster()._invalidateLayerCache(recoloured->id, true);
   const DesignLayerPtr deleted = recoloured == more[0] ? more[1] : more[0];
   CanvasStateAccessors(workers.state)._docLayers()->remove(deleted);
+  held.release();
   workers.runPassesWithWorkers();
   EXPECT_FALSE(workers.state._layerCache.contains(deleted->id)) << "the deleted layer";
   EXPECT_EQ(workers.state._layerRasterBakeCursor.value(workers.layer->id), (LayerRasterBakeCursor{0, 2, 0}));

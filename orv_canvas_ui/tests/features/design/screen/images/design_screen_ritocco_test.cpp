@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QSlider>
 #include <QThreadPool>
 
@@ -20,6 +19,7 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/images/retouch_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/testing/pool_held.h"
 #include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"
 
@@ -93,35 +93,13 @@ void settleWorkers() {
   QCoreApplication::processEvents();
 }
 
-// Keeps every thread of the shared pool waiting while it lives, so work started meanwhile
-// cannot end before the test has made its change, however loaded the machine is.
-class PoolHeld {
- public:
-  PoolHeld() : count_(QThreadPool::globalInstance()->maxThreadCount()) {
-    for (int i = 0; i < count_; ++i) {
-      QThreadPool::globalInstance()->start([gates = gates_] {
-        gates->started.release();
-        gates->release.acquire();
-      });
-    }
-    gates_->started.acquire(count_);
-  }
-  ~PoolHeld() { gates_->release.release(count_); }
-
- private:
-  struct Gates {
-    QSemaphore started, release;
-  };
-  int count_;
-  std::shared_ptr<Gates> gates_ = std::make_shared<Gates>();
-};
-
 QImage retouchGrey(int value) {
   QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
   image.fill(QColor(value, value, value));
   return image;
 }
 
+using orv::testing::PoolHeld;
 using testing::retouchAt;
 using testing::RetouchEditor;
 using testing::twoHalves;
