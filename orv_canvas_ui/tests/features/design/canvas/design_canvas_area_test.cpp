@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
@@ -655,6 +656,14 @@ TEST(DesignCanvasArea, OnlyAChangeOfTheScenePaintsItWholeAgain) {
   QTest::qWait(20);
   f.area.repaint();
   EXPECT_EQ(f.area.scenesPainted(), painted);
+  EXPECT_EQ(shown(), whole());
+  // Nor does a layer's new thumbnail, which the canvas does not show.
+  const QString id = CanvasStateAccessors(f.state)._activeLayer()->id;
+  DesignScreenLayerThumb(f.state)._scheduleLayerThumbnail(CanvasStateAccessors(f.state)._docActiveLayerIdx(),
+                                                          true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.state._layerThumbs.contains(id); }, 5000));
+  QTest::qWait(20);
+  EXPECT_EQ(f.area.scenesPainted(), painted) << "after a thumbnail";
   EXPECT_EQ(shown(), whole());
   struct Case {
     const char* name;
