@@ -38,6 +38,7 @@
 namespace orv {
 
 class Canvas;
+class KeptEraserShares;
 class CanvasRenderChrome;
 
 // The named inputs; every one left out takes its default. Images, maps, sets, notifiers
@@ -48,6 +49,9 @@ struct DesignCanvasPainterInputs {
   MachineStrokePtr activeMachineStroke;
   std::shared_ptr<const std::vector<MachineStrokePtr>> freshMachineStrokes;
   std::optional<CanvasSymmetryConfig> liveInkSymmetry;
+  // Where the live hard eraser's shares are kept from one paint of the same picture to the
+  // next (none: measured afresh at every paint).
+  std::shared_ptr<KeptEraserShares> liveEraserShares;
   std::shared_ptr<const std::set<QString>> testiInModifica;
   std::optional<QImage> activeLayerRasterPreviewOverride;
   std::optional<int> paintOnlyLayerIndex;

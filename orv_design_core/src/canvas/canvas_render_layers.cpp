@@ -226,8 +226,11 @@ void DesignCanvasPainter::_drawLayerVectorContent(Canvas& canvas, const DesignLa
     // The live eraser is drawn here alone: a layer it erases always has a layer of its own
     // (see _paintLayerVectorsFrom), so it takes this layer's ink and nothing beneath.
     if (_liveInkErases()) {
-      for (const DrawStrokePtr& s : _liveStrokeVariants()) {
-        if (s) strokes._drawEraserStroke(canvas, *s);
+      const std::vector<DrawStrokePtr>& variants = _liveStrokeVariants();
+      // One eraser's shares are kept between paints; mirrored copies are measured afresh.
+      KeptEraserShares* kept = variants.size() == 1 ? inputs_.liveEraserShares.get() : nullptr;
+      for (const DrawStrokePtr& s : variants) {
+        if (s) strokes._drawEraserStroke(canvas, *s, kept);
       }
     }
   }

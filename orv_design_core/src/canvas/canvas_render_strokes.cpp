@@ -174,14 +174,19 @@ std::vector<PenPiece> eraserPieces(const DrawStroke& stroke) {
 
 }  // namespace
 
-void CanvasRenderStrokes::_drawEraserStroke(Canvas& canvas, const DrawStroke& stroke) const {
+void CanvasRenderStrokes::_drawEraserStroke(Canvas& canvas, const DrawStroke& stroke,
+                                            KeptEraserShares* kept) const {
   if (_drawEraserStampStroke(canvas, stroke)) return;
   const auto& pts = stroke.points;
   if (pts.empty()) return;
   const double r = eraserRadius(stroke);
   // A hard eraser is laid as the engine's stamps lay it, each pixel on its edge taking its
   // share by the distance from the path, where the canvas can.
-  if (!stroke.softEraser && canvas.erasePenPieces(eraserPieces(stroke), eraserStrength(stroke))) return;
+  if (!stroke.softEraser && canvas.erasePenPieces(eraserPieces(stroke), eraserStrength(stroke), kept)) return;
+  // A soft one likewise, its shares blurred; a tap keeps its blurred disc.
+  if (stroke.softEraser && pts.size() > 1 &&
+      canvas.erasePenPiecesSoftly(eraserPieces(stroke), eraserStrength(stroke), _softEraserSigma(r), kept))
+    return;
   if (pts.size() == 1) {
     canvas.drawCircle(pts[0].position(), r * eraserPressureScale(stroke, pts[0].pressure()),
                       _eraserPaint(stroke, CanvasPaintStyle::fill, r));

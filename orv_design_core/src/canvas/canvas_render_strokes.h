@@ -23,7 +23,8 @@ class CanvasRenderStrokes {
                              CanvasBlendMode blend = CanvasBlendMode::srcOver) const;
   void _drawMachineStroke(Canvas& canvas, const MachineStroke& stroke) const;
 
-  void _drawEraserStroke(Canvas& canvas, const DrawStroke& stroke) const;
+  // With `kept`, a hard eraser's shares are kept there from one paint of it to the next.
+  void _drawEraserStroke(Canvas& canvas, const DrawStroke& stroke, KeptEraserShares* kept = nullptr) const;
   // False when the stroke is not a stamp eraser (nothing is drawn then).
   bool _drawEraserStampStroke(Canvas& canvas, const DrawStroke& stroke) const;
   static CanvasPaint _eraserPaint(const DrawStroke& stroke, CanvasPaintStyle style, double radius);

@@ -150,7 +150,11 @@ void Canvas::drawImage(const QImage& image, QPointF topLeft, const CanvasPaint& 
   drawImageRect(image, QRectF(image.rect()), QRectF(topLeft, QSizeF(image.size())), paint);
 }
 
-bool Canvas::erasePenPieces(const std::vector<PenPiece>&, double) {
+bool Canvas::erasePenPieces(const std::vector<PenPiece>&, double, KeptEraserShares*) {
+  return false;
+}
+
+bool Canvas::erasePenPiecesSoftly(const std::vector<PenPiece>&, double, double, KeptEraserShares*) {
   return false;
 }
 

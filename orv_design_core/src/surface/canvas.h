@@ -104,8 +104,16 @@ class Canvas {
   virtual bool layPixels(const QRectF& deviceBounds, const LayPixels& lay);
   // Takes the pieces away as one pass of an eraser at `strength` (0..1), each pixel its
   // share of their shape by the distance from them (erasePenPieces); false, with nothing
-  // done, on a canvas that cannot (the caller strokes the eraser's path instead).
-  virtual bool erasePenPieces(const std::vector<PenPiece>& pieces, double strength);
+  // done, on a canvas that cannot (the caller strokes the eraser's path instead). With
+  // `kept`, a canvas of pixels keeps the shares of a growing eraser's pieces there from one
+  // pass to the next.
+  virtual bool erasePenPieces(const std::vector<PenPiece>& pieces, double strength,
+                              KeptEraserShares* kept = nullptr);
+  // The same with the shares of the pieces' shape blurred normally by `sigma` (in the current
+  // units) before they are taken, as a soft eraser's edge is; false, with nothing done, on a
+  // canvas that cannot (the caller strokes the eraser's path instead).
+  virtual bool erasePenPiecesSoftly(const std::vector<PenPiece>& pieces, double strength, double sigma,
+                                    KeptEraserShares* kept = nullptr);
   // Replays the picture under the current state; the canvas's state is the same after.
   virtual void drawPicture(const CanvasPicture& picture);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -166,7 +167,8 @@ constexpr double kStretchMargin = 1.5;
 struct FullStretches {
   int top = 0;
   std::vector<std::pair<int, int>> rows;
-  FullStretches(const QRect& area)
+  FullStretches() = default;
+  explicit FullStretches(const QRect& area)
       : top(area.top()), rows(std::size_t(std::max(area.height(), 0)), {0, -1}) {}
   std::pair<int, int>& of(int y) { return rows[std::size_t(y - top)]; }
   // Keeps the stretch made full when it meets the one kept, else the longer of the two.
@@ -342,6 +344,46 @@ void layPenPieces(QImage& target, const QTransform& toTarget, const std::vector<
   }
 }
 
+namespace {
+
+// Each pixel of `area` loses `strength` times its share (`share`, a row of the area after
+// another) of itself.
+void takeShares(QImage& target, const QRect& area, const std::vector<float>& share, float strength) {
+  for (int y = 0; y < area.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(area.top() + y)) + area.left();
+    const float* cov = share.data() + std::size_t(y) * std::size_t(area.width());
+    for (int x = 0; x < area.width(); ++x) {
+      if (!(cov[x] > 0)) continue;
+      const float keep = 1.f - strength * cov[x];
+      // Taken whole: every channel rounds to nothing.
+      if (!(keep > 0)) {
+        row[x] = 0;
+        continue;
+      }
+      const std::uint32_t px = row[x];
+      std::uint32_t out = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        out |= std::uint32_t(std::clamp(int(float((px >> shift) & 0xff) * keep + 0.5f), 0, 255)) << shift;
+      row[x] = out;
+    }
+  }
+}
+
+// The newest pieces of a growing eraser still change with its next points.
+constexpr std::size_t kPiecesStillChanging = 6;
+
+}  // namespace
+
+struct KeptEraserShares::Kept {
+  QTransform toDevice;
+  QRect frame;
+  // The pieces whose shares are kept, and all the pieces of the last pass.
+  std::vector<PenPiece> pieces;
+  std::vector<PenPiece> last;
+  std::vector<float> share;
+  FullStretches full;
+};
+
 void erasePenPieces(QImage& target, const QTransform& toTarget, const std::vector<PenPiece>& pieces,
                     double strength, const QRect& clip) {
   const float s = std::isfinite(strength) ? float(std::clamp(strength, 0.0, 1.0)) : 0.f;
@@ -366,24 +408,87 @@ void erasePenPieces(QImage& target, const QTransform& toTarget, const std::vecto
     forEachPixelOf(own, p, local, scale, true, known, full,
                    [&](int x, int y, float v) { cell(x, y) = std::max(cell(x, y), v); });
   }
-  for (int y = 0; y < area.height(); ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(area.top() + y)) + area.left();
-    const float* cov = share.data() + std::size_t(y) * std::size_t(stride);
-    for (int x = 0; x < area.width(); ++x) {
-      if (!(cov[x] > 0)) continue;
-      const float keep = 1.f - s * cov[x];
-      // Taken whole: every channel rounds to nothing.
-      if (!(keep > 0)) {
-        row[x] = 0;
-        continue;
-      }
-      const std::uint32_t px = row[x];
-      std::uint32_t out = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        out |= std::uint32_t(std::clamp(int(float((px >> shift) & 0xff) * keep + 0.5f), 0, 255)) << shift;
-      row[x] = out;
+  takeShares(target, area, share, s);
+}
+
+std::vector<float> eraserShares(const QRect& area, const QTransform& toDevice, const QRect& frame,
+                                const std::vector<PenPiece>& pieces, KeptEraserShares* kept) {
+  const int stride = area.width();
+  std::vector<float> share(std::size_t(std::max(area.width(), 0)) * std::size_t(std::max(area.height(), 0)),
+                           0.f);
+  if (area.isEmpty()) return share;
+  const float scale = float(scaleOf(toDevice));
+  const auto cell = [&](int x, int y) -> float& {
+    return share[std::size_t(y - area.top()) * std::size_t(stride) + std::size_t(x - area.left())];
+  };
+  FullStretches known(area);
+  std::size_t measuredFrom = 0;
+  if (kept && frame.contains(area)) {
+    KeptEraserShares::Kept& k = *kept->kept_;
+    const auto samePiece = [](const PenPiece& a, const PenPiece& b) {
+      return a.from == b.from && a.pull == b.pull && a.to == b.to && a.width == b.width;
+    };
+    if (k.toDevice != toDevice || k.frame != frame || k.pieces.size() > pieces.size() ||
+        !std::equal(k.pieces.begin(), k.pieces.end(), pieces.begin(), samePiece)) {
+      k.toDevice = toDevice;
+      k.frame = frame;
+      k.pieces.clear();
+      k.share.assign(std::size_t(frame.width()) * std::size_t(frame.height()), 0.f);
+      k.full = FullStretches(frame);
     }
+    const auto keptCell = [&](int x, int y) -> float& {
+      return k
+          .share[std::size_t(y - frame.top()) * std::size_t(frame.width()) + std::size_t(x - frame.left())];
+    };
+    // The pieces seen alike in the last pass too, but for the newest few, are kept.
+    std::size_t alike = 0;
+    while (alike < k.last.size() && alike < pieces.size() && samePiece(k.last[alike], pieces[alike])) ++alike;
+    for (std::size_t i = k.pieces.size(); i + kPiecesStillChanging < alike; ++i) {
+      PenPiece p = pieces[i];
+      p.alpha = 1;
+      forEachPixelOf(
+          frame, p, toDevice, scale, true, k.full, [&](int x, int y) { return keptCell(x, y) >= 1.f; },
+          [&](int x, int y, float v) { keptCell(x, y) = std::max(keptCell(x, y), v); });
+      k.pieces.push_back(pieces[i]);
+    }
+    k.last = pieces;
+    // The kept shares, and the newer pieces' over them.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      std::memcpy(&cell(area.left(), y), &keptCell(area.left(), y), std::size_t(stride) * sizeof(float));
+      const auto [first, last] = k.full.of(y);
+      if (std::max(first, area.left()) <= std::min(last, area.right()))
+        known.of(y) = {std::max(first, area.left()), std::min(last, area.right())};
+    }
+    measuredFrom = k.pieces.size();
   }
+  for (std::size_t i = measuredFrom; i < pieces.size(); ++i) {
+    PenPiece p = pieces[i];
+    p.alpha = 1;
+    forEachPixelOf(
+        area, p, toDevice, scale, true, known, [&](int x, int y) { return cell(x, y) >= 1.f; },
+        [&](int x, int y, float v) { cell(x, y) = std::max(cell(x, y), v); });
+  }
+  return share;
+}
+
+void erasePenPieces(QImage& target, QPoint origin, const QTransform& toDevice, const QRect& frame,
+                    const std::vector<PenPiece>& pieces, double strength, const QRect& clip,
+                    KeptEraserShares& kept) {
+  const float s = std::isfinite(strength) ? float(std::clamp(strength, 0.0, 1.0)) : 0.f;
+  if (target.isNull() || pieces.empty() || !(s > 0)) return;
+  const QTransform toTarget = toDevice * QTransform::fromTranslate(-origin.x(), -origin.y());
+  const QRect limit = clip.isNull() ? target.rect() : clip.intersected(target.rect());
+  const QRect area =
+      penPiecesBounds(pieces, toTarget).intersected(QRectF(limit)).toAlignedRect().intersected(limit);
+  if (area.isEmpty()) return;
+  takeShares(target, area, eraserShares(area.translated(origin), toDevice, frame, pieces, &kept), s);
+}
+
+KeptEraserShares::KeptEraserShares() : kept_(std::make_unique<Kept>()) {}
+KeptEraserShares::~KeptEraserShares() = default;
+
+std::size_t KeptEraserShares::piecesKept() const {
+  return kept_->pieces.size();
 }
 
 }  // namespace orv

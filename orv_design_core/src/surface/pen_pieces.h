@@ -8,7 +8,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -53,5 +55,39 @@ void layPenPieces(QImage& target, const QTransform& toTarget, const std::vector<
 // alone.
 void erasePenPieces(QImage& target, const QTransform& toTarget, const std::vector<PenPiece>& pieces,
                     double strength, const QRect& clip = QRect());
+
+// The shares a growing eraser's pieces take, kept from one pass to the next in the pixels of
+// one frame under one transform: a pass whose pieces begin with the kept ones measures only
+// the pieces after them, so a long stroke's pass costs what its newest pieces cost. A piece
+// is kept once a pass has seen it as the one before did, but for the newest few, which a
+// stroke's next points still bend; other pieces, another transform or frame start afresh.
+class KeptEraserShares {
+ public:
+  KeptEraserShares();
+  ~KeptEraserShares();
+  KeptEraserShares(const KeptEraserShares&) = delete;
+  KeptEraserShares& operator=(const KeptEraserShares&) = delete;
+  std::size_t piecesKept() const;
+
+ private:
+  friend std::vector<float> eraserShares(const QRect&, const QTransform&, const QRect&,
+                                         const std::vector<PenPiece>&, KeptEraserShares*);
+  struct Kept;
+  std::unique_ptr<Kept> kept_;
+};
+
+// The share of each pixel of `area` (device pixels) that the pieces' shape takes, by the
+// distance from them as erasePenPieces takes it, a row of the area after another; toDevice
+// maps the pieces there. With `kept`, kept from one call to the next in `frame`'s pixels
+// (when it holds the area): each pixel takes the same share as measured afresh.
+std::vector<float> eraserShares(const QRect& area, const QTransform& toDevice, const QRect& frame,
+                                const std::vector<PenPiece>& pieces, KeptEraserShares* kept);
+
+// As erasePenPieces, the target's top-left lying at `origin` of `frame` (device pixels),
+// toDevice mapping the pieces there, the pieces' shares kept in `kept`: each pixel takes
+// the same share as measured afresh in the frame's pixels.
+void erasePenPieces(QImage& target, QPoint origin, const QTransform& toDevice, const QRect& frame,
+                    const std::vector<PenPiece>& pieces, double strength, const QRect& clip,
+                    KeptEraserShares& kept);
 
 }  // namespace orv

@@ -841,11 +841,50 @@ bool QPainterCanvas::layPixels(const QRectF& deviceBounds, const LayPixels& lay)
   return true;
 }
 
-bool QPainterCanvas::erasePenPieces(const std::vector<PenPiece>& pieces, double strength) {
+bool QPainterCanvas::erasePenPieces(const std::vector<PenPiece>& pieces, double strength,
+                                    KeptEraserShares* kept) {
   layHeldImages();
   return layDirectly([&](QImage& target, const QTransform& toTarget, const QRect& clip) {
-    orv::erasePenPieces(target, toTarget, pieces, strength, clip);
+    if (!kept) {
+      orv::erasePenPieces(target, toTarget, pieces, strength, clip);
+      return;
+    }
+    // The frame's own pixels, whatever layer the eraser takes from.
+    orv::erasePenPieces(target, top().origin, transform(), layers_.front().image->rect(), pieces, strength,
+                        clip, *kept);
   });
+}
+
+bool QPainterCanvas::erasePenPiecesSoftly(const std::vector<PenPiece>& pieces, double strength, double sigma,
+                                          KeptEraserShares* kept) {
+  layHeldImages();
+  if (!keepsShapes(transform()) || deviceClipPath() || !(sigma > 0) || !std::isfinite(sigma)) return false;
+  const Layer& l = top();
+  const float s = std::isfinite(strength) ? float(std::clamp(strength, 0.0, 1.0)) : 0.f;
+  if (!l.painter || isClipEmpty() || pieces.empty() || !(s > 0)) return true;
+  const double deviceSigma = sigma * uniformScale(transform());
+  // The blur pulls in what lies as far as this around the pixels the clip lets through.
+  const int margin = int(std::ceil(3.0 * deviceSigma));
+  const QRectF reach = penPiecesBounds(pieces, transform()).adjusted(-margin, -margin, margin, margin);
+  const QRectF shown = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
+  const QRect area = reach.intersected(shown.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
+  if (area.isEmpty() || !reach.intersects(shown)) return true;
+  // The shares are measured in the frame's own pixels (and as far around it as the blur
+  // reads), so a box of it painted again takes what all of it takes there.
+  const QRect frame = layers_.front().image->rect().adjusted(-margin, -margin, margin, margin);
+  const std::vector<float> share = eraserShares(area, transform(), frame, pieces, kept);
+  QImage temp(area.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < area.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(temp.scanLine(y));
+    const float* cov = share.data() + std::size_t(y) * std::size_t(area.width());
+    // White at the eraser's strength times the share, premultiplied: every channel alike.
+    for (int x = 0; x < area.width(); ++x)
+      row[x] = quint32(std::clamp(int(255.f * s * cov[x] + 0.5f), 0, 255)) * 0x01010101u;
+  }
+  gaussianBlur(temp, deviceSigma,
+               deviceClipBounds().toAlignedRect().adjusted(-1, -1, 1, 1).translated(-area.topLeft()));
+  compositeOnto(top(), temp, area.topLeft(), CanvasBlendMode::dstOut, 1.0f);
+  return true;
 }
 
 void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) {

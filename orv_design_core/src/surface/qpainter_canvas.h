@@ -38,7 +38,12 @@ class QPainterCanvas : public Canvas {
   // Straight into the layer under a rectangle clip, through an off-screen image otherwise.
   bool layPixels(const QRectF& deviceBounds, const LayPixels& lay) override;
   // Under a transform that keeps shapes and a rectangle clip, straight into the layer.
-  bool erasePenPieces(const std::vector<PenPiece>& pieces, double strength) override;
+  bool erasePenPieces(const std::vector<PenPiece>& pieces, double strength,
+                      KeptEraserShares* kept = nullptr) override;
+  // Under a transform that keeps shapes and a rectangle clip, through an off-screen image of
+  // the shares, blurred where the clip lets it through.
+  bool erasePenPiecesSoftly(const std::vector<PenPiece>& pieces, double strength, double sigma,
+                            KeptEraserShares* kept = nullptr) override;
 
   // Whole images drawn at their own size on whole pixels, source-over or any blend, are
   // held in a run and laid band by band of rows, on workers for a large frame.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainterPath>
 #include <cmath>
 
 #include "orv_design_core/src/surface/canvas_picture.h"
@@ -319,6 +320,102 @@ TEST(PenPieces, AWideDragOfPiecesOverEachOtherTakesEachPixelsShareFromAllOfThem)
         }
     }
   }
+}
+
+// A growing eraser's shares kept from pass to pass take from every pixel what measuring all
+// of its pieces afresh in the frame's pixels takes: as it grows, while its newest pieces
+// bend with each pass, on a layer lying anywhere in the frame and under a box's clip; once
+// a piece it kept changes, or the view moves, it starts afresh.
+TEST(PenPieces, AGrowingErasersKeptSharesTakeWhatMeasuringAfreshTakes) {
+  const QRect frame(0, 0, 200, 150);
+  QImage layer = transparentImage(170, 130);
+  layer.fill(0xE0704020);
+  const QPoint origin(13, 7);
+  const auto grown = [](int n, double bend) {
+    std::vector<PenPiece> pieces;
+    for (int i = 0; i < n; ++i) {
+      const QPointF from(20 + 5 * i, 60 + 10 * std::sin(i * 0.4)),
+          to(25 + 5 * i, 60 + 10 * std::sin((i + 1) * 0.4));
+      // The newest two still bend with the next points.
+      const QPointF pull = (from + to) / 2 + (i >= n - 2 ? QPointF(0, bend) : QPointF());
+      pieces.push_back(penPiece(from, pull, to, 56));
+    }
+    return pieces;
+  };
+  KeptEraserShares kept;
+  QTransform view = QTransform().translate(-9, 4).rotate(8).scale(1.2, 1.2);
+  for (int n = 1; n <= 26; ++n) {
+    std::vector<PenPiece> pieces = grown(n, n % 2 ? 1.5 : -1.0);
+    if (n == 20) pieces[3].width = 50;
+    if (n == 24) view = view * QTransform::fromTranslate(0, 3);
+    // Every other pass the box of the newest piece alone, else all of the layer.
+    const QRectF newest =
+        penPiecesBounds({pieces.back()}, view * QTransform::fromTranslate(-origin.x(), -origin.y()));
+    const QRect clip = n % 2 ? newest.toAlignedRect().adjusted(-6, -6, 6, 6) : QRect();
+    QImage taken = layer.copy(), afresh = layer.copy();
+    erasePenPieces(taken, origin, view, frame, pieces, 0.8, clip, kept);
+    KeptEraserShares none;
+    erasePenPieces(afresh, origin, view, frame, pieces, 0.8, clip, none);
+    ASSERT_EQ(taken, afresh) << "after " << n << " pieces";
+    ASSERT_NE(taken, layer) << "after " << n << " pieces";
+  }
+  EXPECT_GT(kept.piecesKept(), 0u);
+  EXPECT_LT(kept.piecesKept(), 26u);
+}
+
+// A soft eraser's pieces take from each pixel the strength times their shape's share
+// blurred: within four levels of what the painter's own stroke of the same path, blurred,
+// takes; the same pixels wherever the clip cuts, none outside it; under a transform that
+// bends shapes the canvas answers that it cannot.
+TEST(PenPieces, ASoftErasersPiecesTakeTheirBlurredShareAlikeWhereverTheClipCuts) {
+  std::vector<QPointF> path;
+  for (int i = 0; i <= 10; ++i) path.emplace_back(30 + 10 * i, 60 + 12 * std::sin(i * 0.5));
+  std::vector<PenPiece> pieces;
+  for (std::size_t i = 1; i < path.size(); ++i)
+    pieces.push_back(penPiece(path[i - 1], (path[i - 1] + path[i]) / 2, path[i], 30));
+  QImage under = transparentImage(160, 120);
+  under.fill(0xFF406080);
+  QImage whole = under.copy(), clipped = under.copy(), stroked = under.copy();
+  {
+    QPainterCanvas canvas(whole);
+    EXPECT_TRUE(canvas.erasePenPiecesSoftly(pieces, 0.8, 4));
+  }
+  {
+    QPainterCanvas canvas(clipped);
+    canvas.clipRect(QRectF(60.5, 20, 40, 70));
+    EXPECT_TRUE(canvas.erasePenPiecesSoftly(pieces, 0.8, 4));
+  }
+  {
+    QPainterCanvas canvas(stroked);
+    QPainterPath line(path.front());
+    for (const QPointF& p : path) line.lineTo(p);
+    CanvasPaint paint;
+    paint.style = CanvasPaintStyle::stroke;
+    paint.strokeWidth = 30;
+    paint.strokeCap = Qt::RoundCap;
+    paint.strokeJoin = Qt::RoundJoin;
+    paint.blendMode = CanvasBlendMode::dstOut;
+    paint.color = 0xCCFFFFFF;
+    paint.maskBlurSigma = 4;
+    canvas.drawPath(line, paint);
+  }
+  int worst = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) {
+      worst = std::max(worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stroked.pixel(x, y))));
+      const bool inside = x >= 61 && x < 101 && y >= 20 && y < 90;
+      ASSERT_EQ(clipped.pixel(x, y), inside ? whole.pixel(x, y) : under.pixel(x, y)) << x << "," << y;
+    }
+  EXPECT_LE(worst, 4);
+  EXPECT_LT(qAlpha(whole.pixel(80, 60 + int(12 * std::sin(2.5)))), 70)
+      << "the middle of the path kept its ink";
+  QImage stretched = under.copy();
+  {
+    QPainterCanvas canvas(stretched);
+    canvas.scale(2, 1);
+    EXPECT_FALSE(canvas.erasePenPiecesSoftly(pieces, 0.8, 4));
+  }
+  EXPECT_EQ(stretched, under);
 }
 
 // Pieces far off, of no width or with no numbers in them lay nothing and never reach the

@@ -40,6 +40,7 @@
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/geometry/symmetry_variants.h"
 #include "orv_design_core/src/canvas/live_ink_change.h"
+#include "orv_design_core/src/surface/pen_pieces.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
@@ -156,6 +157,7 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   new SfumatureSopraLaTela(s_, this);
   DesignScreenFinestraRiferimento(s_)._finestraRiferimentoSopraLaTela(this);
   motore_ = std::make_unique<MotoreNellArea>(s_, *this);
+  gommaTenuta_ = std::make_shared<KeptEraserShares>();
   inchiostroAlProssimoFotogramma_ = std::make_unique<PostFrameOnce>(s_._frames(), [this] {
     if (std::exchange(inchiostroDaSeguire_, false)) seguiLInchiostroOra();
     // A paint since the request may have shown it already.
@@ -664,7 +666,7 @@ void DesignCanvasArea::paintActiveSheet(Canvas& canvas, Strato strato, std::opti
   if (!a._activeSheetIsFreeCanvas()) canvas.clipRect(QRectF(QPointF(), content));
   const bool soloSotto = taglio && taglio->sotto;
   if (strato != Strato::sopra) {
-    MakePainterSwitches document{.chromeSplit = !overlayVisible};
+    MakePainterSwitches document{.chromeSplit = !overlayVisible, .keptEraserShares = gommaTenuta_};
     if (soloSotto) document.layersTo = taglio->strato;
     if (taglio && !soloSotto) document.layersFrom = taglio->strato;
     area.makePainter(inputs, document).paint(canvas, content);

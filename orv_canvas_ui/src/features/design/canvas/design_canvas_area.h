@@ -29,7 +29,8 @@
 
 namespace orv {
 class Canvas;
-}
+class KeptEraserShares;
+}  // namespace orv
 
 namespace orv::ui {
 
@@ -247,6 +248,8 @@ class DesignCanvasArea : public QWidget {
   // paint of a box over that layer starts from it. Null when that paint was not split.
   QImage sottoAlVivo_;
   int stratoSottoAlVivo_ = -1;
+  // The live hard eraser's shares, kept from one paint of the scene to the next.
+  std::shared_ptr<KeptEraserShares> gommaTenuta_;
   // The size of the last layout; none before the first.
   std::optional<QSizeF> laidOutSize_;
 };

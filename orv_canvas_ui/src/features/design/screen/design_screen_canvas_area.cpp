@@ -225,6 +225,7 @@ DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasView
   in.chromeSplit = switches.chromeSplit;
   in.layersFrom = switches.layersFrom;
   in.layersTo = switches.layersTo;
+  in.liveEraserShares = switches.keptEraserShares;
   in.metalOwnsDocument = documentMode && !switches.soloVettori;
   in.metalOwnsInkDisplay = overlayVisible && !switches.soloVettori;
   // The mirror hands the engine each layer's texts and measure quotes.

@@ -31,6 +31,8 @@ struct MakePainterSwitches {
   // One part of a pass split at a layer (see DesignCanvasPainterInputs).
   std::optional<int> layersFrom{};
   std::optional<int> layersTo{};
+  // Where the live eraser's shares are kept between the paints of one picture.
+  std::shared_ptr<KeptEraserShares> keptEraserShares{};
 };
 
 // What every build of the canvas stack hands to the scene viewer and its layer stack.
