@@ -144,6 +144,46 @@ void boxPass(uint32_t* bits, int width, int height, int stride, int radius, std:
   }
 }
 
+// The same box pass over one 8-bit channel: the same window sums and rounded means as one
+// channel of the four above. The rows' sums run along each row; the columns' are kept side
+// by side for a whole row and their means looked up after, so the sums' loop is vectorised.
+template <typename Sum>
+void boxChannel(uint8_t* bits, int width, int height, int stride, int radius, const RoundedMean& mean,
+                std::vector<uint8_t>& scratch) {
+  const int pad = radius + 1;
+  const auto w = static_cast<std::size_t>(width);
+  scratch.assign(static_cast<std::size_t>(width + 2 * pad), uint8_t{0});
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+    std::copy(row, row + width, scratch.begin() + pad);
+    const uint8_t* in = scratch.data() + pad;
+    uint32_t sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += in[i];
+    for (int x = 0; x < width; ++x) {
+      row[x] = static_cast<uint8_t>(mean(sum));
+      sum = sum + in[x + radius + 1] - in[x - radius];
+    }
+  }
+  scratch.assign(w * static_cast<std::size_t>(height + 2 * pad), uint8_t{0});
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+    std::copy(row, row + width, scratch.begin() + static_cast<std::ptrdiff_t>((y + pad) * w));
+  }
+  const auto rowOf = [&](int y) { return scratch.data() + static_cast<std::ptrdiff_t>(y + pad) * width; };
+  std::vector<Sum> sums(w, Sum{0});
+  for (int i = -radius; i <= radius; ++i) {
+    const uint8_t* in = rowOf(i);
+    for (std::size_t x = 0; x < w; ++x) sums[x] = static_cast<Sum>(sums[x] + in[x]);
+  }
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+    for (std::size_t x = 0; x < w; ++x) row[x] = static_cast<uint8_t>(mean(sums[x]));
+    const uint8_t* leaving = rowOf(y - radius);
+    const uint8_t* entering = rowOf(y + radius + 1);
+    for (std::size_t x = 0; x < w; ++x) sums[x] = static_cast<Sum>(sums[x] + entering[x] - leaving[x]);
+  }
+}
+
 // One per thread: layers are baked on workers as well as painted on the user-interface thread.
 std::map<std::pair<long, long>, QImage>& spriteCache() {
   thread_local std::map<std::pair<long, long>, QImage> cache;
@@ -173,6 +213,25 @@ void gaussianBlur(QImage& image, double sigma, const QRect& needed) {
   auto* bits = reinterpret_cast<uint32_t*>(image.bits()) + run.y() * stride + run.x();
   std::vector<uint32_t> scratch;
   for (int radius : radii) boxPass(bits, run.width(), run.height(), stride, radius, scratch);
+}
+
+void gaussianBlurChannel(uint8_t* bits, int width, int height, int stride, double sigma,
+                         const QRect& needed) {
+  if (!bits || width <= 0 || height <= 0 || !(sigma > 0.05) || !std::isfinite(sigma)) return;
+  const std::array<int, 3> radii = boxRadii(sigma);
+  const int reach = radii[0] + radii[1] + radii[2];
+  const QRect run = needed.adjusted(-reach, -reach, reach, reach).intersected(QRect(0, 0, width, height));
+  if (run.isEmpty()) return;
+  uint8_t* first = bits + static_cast<std::ptrdiff_t>(run.y()) * stride + run.x();
+  std::vector<uint8_t> scratch;
+  for (int radius : radii) {
+    if (radius <= 0) continue;
+    const RoundedMean mean(2 * radius + 1);
+    if (mean.narrow())
+      boxChannel<uint16_t>(first, run.width(), run.height(), stride, radius, mean, scratch);
+    else
+      boxChannel<uint32_t>(first, run.width(), run.height(), stride, radius, mean, scratch);
+  }
 }
 
 QImage blurredDiscSprite(double radius, double sigma) {

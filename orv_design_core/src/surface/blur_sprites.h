@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <array>
+#include <cstdint>
 
 namespace orv {
 
@@ -15,6 +16,11 @@ void gaussianBlur(QImage& image, double sigma);
 // image's blur leaves it; pixels outside it are left undefined. It runs over `needed` grown
 // by the passes' reach only.
 void gaussianBlur(QImage& image, double sigma, const QRect& needed);
+
+// The same blur of one 8-bit channel of width x height bytes, rows `stride` bytes apart:
+// every byte comes out as each channel of a four-channel image holding that byte in all of
+// them would. Inside `needed` as the whole blur leaves it; outside it undefined.
+void gaussianBlurChannel(uint8_t* bits, int width, int height, int stride, double sigma, const QRect& needed);
 
 // A white premultiplied disc of the given radius blurred by sigma (both device pixels),
 // centred in its image. Cached on each thread by round(10 x sigma) and the radius in quarter

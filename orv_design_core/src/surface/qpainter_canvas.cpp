@@ -873,16 +873,20 @@ bool QPainterCanvas::erasePenPiecesSoftly(const std::vector<PenPiece>& pieces, d
   // reads), so a box of it painted again takes what all of it takes there.
   const QRect frame = layers_.front().image->rect().adjusted(-margin, -margin, margin, margin);
   const std::vector<float> share = eraserShares(area, transform(), frame, pieces, kept);
+  // The eraser's strength times the share, blurred as one channel: the white it takes out
+  // has every channel alike.
+  const std::size_t width = std::size_t(area.width());
+  std::vector<uint8_t> mask(share.size());
+  for (std::size_t i = 0; i < share.size(); ++i)
+    mask[i] = uint8_t(std::clamp(int(255.f * s * share[i] + 0.5f), 0, 255));
+  gaussianBlurChannel(mask.data(), area.width(), area.height(), area.width(), deviceSigma,
+                      deviceClipBounds().toAlignedRect().adjusted(-1, -1, 1, 1).translated(-area.topLeft()));
   QImage temp(area.size(), QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < area.height(); ++y) {
     auto* row = reinterpret_cast<quint32*>(temp.scanLine(y));
-    const float* cov = share.data() + std::size_t(y) * std::size_t(area.width());
-    // White at the eraser's strength times the share, premultiplied: every channel alike.
-    for (int x = 0; x < area.width(); ++x)
-      row[x] = quint32(std::clamp(int(255.f * s * cov[x] + 0.5f), 0, 255)) * 0x01010101u;
+    const uint8_t* m = mask.data() + std::size_t(y) * width;
+    for (std::size_t x = 0; x < width; ++x) row[x] = quint32(m[x]) * 0x01010101u;
   }
-  gaussianBlur(temp, deviceSigma,
-               deviceClipBounds().toAlignedRect().adjusted(-1, -1, 1, 1).translated(-area.topLeft()));
   compositeOnto(top(), temp, area.topLeft(), CanvasBlendMode::dstOut, 1.0f);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <array>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -455,6 +456,39 @@ TEST(QPainterCanvas, ABlurWhereItIsNeededEqualsTheWholeBlurThere) {
     for (int x = 52; x < 62; ++x) worst = std::max(worst, distance(boxed.pixel(x, y), all.pixel(x, y)));
   EXPECT_EQ(worst, 0);
   EXPECT_LT(qAlpha(all.pixel(56, 38)), 255) << "the stroke erases inside the box";
+}
+
+// One channel blurred alone comes out byte for byte as each channel of a four-channel image
+// holding it in all four: masks empty, sparse, dense and full, narrow and wide windows (a
+// window past 256 pixels sums wider), boxes inside, on the edges and past the image.
+TEST(QPainterCanvas, AChannelBlurredAloneEqualsEachChannelOfTheFourChannelBlur) {
+  std::mt19937 random(112);
+  int compared = 0, differing = 0;
+  for (const double sigma : {0.3, 0.9, 2.7, 6.0, 17.5, 45.0, 95.0, 150.0}) {
+    for (const int fill : {0, 3, 60, 100}) {
+      // The widest windows over masks wider than them.
+      const int wide = sigma > 100 ? 320 : 0;
+      const int width = 1 + wide + int(random() % 260), height = 1 + wide + int(random() % 200);
+      std::vector<uint8_t> mask(std::size_t(width) * std::size_t(height));
+      for (uint8_t& m : mask)
+        m = int(random() % 100) < fill ? uint8_t(fill == 100 ? 255 : random() % 256) : uint8_t{0};
+      QImage four(width, height, QImage::Format_ARGB32_Premultiplied);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          reinterpret_cast<uint32_t*>(four.scanLine(y))[x] = mask[std::size_t(y) * width + x] * 0x01010101u;
+      const int bx = int(random() % (width + 20)) - 10, by = int(random() % (height + 20)) - 10;
+      const QRect box(bx, by, 1 + int(random() % width), 1 + int(random() % height));
+      gaussianBlur(four, sigma, box);
+      gaussianBlurChannel(mask.data(), width, height, width, sigma, box);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const uint32_t want = reinterpret_cast<const uint32_t*>(four.constScanLine(y))[x];
+          differing += want != mask[std::size_t(y) * width + x] * 0x01010101u;
+          ++compared;
+        }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "of " << compared << " pixels";
 }
 
 TEST(QPainterCanvas, TriangleMeshCoversEachPixelOnce) {
