@@ -495,6 +495,14 @@ void DesignScreenRaster::_invalidateAllLayerCaches() {
   DesignScreenLayerThumb(s_)._invalidateAllLayerThumbs();
 }
 
+void DesignScreenRaster::_raiseTickForNothingOnTheSheet() {
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  s_._cambioNelFoglio =
+      DesignScreenState::CambioNelFoglio{QRectF(), layers ? static_cast<int>(layers->length()) : 0};
+  s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+  s_._cambioNelFoglio.reset();
+}
+
 std::int64_t DesignScreenRaster::_dropAllRasterCaches() {
   const std::int64_t bytes = _rasterCacheBytes();
   s_._layerCache.clear();

@@ -48,6 +48,10 @@ class DesignScreenRaster {
   void _invalidateAllLayerCaches();
   void _invalidateImageOnlyLayer(const QString& layerId);
   void _scheduleMetalDocumentReplay(bool deferIfDrawing = true);
+  // Raises the canvas tick for what the editor builds beside the sheet (a layer's thumbnail,
+  // whether a step can be undone) as a change of nothing on the sheet: the canvas keeps its
+  // scene instead of painting it whole again (with many layers ~40 ms each time).
+  void _raiseTickForNothingOnTheSheet();
 
   // Drops every cached bitmap and answers their bytes; outside GPU document mode every layer
   // of the current canvas waits for a bake again.

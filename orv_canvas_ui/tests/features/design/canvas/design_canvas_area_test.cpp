@@ -16,6 +16,8 @@
 #include <numbers>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
+#include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
@@ -23,11 +25,14 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/widgets/brush_cards/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_design_core/src/painter_rules/canvas_wet_mix_sampler.h"
 #include "platform/src/frame_scheduler.h"
+#include "platform/testing/test_support.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
@@ -664,6 +669,22 @@ TEST(DesignCanvasArea, OnlyAChangeOfTheScenePaintsItWholeAgain) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return f.state._layerThumbs.contains(id); }, 5000));
   QTest::qWait(20);
   EXPECT_EQ(f.area.scenesPainted(), painted) << "after a thumbnail";
+  EXPECT_EQ(shown(), whole());
+  // Nor does the undo history restored after an open: what can be undone is not on the sheet.
+  {
+    orv::testing::TempDir bundle;
+    QFuture<CanvasHistoryStore::Written> writing =
+        CanvasHistoryStore(AtomicWriteQueue::instance())
+            .writeLog(bundle.path(), {CanvasCommands::layerMove(0, 0, 1)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writing.isFinished(); }, 5000));
+    ASSERT_TRUE(writing.result().status.ok());
+    f.state._bundleFolder = bundle.path();
+    orv::testing::waitTask(DesignScreenTypedHistory(f.state)._restorePersistedHistory());
+    f.state._bundleFolder.reset();
+  }
+  ASSERT_EQ(f.state._historyLogCount, 1);
+  QTest::qWait(20);
+  EXPECT_EQ(f.area.scenesPainted(), painted) << "after the history's restore";
   EXPECT_EQ(shown(), whole());
   struct Case {
     const char* name;

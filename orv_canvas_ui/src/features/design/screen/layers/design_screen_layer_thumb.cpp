@@ -236,13 +236,9 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
     after._retireLayerPreviewImage(state._layerThumbs.take(id));
     state._layerThumbs.insert(id, std::move(thumb));
     state._layerThumbRevision.insert(id, signature);
-    // The editor is built again for it, but the canvas shows no thumbnail: the tick comes as
-    // a change of nothing on the sheet, and the canvas keeps its scene (with many layers a
-    // whole paint again for each thumbnail, as after an open or at each stroke's end).
-    state._cambioNelFoglio =
-        DesignScreenState::CambioNelFoglio{QRectF(), now ? static_cast<int>(now->length()) : 0};
-    state._canvasRepaintTick->setValue(state._canvasRepaintTick->value() + 1);
-    state._cambioNelFoglio.reset();
+    // The editor is built again for it, but the canvas shows no thumbnail (after an open or at
+    // each stroke's end).
+    DesignScreenRaster(state)._raiseTickForNothingOnTheSheet();
     state._layerThumbsPending.remove(id);
     const std::shared_ptr<MiniatureInSerie> serie = editorSideRecord<MiniatureInSerie>(state);
     if (serie->inCorso) {

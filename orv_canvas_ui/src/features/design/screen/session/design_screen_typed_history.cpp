@@ -177,7 +177,9 @@ QCoro::Task<void> DesignScreenTypedHistory::_restorePersistedHistory() {
   const bool hydrates = !s._history.canUndo() && !s._history.canRedo();
   s._history.hydrateTypedTail(*loaded);
   if (hydrates) s._historyLogCommands = s._history.typedTailForPersistence();
-  s._canvasRepaintTick->setValue(s._canvasRepaintTick->value() + 1);
+  // The steps change what can be undone, which the editor shows beside the sheet, not the
+  // sheet: after an open its drawing stays as shown.
+  DesignScreenRaster(s)._raiseTickForNothingOnTheSheet();
 }
 
 }  // namespace orv::ui
