@@ -21,8 +21,8 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/corpo_gl_di_prova.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_3d.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/corpo/scuola_corpo_3d.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/corpo/scuola_corpo_vista.h"
 #include "orv_design_core/src/corpo/camera_maglia.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 

@@ -21,9 +21,9 @@
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_conti.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_ricalco_esito.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/quaderno/scuola_coach.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/ricalco/scuola_ricalco_conti.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/ricalco/scuola_ricalco_esito.h"
 
 namespace {
 

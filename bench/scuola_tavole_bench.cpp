@@ -25,7 +25,7 @@
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_tavole_mestiere.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/tavole/scuola_tavole_mestiere.h"
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/scaled_image.h"

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_immagini_vista.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_libro_dati.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_pagina_vera.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/libro/scuola_immagini_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/libro/scuola_pagina_vera.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/pagine/scuola_libro_dati.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/asset_store.h"
 

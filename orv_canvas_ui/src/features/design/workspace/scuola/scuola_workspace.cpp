@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_archivio_testo.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_libro.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/comune/scuola_archivio_testo.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/libro/scuola_libro.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/quaderno/scuola_coach.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_zone_toolbar.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 

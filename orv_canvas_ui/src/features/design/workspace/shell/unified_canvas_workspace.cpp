@@ -14,7 +14,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/fotocamera/stencil_live_camera_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_archivio_testo.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/comune/scuola_archivio_testo.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_manichino_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_scuola_overlay.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_archivio_testo.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/comune/scuola_archivio_testo.h"
 #include "platform/src/files/atomic_write_queue.h"
 #include "platform/src/preferences.h"
 

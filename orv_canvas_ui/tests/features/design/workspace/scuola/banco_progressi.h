@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_progressi.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/pagine/scuola_progressi.h"
 #include "orv_canvas_ui/tests/features/design/workspace/scuola/ambiente_di_prova.h"
 #include "platform/src/base/timer_service.h"
 #include "platform/src/files/atomic_write_queue.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_3d.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/corpo/scuola_corpo_3d.h"
 #include "orv_canvas_ui/src/services/bundled_mannequin_asset.h"
 #include "orv_design_core/src/corpo/glb_maglia.h"
 #include "platform/src/asset_store.h"

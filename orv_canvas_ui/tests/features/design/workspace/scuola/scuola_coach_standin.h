@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_coach.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/quaderno/scuola_coach.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "tools/backend_standin/backend_standin.h"
 #include "tools/backend_standin/standin_ssl.h"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_dati.h"
-#include "orv_canvas_ui/src/features/design/workspace/scuola/scuola_corpo_vista.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/corpo/scuola_corpo_dati.h"
+#include "orv_canvas_ui/src/features/design/workspace/scuola/corpo/scuola_corpo_vista.h"
 
 namespace orv::ui {
 
