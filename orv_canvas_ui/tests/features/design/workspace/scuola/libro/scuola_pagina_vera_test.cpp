@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/libro/scuola_tavola_pagina.h"
 #include "orv_canvas_ui/src/features/design/workspace/scuola/tavole/scuola_tavole_vista.h"
 
 namespace orv::ui {
