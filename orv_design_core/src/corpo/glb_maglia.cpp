@@ -298,32 +298,50 @@ std::optional<Accessore> attributo(const Lettura& l, const Json& attributi, cons
   return l.accessore(i, k);
 }
 
-void aggiungiPrimitiva(const Lettura& l, const Json& primitiva, const Matrice& m, Raccolta& r) {
+// What a primitive adds: its vertices and its indices, a whole number of triangles (the
+// remainder of a count that is no multiple of 3 is dropped, so it cannot shift the next
+// primitive's triangles). None when the primitive adds nothing.
+struct Conta {
+  Accessore pos;
+  std::optional<Accessore> idx;
+  std::int64_t vertici = 0;
+  std::int64_t indici = 0;
+};
+
+std::optional<Conta> contaDi(const Lettura& l, const Json& primitiva) {
   const Json* attributi = campo(primitiva, "attributes");
-  if (!attributi || !attributi->is_object()) return;
+  if (!attributi || !attributi->is_object()) return std::nullopt;
   const std::optional<std::int64_t> posizione = interoDi(*attributi, "POSITION");
-  if (!posizione) return;
+  if (!posizione) return std::nullopt;
   const std::optional<Accessore> pos = l.accessore(posizione, 3);
-  if (!pos) return;
+  if (!pos) return std::nullopt;
+  Conta c{*pos, std::nullopt, pos->count, 0};
+  if (!campo(primitiva, "indices")) {
+    c.indici = c.vertici - c.vertici % 3;
+  } else if ((c.idx = l.accessore(interoDi(primitiva, "indices"), 1))) {
+    c.indici = c.idx->count - c.idx->count % 3;
+  }
+  return c;
+}
+
+void aggiungiPrimitiva(const Lettura& l, const Json& primitiva, const Conta& conta, const Matrice& m,
+                       Raccolta& r) {
+  const Json& attributi = *campo(primitiva, "attributes");
+  const Accessore& pos = conta.pos;
   const std::int64_t base = static_cast<std::int64_t>(r.positions.size() / 3);
-  const std::optional<Accessore> nor = attributo(l, *attributi, "NORMAL", 3);
-  const std::optional<Accessore> uv = attributo(l, *attributi, "TEXCOORD_0", 2);
-  const std::optional<Accessore> giunti = attributo(l, *attributi, "JOINTS_0", 4);
-  const std::optional<Accessore> pesi = attributo(l, *attributi, "WEIGHTS_0", 4);
+  const std::optional<Accessore> nor = attributo(l, attributi, "NORMAL", 3);
+  const std::optional<Accessore> uv = attributo(l, attributi, "TEXCOORD_0", 2);
+  const std::optional<Accessore> giunti = attributo(l, attributi, "JOINTS_0", 4);
+  const std::optional<Accessore> pesi = attributo(l, attributi, "WEIGHTS_0", 4);
   if (uv) r.hasUv = true;
-  const std::int64_t n = pos->count;
+  const std::int64_t n = pos.count;
   const bool pelle = giunti && pesi && giunti->valori() >= 4 * n && pesi->valori() >= 4 * n;
-  r.ossaIndici.reserve(r.ossaIndici.size() + std::size_t(4 * n));
-  r.ossaPesi.reserve(r.ossaPesi.size() + std::size_t(4 * n));
   for (std::int64_t s = 0; s < 4 * n; ++s) {
     r.ossaIndici.push_back(pelle ? static_cast<std::int32_t>(tronca((*giunti)(s / 4, int(s % 4)))) : 0);
     r.ossaPesi.push_back(pelle ? static_cast<float>((*pesi)(s / 4, int(s % 4))) : 0.0f);
   }
-  r.positions.reserve(r.positions.size() + std::size_t(3 * n));
-  r.normals.reserve(r.normals.size() + std::size_t(3 * n));
-  r.uvs.reserve(r.uvs.size() + std::size_t(2 * n));
   for (std::int64_t i = 0; i < n; ++i) {
-    const double x = (*pos)(i, 0), y = (*pos)(i, 1), z = (*pos)(i, 2);
+    const double x = pos(i, 0), y = pos(i, 1), z = pos(i, 2);
     r.positions.push_back(static_cast<float>(m[0] * x + m[4] * y + m[8] * z + m[12]));
     r.positions.push_back(static_cast<float>(m[1] * x + m[5] * y + m[9] * z + m[13]));
     r.positions.push_back(static_cast<float>(m[2] * x + m[6] * y + m[10] * z + m[14]));
@@ -342,13 +360,9 @@ void aggiungiPrimitiva(const Lettura& l, const Json& primitiva, const Matrice& m
       r.uvs.insert(r.uvs.end(), {0.0f, 0.0f});
     }
   }
-  if (!campo(primitiva, "indices")) {
-    for (std::int64_t i = 0; i < n; ++i) r.indices.push_back(static_cast<std::int32_t>(base + i));
-  } else if (const std::optional<Accessore> idx = l.accessore(interoDi(primitiva, "indices"), 1)) {
-    r.indices.reserve(r.indices.size() + std::size_t(idx->count));
-    for (std::int64_t i = 0; i < idx->count; ++i) {
-      r.indices.push_back(static_cast<std::int32_t>(base + tronca((*idx)(i, 0))));
-    }
+  for (std::int64_t i = 0; i < conta.indici; ++i) {
+    const std::int64_t v = conta.idx ? tronca((*conta.idx)(i, 0)) : i;
+    r.indices.push_back(static_cast<std::int32_t>(base + v));
   }
   if (!r.materiale) r.materiale = interoDi(primitiva, "material");
 }
@@ -442,12 +456,13 @@ MagliaGlbPtr leggiMagliaGlb(const QByteArray& bytes) {
   const std::vector<const Json*> nodi = listaDi(root, "nodes");
   const std::vector<NodoVisitato> visitati = percorriLaScena(root, nodi);
 
-  Raccolta r;
+  // Every primitive to add, with the world matrix it is added with, in walk order.
+  std::vector<std::pair<const Json*, const Matrice*>> daAggiungere;
   const auto aggiungiMaglia = [&](const Json& maglia, const Matrice& m) {
     const Json* primitive = campo(maglia, "primitives");
     if (!primitive || !primitive->is_array()) return;
     for (const Json& p : *primitive) {
-      if (p.is_object()) aggiungiPrimitiva(l, p, m, r);
+      if (p.is_object()) daAggiungere.emplace_back(&p, &m);
     }
   };
   bool conMaglia = false;
@@ -458,6 +473,30 @@ MagliaGlbPtr leggiMagliaGlb(const QByteArray& bytes) {
     }
   }
   if (!conMaglia) aggiungiMaglia(*maglie[0], kIdentita);
+  // A small file can name one large accessor from many primitives or nodes: the whole
+  // expansion is counted before anything is allocated for it.
+  std::vector<std::optional<Conta>> conte;
+  conte.reserve(daAggiungere.size());
+  std::int64_t vertici = 0, indici = 0;
+  for (const auto& [p, m] : daAggiungere) {
+    conte.push_back(contaDi(l, *p));
+    if (!conte.back()) continue;
+    vertici += conte.back()->vertici;
+    indici += conte.back()->indici;
+    if (vertici > kGlbVerticiMassimi || indici / 3 > kGlbTriangoliMassimi) {
+      throw MagliaGlbErrore(QString::fromLatin1(kGlbTroppoGrande));
+    }
+  }
+  Raccolta r;
+  r.positions.reserve(std::size_t(3 * vertici));
+  r.normals.reserve(std::size_t(3 * vertici));
+  r.uvs.reserve(std::size_t(2 * vertici));
+  r.ossaIndici.reserve(std::size_t(4 * vertici));
+  r.ossaPesi.reserve(std::size_t(4 * vertici));
+  r.indices.reserve(std::size_t(indici));
+  for (std::size_t i = 0; i < daAggiungere.size(); ++i) {
+    if (conte[i]) aggiungiPrimitiva(l, *daAggiungere[i].first, *conte[i], *daAggiungere[i].second, r);
+  }
   if (r.indices.size() < 3) throw MagliaGlbErrore(QString::fromLatin1(kGlbSenzaTriangoli));
 
   completaLeNormali(r.positions, r.normals, r.indices);
@@ -539,11 +578,12 @@ QByteArray scriviMagliaGlb(const MagliaGlb& maglia) {
   attributi["POSITION"] = s.accessoreFloat(*maglia.positions, 3, true);
   attributi["NORMAL"] = s.accessoreFloat(*maglia.normals, 3, false);
   if (maglia.haTessitura()) attributi["TEXCOORD_0"] = s.accessoreFloat(*maglia.uvs, 2, false);
+  // Triangle mode takes whole triangles only: a remainder is not written.
   const std::vector<std::int32_t>& idx = *maglia.indices;
-  std::vector<std::uint32_t> senzaSegno(idx.begin(), idx.end());
+  std::vector<std::uint32_t> senzaSegno(idx.begin(), idx.end() - std::ptrdiff_t(idx.size() % 3));
   s.accessori.push_back(Json{{"bufferView", s.vista(senzaSegno.data(), senzaSegno.size() * 4)},
                              {"componentType", 5125},
-                             {"count", idx.size()},
+                             {"count", senzaSegno.size()},
                              {"type", "SCALAR"}});
   Json primitiva{{"attributes", std::move(attributi)},
                  {"indices", static_cast<int>(s.accessori.size()) - 1},

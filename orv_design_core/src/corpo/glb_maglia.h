@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <stdexcept>
 
 #include "orv_design_core/src/corpo/maglia_glb.h"
@@ -27,6 +28,12 @@ class MagliaGlbErrore : public std::runtime_error {
 
 // The reader's message for a file whose meshes hold no triangle.
 inline constexpr char kGlbSenzaTriangoli[] = "nessun triangolo";
+// The reader's message for a file whose primitives, added up, would expand past what any
+// body scan holds (a small file can name one large accessor from thousands of primitives);
+// it is raised before anything is allocated for them.
+inline constexpr char kGlbTroppoGrande[] = "maglia troppo grande";
+inline constexpr std::int64_t kGlbVerticiMassimi = std::int64_t(1) << 22;
+inline constexpr std::int64_t kGlbTriangoliMassimi = std::int64_t(1) << 23;
 
 MagliaGlbPtr leggiMagliaGlb(const QByteArray& bytes);
 QByteArray scriviMagliaGlb(const MagliaGlb& maglia);

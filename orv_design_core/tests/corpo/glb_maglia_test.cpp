@@ -180,6 +180,55 @@ TEST(LeggiMagliaGlb, AccessorsThatAskTooMuchAreUnreadable) {
   EXPECT_EQ(*leggiMagliaGlb(zero.bytes())->positions, (std::vector<float>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
 }
 
+// A small file can name one accessor from thousands of primitives, or one mesh from
+// thousands of nodes: what they would expand to is refused before it is read.
+TEST(LeggiMagliaGlb, ExpansionPastAnyBodyScanIsRefused) {
+  constexpr int kVertici = 10000;
+  const auto unaMagliaRipetuta = [](int primitive, int nodi, bool conIndici) {
+    GlbDiProva g;
+    const int pos = g.float3(std::vector<float>(3 * kVertici, 0.5f));
+    Json p = {{"attributes", {{"POSITION", pos}}}};
+    if (conIndici) p["indices"] = g.accessore(std::vector<std::uint8_t>(100000, 0), 1, 5121);
+    g.unaMaglia(std::vector<Json>(std::size_t(primitive), p));
+    g.root["nodes"] = Json::array();
+    for (int i = 0; i < nodi; ++i) g.root["nodes"].push_back({{"mesh", 0}});
+    g.root["scenes"][0]["nodes"] = Json::array();
+    for (int i = 0; i < nodi; ++i) g.root["scenes"][0]["nodes"].push_back(i);
+    return g.bytes();
+  };
+  // 2,000 primitives of 10,000 vertices; 2,000 nodes of one such primitive; and few vertices
+  // but 252 primitives of 33,333 triangles each.
+  const QByteArray primitive = unaMagliaRipetuta(2000, 1, false);
+  const QByteArray nodi = unaMagliaRipetuta(1, 2000, false);
+  const QByteArray triangoli = unaMagliaRipetuta(252, 1, true);
+  EXPECT_LT(primitive.size(), 200000);
+  EXPECT_GT(2000 * kVertici, kGlbVerticiMassimi);
+  EXPECT_GT(252 * (100000 / 3), kGlbTriangoliMassimi);
+  EXPECT_LE(252 * kVertici, kGlbVerticiMassimi);
+  for (const QByteArray& f : {primitive, nodi, triangoli}) EXPECT_EQ(erroreDi(f), "maglia troppo grande");
+  // Below the bounds the same shapes read: every primitive's vertices once.
+  EXPECT_EQ(leggiMagliaGlb(unaMagliaRipetuta(40, 1, false))->vertexCount(), 40u * kVertici);
+  EXPECT_EQ(leggiMagliaGlb(unaMagliaRipetuta(1, 40, false))->vertexCount(), 40u * kVertici);
+}
+
+// Triangles are whole within each primitive: a remainder is dropped, so it cannot shift the
+// next primitive's triangles, and the writer never writes one.
+TEST(LeggiMagliaGlb, IndexCountsThatAreNoMultipleOfThree) {
+  GlbDiProva g;
+  const int p0 = g.float3(kTriangolo), i0 = g.u32({0, 1, 2, 1});
+  const int p1 = g.float3({0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1});
+  g.unaMaglia({Json{{"attributes", {{"POSITION", p0}}}, {"indices", i0}},
+               Json{{"attributes", {{"POSITION", p1}}}},
+               Json{{"attributes", {{"POSITION", p0}}}, {"indices", g.u32({0, 2, 1})}}});
+  const MagliaGlbPtr m = leggiMagliaGlb(g.bytes());
+  EXPECT_EQ(*m->indices, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 7, 9, 8}));
+
+  const QByteArray f = scriviMagliaGlb(*MagliaGlb::crea(kTriangolo, {}, {}, {0, 1, 2, 2, 1}));
+  const Json root = Json::parse(f.mid(20, parolaA(f, 12)).toStdString());
+  EXPECT_EQ(root["accessors"].back()["count"], 3);
+  EXPECT_EQ(*leggiMagliaGlb(f)->indices, (std::vector<std::int32_t>{0, 1, 2}));
+}
+
 // A chain of nodes as long as a file can hold is walked without exhausting the stack, in
 // the same order and with the same transforms as a walk down the chain.
 TEST(LeggiMagliaGlb, ALongChainOfNodes) {
