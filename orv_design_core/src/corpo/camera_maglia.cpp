@@ -225,32 +225,76 @@ bool PianoAvvolgimento::vale(QSizeF riquadro, const CameraMaglia& camera) const 
          camera.yaw == camera_.yaw && camera.pitch == camera_.pitch && camera.zoom == camera_.zoom;
 }
 
+namespace {
+
+// The cells of the grid of cell side `lato` a triangle's window spans; none past the grid.
+struct FinestraDelTriangolo {
+  int c0, c1, r0, r1;
+  std::int64_t celle() const { return std::int64_t(c1 - c0 + 1) * std::int64_t(r1 - r0 + 1); }
+};
+
+std::optional<FinestraDelTriangolo> finestraDi(const double x[3], const double y[3], int colonne, int righe) {
+  for (int k = 0; k < 3; ++k) {
+    if (!std::isfinite(x[k]) || !std::isfinite(y[k])) return std::nullopt;
+  }
+  const auto entro = [](double v, int hi) { return int(std::clamp(v, -1.0, double(hi) + 1)); };
+  const FinestraDelTriangolo f{std::max(0, entro(std::floor(std::min({x[0], x[1], x[2]})), colonne)),
+                               std::min(colonne - 1, entro(std::ceil(std::max({x[0], x[1], x[2]})), colonne)),
+                               std::max(0, entro(std::floor(std::min({y[0], y[1], y[2]})), righe)),
+                               std::min(righe - 1, entro(std::ceil(std::max({y[0], y[1], y[2]})), righe))};
+  if (f.c0 > f.c1 || f.r0 > f.r1) return std::nullopt;
+  return f;
+}
+
+void angoliDi(const ProiezioneMaglia& proiezione, std::size_t t, double lato, double x[3], double y[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t v = std::size_t(proiezione.triangoli[t + std::size_t(k)]);
+    x[k] = proiezione.punti[v * 2] / lato;
+    y[k] = proiezione.punti[v * 2 + 1] / lato;
+  }
+}
+
+}  // namespace
+
 RegistroProfondita RegistroProfondita::da(const ProiezioneMaglia& proiezione, QSizeF vista) {
   RegistroProfondita r;
   const double grande = std::max(vista.width(), vista.height());
-  r.lato = grande > 0 ? std::max(1.0, grande / 320) : 1.0;
-  r.colonne = std::max(1, int(std::ceil(std::max(0.0, vista.width()) / r.lato)));
-  r.righe = std::max(1, int(std::ceil(std::max(0.0, vista.height()) / r.lato)));
-  r.celle.assign(std::size_t(r.colonne) * std::size_t(r.righe), -std::numeric_limits<float>::infinity());
-  const std::vector<float>& pt = proiezione.punti;
   const std::vector<float>& dp = proiezione.profondita;
   const std::vector<std::int32_t>& tri = proiezione.triangoli;
+  const std::int64_t triangoli = std::int64_t(tri.size() / 3);
+  const auto griglia = [&](double lato) {
+    r.lato = lato;
+    r.colonne = std::max(1, int(std::ceil(std::max(0.0, vista.width()) / r.lato)));
+    r.righe = std::max(1, int(std::ceil(std::max(0.0, vista.height()) / r.lato)));
+  };
+  // Stacked triangles that each fill the view would visit every cell once each: past the
+  // budget the cells grow until the whole mesh fits it, so the depth is coarser, never late.
+  const auto lavoroDi = [&] {
+    std::int64_t somma = 0;
+    double x[3], y[3];
+    for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
+      angoliDi(proiezione, t, r.lato, x, y);
+      if (const auto f = finestraDi(x, y, r.colonne, r.righe)) somma += f->celle();
+    }
+    return somma;
+  };
+  griglia(grande > 0 ? std::max(1.0, grande / 320) : 1.0);
+  while (lavoroDi() > kLavoroPerCella * std::int64_t(r.colonne) * r.righe + kLavoroPerTriangolo * triangoli &&
+         (r.colonne > 1 || r.righe > 1)) {
+    griglia(r.lato * 2);
+  }
+  r.celle.assign(std::size_t(r.colonne) * std::size_t(r.righe), -std::numeric_limits<float>::infinity());
   for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
     const std::int32_t v[3] = {tri[t], tri[t + 1], tri[t + 2]};
     double x[3], y[3];
-    for (int k = 0; k < 3; ++k) {
-      x[k] = pt[v[k] * 2] / r.lato;
-      y[k] = pt[v[k] * 2 + 1] / r.lato;
-    }
-    const int c0 = std::max(0, int(std::floor(std::min({x[0], x[1], x[2]}))));
-    const int c1 = std::min(r.colonne - 1, int(std::ceil(std::max({x[0], x[1], x[2]}))));
-    const int r0 = std::max(0, int(std::floor(std::min({y[0], y[1], y[2]}))));
-    const int r1 = std::min(r.righe - 1, int(std::ceil(std::max({y[0], y[1], y[2]}))));
-    if (c0 > c1 || r0 > r1) continue;
+    angoliDi(proiezione, t, r.lato, x, y);
+    const std::optional<FinestraDelTriangolo> f = finestraDi(x, y, r.colonne, r.righe);
+    if (!f) continue;
     const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
     if (std::abs(area) < 1e-12) continue;
-    for (int row = r0; row <= r1; ++row) {
-      for (int col = c0; col <= c1; ++col) {
+    r.lavoro += f->celle();
+    for (int row = f->r0; row <= f->r1; ++row) {
+      for (int col = f->c0; col <= f->c1; ++col) {
         const double px = col + 0.5, py = row + 0.5;
         const double b1 = ((y[2] - y[0]) * (px - x[0]) - (x[2] - x[0]) * (py - y[0])) / area;
         const double b2 = ((x[1] - x[0]) * (py - y[0]) - (y[1] - y[0]) * (px - x[0])) / area;

@@ -148,5 +148,33 @@ TEST(RegistroProfondita, GridAndNearestDepth) {
   EXPECT_FALSE(r.profonditaIn(QPointF(-10, 450)));
 }
 
+// 666,600 stacked triangles that each fill the view would visit every cell of the grid once
+// each: the registry's work stays within its budget, with larger cells, and still finds
+// the nearest depth; a mesh of small triangles keeps the fine grid.
+TEST(RegistroProfondita, StackedViewFillingTrianglesStayWithinTheBudget) {
+  const QSizeF vista(1600, 900);
+  const auto pila = [](int triangoli, float lato) {
+    ProiezioneMaglia p;
+    for (int t = 0; t < triangoli; ++t) {
+      p.punti.insert(p.punti.end(), {-10, -10, 4000, -10, -10, 4000});
+      p.punti.insert(p.punti.end(), {0, 0, lato, 0, 0, lato});
+      const float d = float(t % 100);
+      p.profondita.insert(p.profondita.end(), {d, d, d, d, d, d});
+      for (int k = 0; k < 6; ++k) p.triangoli.push_back(6 * t + k);
+    }
+    return p;
+  };
+  constexpr int kTriangoli = 666600 / 2;
+  const RegistroProfondita r = RegistroProfondita::da(pila(kTriangoli, 4), vista);
+  const std::int64_t budget = RegistroProfondita::kLavoroPerCella * r.colonne * r.righe +
+                              RegistroProfondita::kLavoroPerTriangolo * 2 * kTriangoli;
+  EXPECT_LE(r.lavoro, budget);
+  EXPECT_GT(r.lato, 5);
+  EXPECT_NEAR(*r.profonditaIn(QPointF(800, 450)), 99, 1e-6);
+  const RegistroProfondita fine = RegistroProfondita::da(pila(20, 4), vista);
+  EXPECT_EQ(fine.lato, 5);
+  EXPECT_NEAR(*fine.profonditaIn(QPointF(800, 450)), 19, 1e-6);
+}
+
 }  // namespace
 }  // namespace orv

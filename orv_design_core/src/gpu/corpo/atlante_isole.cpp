@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -59,25 +60,45 @@ QPointF uvDi(const std::vector<float>& uvs, std::int32_t v) {
   return {uvs[2 * std::size_t(v)], uvs[2 * std::size_t(v) + 1]};
 }
 
-template <typename F>
-void celleDelTriangolo(QPointF a, QPointF b, QPointF c, double scala, int x0, int y0, int w, int h,
-                       F&& cella) {
-  const QPointF p[3] = {a * scala, b * scala, c * scala};
+// The cells of a w × h window at (x0, y0) a triangle scaled by `scala` can touch: its box
+// widened by the 0.75 cell every edge is widened by, within the window; none when it has a
+// corner that is not finite or touches no cell.
+struct Finestra {
+  int c0, c1, r0, r1;
+  std::int64_t celle() const { return std::int64_t(c1 - c0 + 1) * std::int64_t(r1 - r0 + 1); }
+};
+
+std::optional<Finestra> finestraDi(const QPointF (&p)[3], int x0, int y0, int w, int h) {
   for (const QPointF& q : p) {
-    if (!std::isfinite(q.x()) || !std::isfinite(q.y())) return;
+    if (!std::isfinite(q.x()) || !std::isfinite(q.y())) return std::nullopt;
   }
   const auto finestra = [](double v, int lo, int hi) {
     return static_cast<int>(std::clamp(v, double(lo) - 1, double(hi) + 1));
   };
-  const int c0 =
-      std::max(x0, finestra(std::floor(std::min({p[0].x(), p[1].x(), p[2].x()}) - 0.75), x0, x0 + w));
-  const int c1 =
-      std::min(x0 + w - 1, finestra(std::floor(std::max({p[0].x(), p[1].x(), p[2].x()}) + 0.75), x0, x0 + w));
-  const int r0 =
-      std::max(y0, finestra(std::floor(std::min({p[0].y(), p[1].y(), p[2].y()}) - 0.75), y0, y0 + h));
-  const int r1 =
-      std::min(y0 + h - 1, finestra(std::floor(std::max({p[0].y(), p[1].y(), p[2].y()}) + 0.75), y0, y0 + h));
-  if (c0 > c1 || r0 > r1) return;
+  const Finestra f{
+      std::max(x0, finestra(std::floor(std::min({p[0].x(), p[1].x(), p[2].x()}) - 0.75), x0, x0 + w)),
+      std::min(x0 + w - 1, finestra(std::floor(std::max({p[0].x(), p[1].x(), p[2].x()}) + 0.75), x0, x0 + w)),
+      std::max(y0, finestra(std::floor(std::min({p[0].y(), p[1].y(), p[2].y()}) - 0.75), y0, y0 + h)),
+      std::min(y0 + h - 1,
+               finestra(std::floor(std::max({p[0].y(), p[1].y(), p[2].y()}) + 0.75), y0, y0 + h))};
+  if (f.c0 > f.c1 || f.r0 > f.r1) return std::nullopt;
+  return f;
+}
+
+std::int64_t celleDaVisitare(QPointF a, QPointF b, QPointF c, double scala, int x0, int y0, int w, int h) {
+  const QPointF p[3] = {a * scala, b * scala, c * scala};
+  const std::optional<Finestra> f = finestraDi(p, x0, y0, w, h);
+  return f ? f->celle() : 0;
+}
+
+// Visits every cell of the triangle's window; returns how many.
+template <typename F>
+std::int64_t celleDelTriangolo(QPointF a, QPointF b, QPointF c, double scala, int x0, int y0, int w, int h,
+                               F&& cella) {
+  const QPointF p[3] = {a * scala, b * scala, c * scala};
+  const std::optional<Finestra> f = finestraDi(p, x0, y0, w, h);
+  if (!f) return 0;
+  const int c0 = f->c0, c1 = f->c1, r0 = f->r0, r1 = f->r1;
   const double area2 =
       (p[2].y() - p[0].y()) * (p[1].x() - p[0].x()) - (p[2].x() - p[0].x()) * (p[1].y() - p[0].y());
   const double s = area2 >= 0 ? 1.0 : -1.0;
@@ -102,6 +123,17 @@ void celleDelTriangolo(QPointF a, QPointF b, QPointF c, double scala, int x0, in
       }
       if (dentro) cella((row - y0) * w + (col - x0));
     }
+  }
+  return f->celle();
+}
+
+void aggiungiContorni(QPainterPath& path, const MascheraRiempimento& celle, int w, int h, QPointF origine,
+                      double scala) {
+  for (const Contorno& c : contorniMaschera(celle, w, h, 0.5)) {
+    if (c.size() < 3) continue;
+    path.moveTo(c[0] * scala + origine);
+    for (std::size_t i = 1; i < c.size(); ++i) path.lineTo(c[i] * scala + origine);
+    path.closeSubpath();
   }
 }
 
@@ -146,6 +178,14 @@ std::shared_ptr<const AtlanteIsole> AtlanteIsole::costruisci(const ListaMaglia<f
     if (++isole > 254) return nullptr;
     numero = static_cast<std::uint8_t>(isole);
   }
+  std::int64_t daVisitare = 0;
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    if (buono(t))
+      daVisitare += celleDaVisitare(uvDi(uvs, idx[t]), uvDi(uvs, idx[t + 1]), uvDi(uvs, idx[t + 2]), kLato, 0,
+                                    0, kLato, kLato);
+  }
+  if (daVisitare > kStratiGriglia * kLato * kLato + kLavoroPerTriangolo * std::int64_t(idx.size() / 3))
+    return nullptr;
   std::shared_ptr<AtlanteIsole> a(new AtlanteIsole());
   a->uvs_ = uvsLista;
   a->indices_ = indicesLista;
@@ -155,15 +195,15 @@ std::shared_ptr<const AtlanteIsole> AtlanteIsole::costruisci(const ListaMaglia<f
     if (!buono(t)) continue;
     const std::uint8_t isola = isolaDellaRadice[std::size_t(trova(genitore, saldato[std::size_t(idx[t])]))];
     a->isoleDeiTriangoli_[t / 3] = isola;
-    celleDelTriangolo(uvDi(uvs, idx[t]), uvDi(uvs, idx[t + 1]), uvDi(uvs, idx[t + 2]), kLato, 0, 0, kLato,
-                      kLato, [&](int cella) {
-                        std::uint8_t& g = a->griglia_[std::size_t(cella)];
-                        if (g == 0) {
-                          g = isola;
-                        } else if (g != isola) {
-                          g = 255;
-                        }
-                      });
+    a->lavoro_ += celleDelTriangolo(uvDi(uvs, idx[t]), uvDi(uvs, idx[t + 1]), uvDi(uvs, idx[t + 2]), kLato, 0,
+                                    0, kLato, kLato, [&](int cella) {
+                                      std::uint8_t& g = a->griglia_[std::size_t(cella)];
+                                      if (g == 0) {
+                                        g = isola;
+                                      } else if (g != isola) {
+                                        g = 255;
+                                      }
+                                    });
   }
   return a;
 }
@@ -242,18 +282,32 @@ std::shared_ptr<const QPainterPath> AtlanteIsole::traccia(int isola,
   path.setFillRule(Qt::OddEvenFill);
   if (x1 <= x0 || y1 <= y0) return std::make_shared<const QPainterPath>(path);
   const int w = x1 - x0, h = y1 - y0;
+  std::int64_t daVisitare = 0;
+  for (const std::size_t t : triangoli) {
+    daVisitare += celleDaVisitare(uvDi(uvs, idx[3 * t]), uvDi(uvs, idx[3 * t + 1]), uvDi(uvs, idx[3 * t + 2]),
+                                  s, x0, y0, w, h);
+  }
+  if (daVisitare > kStratiContorno * kLatoContorno * kLatoContorno +
+                       kLavoroPerTriangolo * std::int64_t(triangoli.size())) {
+    return std::make_shared<const QPainterPath>(dallaGriglia(isola));
+  }
   MascheraRiempimento celle(std::size_t(w) * std::size_t(h), 0);
   for (const std::size_t t : triangoli) {
-    celleDelTriangolo(uvDi(uvs, idx[3 * t]), uvDi(uvs, idx[3 * t + 1]), uvDi(uvs, idx[3 * t + 2]), s, x0, y0,
-                      w, h, [&](int cella) { celle[std::size_t(cella)] = 1; });
+    lavoro_ += celleDelTriangolo(uvDi(uvs, idx[3 * t]), uvDi(uvs, idx[3 * t + 1]), uvDi(uvs, idx[3 * t + 2]),
+                                 s, x0, y0, w, h, [&](int cella) { celle[std::size_t(cella)] = 1; });
   }
-  for (const Contorno& c : contorniMaschera(celle, w, h, 0.5)) {
-    if (c.size() < 3) continue;
-    path.moveTo(c[0] + QPointF(x0, y0));
-    for (std::size_t i = 1; i < c.size(); ++i) path.lineTo(c[i] + QPointF(x0, y0));
-    path.closeSubpath();
-  }
+  aggiungiContorni(path, celle, w, h, QPointF(x0, y0), 1);
   return std::make_shared<const QPainterPath>(path);
+}
+
+QPainterPath AtlanteIsole::dallaGriglia(int isola) const {
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  MascheraRiempimento celle(griglia_.size(), 0);
+  for (std::size_t i = 0; i < griglia_.size(); ++i) celle[i] = griglia_[i] == isola ? 1 : 0;
+  lavoro_ += std::int64_t(griglia_.size());
+  aggiungiContorni(path, celle, kLato, kLato, QPointF(0, 0), double(kLatoContorno) / kLato);
+  return path;
 }
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace orv {
@@ -122,6 +123,36 @@ TEST(AtlanteIsole, OutlinesAreCachedPerIslandAndMask) {
   EXPECT_EQ(a->contorno(1, soloLaSeconda), vuoto);
   EXPECT_NE(a->contorno(2, soloLaSeconda), nullptr);
   EXPECT_FALSE(a->contorno(2, soloLaSeconda)->isEmpty());
+}
+
+// Triangles that each cover the whole texture cost the whole grid each: the atlas and an
+// outline count that work before doing it, so 2,000 of them have no atlas, and a few of
+// them an outline traced from the atlas's own grid, within one grid of work.
+TEST(AtlanteIsole, TrianglesPilingOnTheTextureStayWithinTheWork) {
+  const std::array<float, 6> tutto = {-0.5f, -0.5f, 2.5f, -0.5f, -0.5f, 2.5f};
+  EXPECT_EQ(AtlanteIsole::di(*triangoli(std::vector<std::array<float, 6>>(2000, tutto))), nullptr);
+
+  const MagliaGlbPtr pochi = triangoli(std::vector<std::array<float, 6>>(6, tutto));
+  const auto a = AtlanteIsole::di(*pochi);
+  ASSERT_NE(a, nullptr);
+  constexpr std::int64_t kGriglia = std::int64_t(AtlanteIsole::kLato) * AtlanteIsole::kLato;
+  EXPECT_LE(a->lavoro(), AtlanteIsole::kStratiGriglia * kGriglia + AtlanteIsole::kLavoroPerTriangolo * 6);
+  EXPECT_EQ(a->isolaIn(QPointF(0.5, 0.5)), 1);
+  const std::int64_t prima = a->lavoro();
+  const auto contorno = a->contorno(1);
+  ASSERT_NE(contorno, nullptr);
+  EXPECT_LE(a->lavoro() - prima, kGriglia);
+  EXPECT_EQ(contorno->boundingRect(), QRectF(0, 0, AtlanteIsole::kLatoContorno, AtlanteIsole::kLatoContorno));
+
+  // A triangle of ordinary size is traced at 2048 texels, visiting only its own box.
+  const MagliaGlbPtr uno = triangoli({{0.25f, 0.25f, 0.5f, 0.25f, 0.25f, 0.5f}});
+  const auto b = AtlanteIsole::di(*uno);
+  ASSERT_NE(b, nullptr);
+  const std::int64_t primaDiB = b->lavoro();
+  const QRectF box = b->contorno(1)->boundingRect();
+  EXPECT_NEAR(box.left(), 512, 1.5);
+  EXPECT_NEAR(box.right(), 1024, 1.5);
+  EXPECT_LE(b->lavoro() - primaDiB, 516 * 516);
 }
 
 }  // namespace
