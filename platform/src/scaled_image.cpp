@@ -23,6 +23,15 @@ bool shrinksToHalfOrLess(const WebPBitstreamFeatures& picture, QSize size) {
   return 2 * size.width() <= picture.width && 2 * size.height() <= picture.height;
 }
 
+// Whether the whole picture, decoded, stays within what QImageReader allocates for one
+// image (the road every other picture takes): a header can claim 16383 × 16383 in a few
+// bytes, and past the limit only libwebp's scaled decode, whose buffers follow the result's
+// size and the picture's width, is used.
+bool wholeFitsTheReadersLimit(const WebPBitstreamFeatures& picture) {
+  const int limitMiB = QImageReader::allocationLimit();
+  return limitMiB <= 0 || 4.0 * picture.width * picture.height <= double(limitMiB) * 1024 * 1024;
+}
+
 // Decodes straight into `image`, premultiplied channels laid out as QImage keeps ARGB32
 // words in memory.
 bool decodeInto(QImage& image, const uint8_t* data, size_t length, WebPDecoderConfig& config) {
@@ -107,7 +116,7 @@ QImage webpScaled(const QByteArray& bytes, QSize size) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   const auto length = static_cast<size_t>(bytes.size());
   if (WebPGetFeatures(data, length, &config.input) != VP8_STATUS_OK) return {};
-  if (shrinksToHalfOrLess(config.input, size)) {
+  if (shrinksToHalfOrLess(config.input, size) && wholeFitsTheReadersLimit(config.input)) {
     // 1: lossy. A lossless picture's planes would be made by the decoder from its RGB, and a
     // picture with alpha needs its colours weighted by it.
     const bool opaqueLossy = config.input.format == 1 && !config.input.has_alpha;

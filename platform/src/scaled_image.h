@@ -3,7 +3,8 @@
 // Pictures read straight at the size they are shown. A WebP shrunk to half or less is
 // averaged by area: an opaque lossy one as its Y′CbCr planes, so that only the result is
 // turned into RGB, any other as its premultiplied channels; a WebP shown larger goes
-// through libwebp's own scaled decode. Other formats go through QImageReader's scaled read.
+// through libwebp's own scaled decode, as does one whose whole decode would pass
+// QImageReader's allocation limit. Other formats go through QImageReader's scaled read.
 
 #include <QByteArray>
 #include <QImage>

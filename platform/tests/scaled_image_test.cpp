@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
 #include <array>
@@ -15,13 +17,13 @@
 namespace orv {
 namespace {
 
-// 400 × 200: the left half red, the right half blue, so a swapped channel order or a
-// mirrored read shows.
-QByteArray picture(const char* format) {
-  QImage image(400, 200, QImage::Format_RGB32);
+// `width` × `height`: the left half red, the right half blue, so a swapped channel order or
+// a mirrored read shows.
+QByteArray picture(const char* format, int width = 400, int height = 200) {
+  QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::blue);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 200; ++x) image.setPixelColor(x, y, Qt::red);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width / 2; ++x) image.setPixelColor(x, y, Qt::red);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -210,6 +212,71 @@ TEST(ScaledImage, BadBytesAndEmptySizesReadAsNothing) {
   EXPECT_TRUE(readImageScaled(junk, QSize(10, 10)).isNull());
   EXPECT_TRUE(imageSizeOf(QByteArray("not a picture")).isEmpty());
   EXPECT_TRUE(readImageScaled(QByteArray("not a picture"), QSize(10, 10)).isNull());
+}
+
+// The process's peak and current address space, in bytes (Linux); every large allocation
+// is a mapping of its own, so a declared size that is allocated shows in the peak.
+std::pair<double, double> addressSpace() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return {0, 0};
+  double peak = 0, now = 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.size() < 2) continue;
+    if (words[0] == "VmPeak:") peak = words[1].toDouble() * 1024;
+    if (words[0] == "VmSize:") now = words[1].toDouble() * 1024;
+  }
+  return {peak, now};
+}
+
+// A WebP header of `width` × `height` and a few bytes after it, lossless or lossy.
+QByteArray claimedWebp(int width, int height, bool lossless) {
+  QByteArray chunk;
+  if (lossless) {
+    const quint32 bits = quint32(width - 1) | quint32(height - 1) << 14;
+    chunk.append('\x2f');
+    for (int i = 0; i < 4; ++i) chunk.append(char(bits >> (8 * i)));
+  } else {
+    // A key frame shown, its first partition 1 byte long, then the start code and the sides.
+    const quint32 tag = 0x10 | (1u << 5);
+    chunk.append(char(tag)).append(char(tag >> 8)).append(char(tag >> 16));
+    chunk.append("\x9d\x01\x2a", 3);
+    chunk.append(char(width)).append(char(width >> 8)).append(char(height)).append(char(height >> 8));
+  }
+  chunk.append(QByteArray(10, '\x55'));
+  QByteArray out("RIFF");
+  const auto u32 = [&out](quint32 v) {
+    for (int i = 0; i < 4; ++i) out.append(char(v >> (8 * i)));
+  };
+  u32(quint32(4 + 8 + chunk.size()));
+  out.append("WEBP").append(lossless ? "VP8L" : "VP8 ");
+  u32(quint32(chunk.size()));
+  out.append(chunk);
+  return out;
+}
+
+// A few bytes can claim 16383 × 16383 (a whole decode of 1 GiB): read small, they allocate
+// nothing near it, and a real picture past the reader's limit still reads, scaled.
+TEST(ScaledImage, ADeclaredSizePastTheReadersLimitIsNeverAllocated) {
+  for (const bool lossless : {true, false}) {
+    const QByteArray hostile = claimedWebp(16383, 16383, lossless);
+    ASSERT_LT(hostile.size(), 64);
+    ASSERT_EQ(imageSizeOf(hostile), QSize(16383, 16383)) << lossless;
+    const auto [peakBefore, before] = addressSpace();
+    EXPECT_TRUE(readImageScaled(hostile, QSize(9, 9)).isNull());
+    // The peak either stays where earlier work left it or rises less than 256 MiB past now.
+    const double peakAfter = addressSpace().first;
+    EXPECT_TRUE(peakAfter == peakBefore || peakAfter - before < 256.0 * 1024 * 1024)
+        << lossless << ": " << (peakAfter - before) / (1024 * 1024) << " MiB";
+  }
+  const int limit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(1);
+  const QByteArray bytes = picture("webp", 1024, 512);
+  const QImage small = readImageScaled(bytes, QSize(64, 32));
+  QImageReader::setAllocationLimit(limit);
+  ASSERT_EQ(small.size(), QSize(64, 32));
+  EXPECT_TRUE(near(small.pixelColor(8, 16), Qt::red));
+  EXPECT_TRUE(near(small.pixelColor(56, 16), Qt::blue));
 }
 
 }  // namespace
