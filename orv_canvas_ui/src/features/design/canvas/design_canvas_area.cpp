@@ -220,6 +220,7 @@ void DesignCanvasArea::seguiLInchiostroOra() {
     return;
   }
   soloInchiostro_ |= *box;
+  detto_ = inchiostroOra();
 }
 
 bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box, int strato) {
@@ -280,21 +281,22 @@ void DesignCanvasArea::ricordaLaGommaSopra() {
 
 std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
   const DrawStrokePtr& live = s_._liveStroke;
-  if (scenaDaRifare_ || scena_.isNull() || !live || (trattoDipinto_ && live != trattoDipinto_) ||
-      (trattoDipinto_ && !inchiostroDipinto_) || motoreAVista())
+  const InchiostroVisto& visto = detto_ ? *detto_ : dipinto_;
+  if (scenaDaRifare_ || scena_.isNull() || !live || (visto.tratto && live != visto.tratto) ||
+      (visto.tratto && !visto.inchiostro) || motoreAVista())
     return std::nullopt;
   const CanvasStateAccessors a(s_);
-  if (a._anniPelle() != anniDipinti_ || a._metalCanvasOverlayVisible() || a._metalCanvasInputActive())
+  if (a._anniPelle() != visto.anni || a._metalCanvasOverlayVisible() || a._metalCanvasInputActive())
     return std::nullopt;
   // Fresh machine strokes are drawn from more than the stroke.
   if (!s_._freshMachineStrokes.empty()) return std::nullopt;
   // The copies of a symmetry are drawn as strokes of their own, each changing as its stroke.
   const std::optional<CanvasSymmetryConfig> symmetry = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
-  if (symmetry != simmetriaDipinta_) return std::nullopt;
+  if (symmetry != visto.simmetria) return std::nullopt;
   // A stroke begun since the last paint has all of its ink to show; an eraser's press may
   // also have its layer drawn from its strokes instead of its bitmap from then on.
   DrawStroke primaDelTratto;
-  if (!trattoDipinto_) {
+  if (!visto.tratto) {
     if (live->isEraser && !laGommaTagliaLaBitmap()) return std::nullopt;
     primaDelTratto = *live;
     primaDelTratto.points.clear();
@@ -303,11 +305,11 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
   // while the last paint drew with that same picture, each wet stamp lies where it lay.
   // Without one it picks up the ink laid so far, each paint drawing on the ones before.
   const bool wet = s_._penWetMix > 0.000001;
-  const bool fixedPickUp = wet && s_._wetMixSampler && s_._wetMixSampler == campionatoreDipinto_;
+  const bool fixedPickUp = wet && s_._wetMixSampler && s_._wetMixSampler == visto.campionatore;
   if (wet && !fixedPickUp) return theAreaOverTheKeptLayers();
-  const DrawStroke& before = trattoDipinto_ ? *inchiostroDipinto_ : primaDelTratto;
+  const DrawStroke& before = visto.tratto ? *visto.inchiostro : primaDelTratto;
   std::optional<std::vector<QRectF>> change =
-      liveInkChange(before, *live, anniDipinti_, &sitiDelVivo_,
+      liveInkChange(before, *live, visto.anni, &sitiDelVivo_,
                     fixedPickUp ? WetPickUp::fromAFixedPicture : WetPickUp::asItGoes);
   if (!change) return theAreaOverTheKeptLayers();
   if (symmetry) {
@@ -319,7 +321,7 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
     for (std::size_t i = 1; i < now.size(); ++i) {
       if (!then[i] || !now[i]) return std::nullopt;
       const std::optional<std::vector<QRectF>> copy =
-          liveInkChange(*then[i], *now[i], anniDipinti_, &sitiDelleCopie_[i],
+          liveInkChange(*then[i], *now[i], visto.anni, &sitiDelleCopie_[i],
                         fixedPickUp ? WetPickUp::fromAFixedPicture : WetPickUp::asItGoes);
       if (!copy) return std::nullopt;
       change->insert(change->end(), copy->begin(), copy->end());
@@ -327,9 +329,9 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
   }
   // The needle's hits of the last sampling step show over the stroke until the next step
   // (and over its copies, which mirror them).
-  if (s_._liveMachineDots != puntiDipinti_) {
+  if (s_._liveMachineDots != visto.punti) {
     if (symmetry) return std::nullopt;
-    change->push_back(machineDotsInkBox(puntiDipinti_) | machineDotsInkBox(s_._liveMachineDots));
+    change->push_back(machineDotsInkBox(visto.punti) | machineDotsInkBox(s_._liveMachineDots));
   }
   const QPointF origin = DesignScreenCanvasArea(s_)._activeSheetOrigin();
   const QTransform toArea = transformOf(s_._viewport().matrix());
@@ -362,15 +364,16 @@ bool DesignCanvasArea::laGommaTagliaLaBitmap() const {
   return DesignCanvasPainter::erasersCutItsBitmap(*layer, &*bitmap, &*cursor);
 }
 
-void DesignCanvasArea::rememberThePaintedInk() {
-  trattoDipinto_ = s_._liveStroke;
+DesignCanvasArea::InchiostroVisto DesignCanvasArea::inchiostroOra() const {
+  InchiostroVisto now;
+  now.tratto = s_._liveStroke;
   // Built afresh: assigning a stroke counts as a change of strokes.
-  inchiostroDipinto_.reset();
-  if (trattoDipinto_) inchiostroDipinto_.emplace(*trattoDipinto_);
-  anniDipinti_ = CanvasStateAccessors(s_)._anniPelle();
-  simmetriaDipinta_ = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
-  puntiDipinti_ = trattoDipinto_ ? s_._liveMachineDots : std::vector<MachineDot>{};
-  campionatoreDipinto_ = s_._wetMixSampler;
+  if (now.tratto) now.inchiostro.emplace(*now.tratto);
+  now.anni = CanvasStateAccessors(s_)._anniPelle();
+  now.simmetria = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
+  if (now.tratto) now.punti = s_._liveMachineDots;
+  now.campionatore = s_._wetMixSampler;
+  return now;
 }
 
 bool DesignCanvasArea::motoreAVista() const {
@@ -732,7 +735,8 @@ void DesignCanvasArea::paintEvent(QPaintEvent* event) {
   if (!kept) {
     paintTheWholeScene();
     scenaDaRifare_ = false;
-    rememberThePaintedInk();
+    dipinto_ = inchiostroOra();
+    detto_.reset();
   } else {
     paintAgainIn(changed, ink);
   }
@@ -774,15 +778,16 @@ void DesignCanvasArea::paintAgainIn(const QRegion& changed, const QRegion& ink) 
     }
   };
   if (!changed.isEmpty()) paintIn(inPixels(changed.boundingRect()));
-  if (ink.isEmpty()) return;
-  // A few boxes apart (the copies of a mirrored stroke) are painted each on its own.
-  const std::vector<QRect> parts = touchingParts(ink);
-  if (parts.size() <= kFewInkBoxes) {
-    for (const QRect& box : parts) paintIn(inPixels(box));
-  } else {
-    paintIn(inPixels(ink.boundingRect()));
+  if (!ink.isEmpty()) {
+    // A few boxes apart (the copies of a mirrored stroke) are painted each on its own.
+    const std::vector<QRect> parts = touchingParts(ink);
+    if (parts.size() <= kFewInkBoxes) {
+      for (const QRect& box : parts) paintIn(inPixels(box));
+    } else {
+      paintIn(inPixels(ink.boundingRect()));
+    }
   }
-  rememberThePaintedInk();
+  if (detto_) dipinto_ = *std::exchange(detto_, std::nullopt);
 }
 
 void DesignCanvasArea::mousePressEvent(QMouseEvent* event) {

@@ -145,8 +145,19 @@ class DesignCanvasArea : public QWidget {
   // what lies under its layer painted; while the caret field shows the text being typed,
   // the top of the layers (the canvas leaves that text out, so no layer follows the keys).
   std::optional<int> stratoDelVivo() const;
-  // The live stroke and skin age the scene was painted with.
-  void rememberThePaintedInk();
+  // The live ink as one look saw it: the stroke (none without one) and a copy of it, the
+  // skin age, the symmetry and the needle hits of its last sampling step it was drawn
+  // with, and the picture wet paint picked its colour up from.
+  struct InchiostroVisto {
+    DrawStrokePtr tratto;
+    std::optional<DrawStroke> inchiostro;
+    double anni = 0;
+    std::optional<CanvasSymmetryConfig> simmetria;
+    std::vector<MachineDot> punti;
+    CanvasWetMixSamplerPtr campionatore;
+  };
+  // The live ink as it is now.
+  InchiostroVisto inchiostroOra() const;
   // Paints the hover ring into `pixels`, the device pixels of the area from `at` on.
   void paintRing(QImage& pixels, QPoint at) const;
   // The hover ring's picture (null without a ring) and where its top-left corner lies, in
@@ -227,23 +238,22 @@ class DesignCanvasArea : public QWidget {
   mutable QImage ringSprite_;
   mutable std::optional<HoverCursorState> ringSpriteOf_;
   mutable double ringSpriteDpr_ = 0;
-  // What changes of the live ink alone asked to paint since the last paint, and a copy of
-  // the live stroke as that paint drew it (none without one) with the skin age and the
-  // symmetry it used and the needle hits of its last sampling step.
+  // What changes of the live ink alone asked to paint since the last paint.
   QRegion soloInchiostro_;
   // What changes known to lie in a box of the sheet asked to paint since the last paint.
   QRegion soloCambio_;
-  std::optional<DrawStroke> inchiostroDipinto_;
   // The stamp sites the last look at the live ink laid out, for the stroke and each copy
   // of its symmetry.
   mutable LiveInkSites sitiDelVivo_;
   mutable std::vector<LiveInkSites> sitiDelleCopie_;
-  DrawStrokePtr trattoDipinto_;
-  double anniDipinti_ = 0;
-  std::optional<CanvasSymmetryConfig> simmetriaDipinta_;
-  std::vector<MachineDot> puntiDipinti_;
-  // The picture wet paint picked its colour up from in that paint.
-  CanvasWetMixSamplerPtr campionatoreDipinto_;
+  // The live ink as the scene shows it: the scene of the last paint, and the boxes told
+  // since, are found from it.
+  InchiostroVisto dipinto_;
+  // The live ink as the last frame that told its box saw it. A paint of the boxes told
+  // draws the ink as it is then, and moves since that frame may have grown it past them:
+  // the scene shows it for sure only as that frame saw it, and the next frame's box is
+  // found from there.
+  std::optional<InchiostroVisto> detto_;
   // The scene of the last whole paint under the layer it was split at, and that layer; a
   // paint of a box over that layer starts from it. Null when that paint was not split.
   QImage sottoAlVivo_;
