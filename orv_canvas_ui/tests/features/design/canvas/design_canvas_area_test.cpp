@@ -37,20 +37,31 @@
 namespace orv::ui {
 namespace {
 
+// The screen's services, with the frames a test pumps by hand when it gives them.
+DesignScreenServices framesBy(ManualFrameScheduler* frames) {
+  DesignScreenServices services;
+  services.frames = frames;
+  return services;
+}
+
 struct AreaFixture {
-  DesignScreenState state{DesignScreenServices{}};
+  DesignScreenState state;
   DesignCanvasArea area{state};
   std::vector<CanvasPointerReport> reports;
   ViewMatrix framed;
 
-  explicit AreaFixture(DrawTool tool, QSize size = {800, 600}) {
+  explicit AreaFixture(DrawTool tool, QSize size = {800, 600}, ManualFrameScheduler* frames = nullptr)
+      : state(framesBy(frames)) {
     CanvasStateAccessors(state)._tool(tool);
     area.setReportTap([this](const CanvasPointerReport& r) { reports.push_back(r); });
     area.resize(size);
     area.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&area));
     // The first layout frames the sheet after its frame.
-    for (int i = 0; i < 200 && view() == identityViewMatrix(); ++i) QTest::qWait(5);
+    for (int i = 0; i < 200 && view() == identityViewMatrix(); ++i) {
+      if (frames) frames->pumpUntilIdle();
+      QTest::qWait(5);
+    }
     framed = view();
   }
   const ViewMatrix& view() { return state._viewport().matrix(); }
@@ -602,8 +613,9 @@ void drawALine(AreaFixture& f) {
   auto stroke = std::make_shared<DrawStroke>();
   for (int x = 60; x <= 400; x += 20) stroke->points.emplace_back(QPointF(x, 100 + x / 4), 1, 0, 0);
   CanvasStateAccessors(f.state)._activeLayer()->strokes.push_back(stroke);
+  const int painted = f.area.scenesPainted();
   f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.area.scenesPainted() > painted; }));
 }
 
 // Moving the hover ring over a drawn sheet paints only the ring's old and new boxes, from
@@ -619,7 +631,12 @@ TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
     QTest::mouseMove(&f.area, from + QPoint(i * 25, i * 6));
     QTest::qWait(2);
   }
-  QTest::qWait(20);
+  const auto shownNow = [&] {
+    return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto wholeNow = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+  // The ring's last boxes are painted on the next turn of the event loop.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shownNow() == wholeNow(); }));
   ASSERT_TRUE(f.state._hoverCursor.value());
   ASSERT_FALSE(paints.rects.empty());
   const QRect ring = HoverCursorPainter::box(*f.state._hoverCursor.value());
@@ -635,12 +652,13 @@ TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
   // A change of the chrome over the sheet paints the whole area again, ring or no ring.
   paints.rects.clear();
   f.state._overlayRepaintTick.setValue(f.state._overlayRepaintTick.value() + 1);
-  QTest::qWait(20);
-  EXPECT_TRUE(std::find(paints.rects.begin(), paints.rects.end(), f.area.rect()) != paints.rects.end());
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return std::find(paints.rects.begin(), paints.rects.end(), f.area.rect()) != paints.rects.end();
+  }));
   // The ring gone: its last box shows the scene alone again.
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&f.area, &leave);
-  QTest::qWait(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shownNow() == wholeNow(); }));
   EXPECT_EQ(f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32),
             f.area.renderScene().convertToFormat(QImage::Format_RGB32));
 }
@@ -756,8 +774,10 @@ void layPenLayers(AreaFixture& f, const PenLayers& p) {
   CanvasStateAccessors a(f.state);
   a._layers(layers);
   a._docActiveLayerIdx(p.penLayer);
+  // Laid once painted whole, so the stroke that follows starts from that scene.
+  const int painted = f.area.scenesPainted();
   f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
-  QTest::qWait(30);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.area.scenesPainted() > painted; }));
 }
 
 // A needle stroke under the pen paints again only the boxes of its new hits, from its press
@@ -790,7 +810,8 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
     const int painted = f.area.scenesPainted();
     f.area.installEventFilter(&paints);
     pressAndMove(f, along, 30, 2);
-    QTest::qWait(20);
+    // The boxes of the last moves are painted after the next frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == whole(); }));
     ASSERT_TRUE(f.state._liveStroke);
     ASSERT_GE(f.state._liveStroke->points.size(), 20u);
     ASSERT_FALSE(paints.rects.empty());
@@ -809,6 +830,37 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
     EXPECT_LT(darkest, 128) << "no ink under the pen";
     QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(30));
   }
+}
+
+// A move that comes after a frame told the box of the moves before it, and before the paint
+// of that box, shows too: that paint draws the stroke as it is then, past the box, and the
+// next frame's box is found from the stroke as the frame before saw it.
+TEST(DesignCanvasArea, AMoveBetweenAFrameAndItsPaintShowsAfterTheNextFrame) {
+  BrushRegistryRestore restore;
+  ManualFrameScheduler frames;
+  AreaFixture f(DrawTool::pen, {800, 600}, &frames);
+  penWith(f, "pen.tip.rl7", 8);
+  layPenLayers(f, {});
+  const auto shown = [&] {
+    return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+  const auto along = [&](int i) { return f.onSheet({60.0 + i * 10, 100.0 + (i % 5) * 8}); };
+  const int painted = f.area.scenesPainted();
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
+  for (int i = 1; i <= 20; i += 2) {
+    SCOPED_TRACE(i);
+    QTest::mouseMove(&f.area, along(i));
+    frames.pumpUntilIdle();
+    // The frame asked for the paint of the box it told; the next move comes before it.
+    QTest::mouseMove(&f.area, along(i + 1));
+    QCoreApplication::sendPostedEvents();
+    frames.pumpUntilIdle();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shown(), whole());
+  }
+  EXPECT_EQ(f.area.scenesPainted(), painted);
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(21));
 }
 
 // Every kind of brush's stroke under the pen paints again only the boxes its new samples
