@@ -3,8 +3,11 @@
 // A back-end client wired to a fresh HTTPS stand-in that only this client trusts, over
 // in-memory preferences and secure store.
 
+#include <gtest/gtest.h>
+
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTest>
 #include <memory>
 
 #include "platform/src/preferences.h"
@@ -36,8 +39,13 @@ struct StandinClient {
   std::shared_ptr<SecureTokenStorage> tokens = std::make_shared<SecureTokenStorage>(secure, prefs);
   int storageResets = 0;
 
-  // The stand-in stops at once only when no connection is kept open to it.
-  ~StandinClient() { orv::HttpSession::closeIdleConnections(); }
+  // The stand-in stops at once only when no connection is kept open to it. The requests a
+  // test left going (the start's reachability probe) end first: a connection closed in its
+  // handshake holds both threads.
+  ~StandinClient() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return orv::HttpSession::repliesInFlight() == 0; }, 30000));
+    orv::HttpSession::closeIdleConnections();
+  }
 
   std::unique_ptr<ApiClient> makeClient() {
     return std::make_unique<ApiClient>(ApiClientOptions{QString::fromStdString(server.baseUrl()), prefs,
