@@ -31,6 +31,7 @@ add_executable(format_sanitizer_tests
   orv_design_core/src/corpo/glb_maglia.cpp
   orv_design_core/tests/corpo/maglia_glb_test.cpp
   orv_design_core/tests/corpo/glb_maglia_test.cpp
+  platform/src/base/logger.cpp
   platform/src/json/json.cpp
   platform/testing/test_main.cpp
   platform/testing/test_support.cpp

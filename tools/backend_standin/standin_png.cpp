@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <vector>
 
 namespace standin {
@@ -83,14 +85,17 @@ void sizeFromText(const std::string& text, int& width, int& height) {
   width = height = 1024;
   const auto x = text.find('x');
   if (x == std::string::npos) return;
-  try {
-    const int w = std::stoi(text.substr(0, x));
-    const int h = std::stoi(text.substr(x + 1));
-    if (w > 0 && h > 0) {
-      width = w;
-      height = h;
-    }
-  } catch (...) {
+  // A side that is no number keeps the default size.
+  int w = 0;
+  int h = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (std::from_chars(begin, begin + x, w).ec != std::errc() ||
+      std::from_chars(begin + x + 1, end, h).ec != std::errc())
+    return;
+  if (w > 0 && h > 0) {
+    width = w;
+    height = h;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/file/file_a_livelli_corse.h"
 #include "orv_design_core/src/pagine_grandi.h"
+#include "platform/src/base/logger.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -24,6 +25,13 @@
 namespace orv {
 
 namespace {
+
+constexpr auto kAreaDelFile = QStringView(u"orv_design_core: ");
+
+// What is logged of a layer whose whole box could not be read, before its visible part is.
+QString layerReadAgain(std::size_t layer) {
+  return QStringLiteral("layered file: layer %1 read again as its visible part").arg(layer);
+}
 
 constexpr std::array<const char*, kImageBlendModeCount> kKeys = {
     "norm", "dark", "mul ", "idiv", "lite", "scrn", "div ", "lddg", "over", "sLit",
@@ -487,7 +495,9 @@ ReadFile readFile(const QByteArray& bytes, std::int64_t budgetBytes, bool allAtO
             return readLayerPixels(bytes, records[i], starts[i], boxOnCanvas(records[i], file.w, file.h),
                                    canvas, true);
           } catch (const FileFuoriDalFile&) {
+            logCaught(kAreaDelFile, layerReadAgain(i));
           } catch (const FileFormatoNonLetto&) {
+            logCaught(kAreaDelFile, layerReadAgain(i));
           }
           // A damaged channel is refused only where it can show: read again as the part first.
           return readLayerPixels(bytes, records[i], starts[i], partOf(i), canvas);

@@ -122,6 +122,9 @@ QCoro::Task<> ManichinoDecalFlow::_drainDecalBake() {
     try {
       co_await bakeFuturo_.run([]() -> QCoro::Task<bool> { co_return false; });
     } catch (const std::exception&) {
+      // The preview's bake is only waited out before the decal is applied or dropped: its
+      // failure stops neither.
+      logCaught(kAreaDelDecal, QStringLiteral("decal preview bake"));
     }
     if (!vivo) co_return;
   }
