@@ -1,4 +1,5 @@
 #include "orv_design_core/src/canvas_metrics.h"
+#include "orv_design_core/src/lettura_dritta.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -97,12 +98,17 @@ QImage decodeImageForTier(const QByteArray& encoded, DeviceExportTier tier) {
           *target->height));
     }
   }
-  QImage image = reader.read();
+  QImage image = leggiDritta(reader);
   if (image.isNull()) {
     const QString reason = reader.errorString();
     throw ImageDecodeError(reason.isEmpty() ? std::string("not an image") : reason.toStdString());
   }
   return image;
+}
+
+QImage leggiDritta(QImageReader& reader) {
+  reader.setAutoTransform(true);
+  return reader.read();
 }
 
 QSizeF fitImageSizeOnCanvas(QSizeF image, QSizeF canvas) {

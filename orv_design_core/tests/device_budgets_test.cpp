@@ -4,6 +4,7 @@
 #include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/device_export_tier.h"
+#include "orv_design_core/tests/photo/exif_di_prova.h"
 
 namespace orv {
 namespace {
@@ -128,6 +129,31 @@ TEST(CanvasMetrics, DecodeForTierNeverEnlargesAndKeepsAspect) {
     ADD_FAILURE() << "bytes that are no image decoded";
   } catch (const ImageDecodeError& error) {
     EXPECT_STRNE(error.what(), "");
+  }
+}
+
+// A phone's portrait photo is stored lying on its side: the decode turns it upright, also
+// when the tier shrinks it.
+TEST(CanvasMetrics, DecodeForTierTurnsAPhonePhotoUpright) {
+  QImage stored(4000, 3000, QImage::Format_RGB32);
+  stored.fill(Qt::white);
+  stored.setPixel(0, 0, qRgb(0, 0, 0));
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 600; ++x) stored.setPixel(x, y, qRgb(200, 0, 0));  // the stored top left
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  stored.save(&buffer, "JPEG", 90);
+  const struct {
+    int orientation;
+    QSize size;
+    QPoint red;  // where the stored top left lands
+  } cases[] = {{1, {2400, 1800}, {100, 100}}, {6, {1800, 2400}, {1700, 100}}, {8, {1800, 2400}, {100, 2300}}};
+  for (const auto& c : cases) {
+    const QImage upright = decodeImageForTier(testing::withExifOrientation(jpeg, c.orientation), T::phone);
+    ASSERT_EQ(upright.size(), c.size) << c.orientation;
+    EXPECT_GT(qRed(upright.pixel(c.red)), 150) << c.orientation;
+    EXPECT_LT(qGreen(upright.pixel(c.red)), 60) << c.orientation;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "orv_design_core/src/lettura_dritta.h"
 #include "orv_design_core/src/photo/foto_instagram_pipeline.h"
 #include "platform/src/async.h"
 
@@ -99,8 +100,7 @@ std::optional<QImage> _decodificaDritta(const QByteArray& bytes) {
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  QImage image = reader.read();
+  QImage image = leggiDritta(reader);
   if (image.isNull()) return std::nullopt;
   image = image.convertToFormat(QImage::Format_RGB888);
   if (image.isNull()) return std::nullopt;

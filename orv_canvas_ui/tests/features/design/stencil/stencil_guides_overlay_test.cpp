@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "orv_design_core/src/photo/foto_instagram_pipeline.h"
+#include "orv_design_core/tests/photo/exif_di_prova.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
@@ -29,17 +30,7 @@ QByteArray guidesJpeg(const QImage& image) {
   return bytes;
 }
 
-// The JPEG with an EXIF block saying how to turn it upright (6: a quarter turn clockwise).
-QByteArray withExifOrientation(QByteArray jpegBytes, int orientation) {
-  const char exif[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0,  // APP1
-                       'M',    'M',    0, 42, 0,   0,   0,   8,          // TIFF header
-                       0,      1,                                        // one entry
-                       1,      0x12,   0, 3,  0,   0,   0,   1,   0, char(orientation),
-                       0,      0,              // orientation
-                       0,      0,      0, 0};  // no next IFD
-  jpegBytes.insert(2, QByteArray(exif, sizeof exif));
-  return jpegBytes;
-}
+using orv::testing::withExifOrientation;
 
 QImage readBack(const QByteArray& bytes) {
   QImage image;
