@@ -3,7 +3,7 @@
 // eraser, layers moved live past the window, images astride its edge and, when the engine
 // draws the texts and measure quotes, what of them lies past the window. For a passive sheet
 // the window is the sheet and only what reaches past its edge is painted. Nothing is painted
-// where the canvas is clipped inside the window.
+// where the canvas is clipped inside the window, unless an image is left to the CPU.
 
 #include <QPainterPath>
 #include <algorithm>
@@ -35,6 +35,14 @@ bool machineLeaves(const MachineStroke& m, const QRectF& r) {
 QTransform poseMatrix(const std::array<double, 16>& m) {
   // Column-major 4 x 4 to the plane: x, y and the perspective row.
   return QTransform(m[0], m[1], m[3], m[4], m[5], m[7], m[12], m[13], m[15]);
+}
+
+bool anyImageLeftToTheCpu(const std::vector<DesignLayerPtr>& layers) {
+  return std::any_of(layers.begin(), layers.end(), [](const DesignLayerPtr& layer) {
+    return layer && layer->visible &&
+           std::any_of(layer->images.begin(), layer->images.end(),
+                       [](const ImageElementPtr& image) { return image && image->liveOnCpu; });
+  });
 }
 
 // Once 60 % of an image is off the sheet it shows whole past the edge, and it keeps
@@ -235,7 +243,10 @@ void CanvasRenderChrome::drawLayerOutside(Canvas& canvas, QSizeF size, const Des
 
 void CanvasRenderChrome::_paintFuoriDallaGpu(Canvas& canvas, QSizeF size) const {
   const DesignCanvasPainterInputs& in = painter_.inputs();
-  if (!in.soloFuoriDalFoglio && clipLiesInside(canvas, window(size))) return;
+  // An image left to the CPU (a photo panel's preview) shows inside the window too.
+  if (!in.soloFuoriDalFoglio && clipLiesInside(canvas, window(size)) &&
+      !anyImageLeftToTheCpu(painter_.layers()))
+    return;
   const QRectF wide = window(size).adjusted(-2, -2, 2, 2);
   std::vector<DrawStrokePtr> live;
   if (!in.soloFuoriDalFoglio) {

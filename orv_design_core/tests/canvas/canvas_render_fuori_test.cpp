@@ -165,6 +165,25 @@ TEST(PaintFuoriDallaGpu, NothingIsDrawnWhereTheCanvasIsClippedInsideTheWindow) {
   EXPECT_GT(drawn(QTransform().rotate(30), sheet), 0) << "a turned view: drawn as before";
 }
 
+// A photo panel's image is left to the CPU, which draws its preview inside the window: a
+// repaint clipped to the photo still draws it, and only it.
+TEST(PaintFuoriDallaGpu, AnImageLeftToTheCpuIsDrawnUnderAClipInsideTheWindow) {
+  auto photo = imageAt(QRectF(20, 20, 30, 30));
+  auto other = imageAt(QRectF(60, 20, 10, 10));
+  auto layer = std::make_shared<DesignLayer>();
+  layer->images = {photo, other};
+  const DesignCanvasPainter painter(0, 0, {layer}, 37.8, DesignCanvasPainterInputs{});
+  const auto drawn = [&] {
+    RecordingCanvas canvas;
+    canvas.clipRect(QRectF(20, 20, 30, 30));
+    CanvasRenderChrome(painter)._paintFuoriDallaGpu(canvas, kSheet);
+    return countOps(canvas.commands(), CanvasOp::Kind::drawImageRect);
+  };
+  EXPECT_EQ(drawn(), 0) << "the engine draws it";
+  photo->liveOnCpu = true;
+  EXPECT_EQ(drawn(), 1);
+}
+
 TEST(PaintFuoriDallaGpu, LiveStrokeAfterTheWatchReportsItLiveEraserAtOnce) {
   auto layer = std::make_shared<DesignLayer>();
   auto live = strokeThrough({{10, 10}, {150, 10}});
