@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "orv_canvas_ui/src/features/design/workspace/scuola/macchinetta/scuola_macchinetta_pelle.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
