@@ -41,7 +41,10 @@ FoglioQuaderno FoglioQuaderno::conTratti(std::vector<TrattoFoglio> nuovi) const 
 }
 
 double quattroDecimali(double valore) {
-  return std::round(valore * 10000) / 10000;
+  const double t = valore * 10000;
+  // Past 1.8e304 the product overflows; such a number has no decimals left to round.
+  if (std::isinf(t) && std::isfinite(valore)) return valore;
+  return std::round(t) / 10000;
 }
 
 Json FoglioQuaderno::toJson() const {
@@ -212,7 +215,7 @@ class ScrittoreQuaderno {
       }
     }
     JsonNumberColumn colonna;
-    return colonna.write(fine, std::round(t) / 10000);
+    return colonna.write(fine, quattroDecimali(valore));
   }
 
   void testo(const QString& valore) {
@@ -353,6 +356,16 @@ std::vector<FoglioQuaderno> quadernoDaJson(const std::optional<QString>& testo) 
 ArchivioQuadernoFile::ArchivioQuadernoFile(std::shared_ptr<const AmbienteArchivioScuola> ambiente)
     : file_(QString::fromLatin1(kNomeFile), std::move(ambiente)), testi_(std::make_shared<TestiFogli>()) {}
 
+static std::vector<FoglioQuaderno> soloPuntiFiniti(std::vector<FoglioQuaderno> fogli) {
+  for (FoglioQuaderno& foglio : fogli) {
+    for (TrattoFoglio& tratto : foglio.tratti) {
+      std::erase_if(tratto, [](QPointF p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); });
+    }
+    std::erase_if(foglio.tratti, [](const TrattoFoglio& tratto) { return tratto.empty(); });
+  }
+  return fogli;
+}
+
 LetturaQuaderno ArchivioQuadernoFile::leggi() const {
   const std::optional<QString> testo = file_.leggi();
   if (!testo || testo->isEmpty()) return {};
@@ -367,8 +380,11 @@ QFuture<void> ArchivioQuadernoFile::scrivi(const std::vector<FoglioQuaderno>& fo
   try {
     bytes = testi_->testo(fogli);
   } catch (const JsonEncodeError& errore) {
-    logLine(u"[scuola] ",
-            QStringLiteral("scuola_quaderno.json non scritto: ") + QString::fromUtf8(errore.what()));
+    // One point JSON cannot hold must not keep every later stroke from being saved: the
+    // notebook is written without the points that are no number.
+    logLine(u"[scuola] ", QStringLiteral("scuola_quaderno.json scritto senza i punti che non sono numeri: ") +
+                              QString::fromUtf8(errore.what()));
+    bytes = TestiFogli().testo(soloPuntiFiniti(fogli));
   }
   return file_.scriviInTurno([bytes = std::move(bytes)] { return bytes; }, spostaPrima);
 }

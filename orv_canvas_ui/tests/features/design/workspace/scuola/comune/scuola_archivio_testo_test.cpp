@@ -96,13 +96,15 @@ TEST(ArchivioQuadernoFile, TheNotebookIsWrittenInTheWritesTurnFromTheSheetsAsThe
   waitAll({scritto});
   EXPECT_EQ(docs.text(), atteso) << "the same bytes as the encoder, of the sheets given to the call";
 
-  // A coordinate that cannot be written leaves the file as it was, logged, and throws nowhere.
+  // A coordinate that cannot be written is left out, logged, and the rest is still saved:
+  // one such point must not keep every later stroke from reaching the file.
   testing::LogCapture log;
-  std::vector<FoglioQuaderno> guasti{{.id = "f2", .tratti = {{{std::nan(""), 0.5}}}}};
+  std::vector<FoglioQuaderno> guasti{{.id = "f2", .tratti = {{{std::nan(""), 0.5}}, {{0.5, 0.25}}}}};
   waitAll({archivio.scrivi(guasti)});
-  EXPECT_EQ(docs.text(), atteso);
+  EXPECT_EQ(docs.text(), quadernoInJson({{.id = "f2", .tratti = {{{0.5, 0.25}}}}}));
   ASSERT_EQ(log.lines.size(), 1);
-  EXPECT_TRUE(log.lines.front().startsWith(QStringLiteral("[scuola] scuola_quaderno.json non scritto: ")))
+  EXPECT_TRUE(log.lines.front().startsWith(
+      QStringLiteral("[scuola] scuola_quaderno.json scritto senza i punti che non sono numeri: ")))
       << log.lines.front().toStdString();
 }
 

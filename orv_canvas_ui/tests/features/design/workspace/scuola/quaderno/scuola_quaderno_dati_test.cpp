@@ -263,6 +263,20 @@ TEST(QuadernoFile, TheReaderKeepsWhatReadsAndSkipsTheRest) {
   }
 }
 
+// Every finite coordinate that reads writes again, 1e305 as the largest: multiplied by
+// 10,000 to round it, it would overflow into an infinity JSON cannot hold, and every later
+// save of the notebook would fail.
+TEST(QuadernoFile, EveryCoordinateThatReadsWritesAgain) {
+  const QString testo =
+      QStringLiteral(R"({"v":1,"fogli":[{"id":"a","creato":5,"tratti":[[1e305,0.5,-1.7e308,0.25]]}]})");
+  const std::vector<FoglioQuaderno> letti = quadernoDaJson(testo);
+  ASSERT_EQ(letti.size(), 1u);
+  EXPECT_EQ(quattroDecimali(1e305), 1e305);
+  EXPECT_EQ(quattroDecimali(-1.7e308), -1.7e308);
+  const QString scritto = quadernoInJson(letti);
+  EXPECT_EQ(quadernoDaJson(scritto)[0].tratti, letti[0].tratti);
+}
+
 TEST(QuadernoFile, SimplifyingKeepsBothEndsAndInnerPointsThreeThousandthsApart) {
   const TrattoFoglio two{{0, 0}, {0.0001, 0}};
   EXPECT_EQ(semplificaTratto(two), two);
