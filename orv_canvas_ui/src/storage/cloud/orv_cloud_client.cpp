@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -292,7 +293,12 @@ bool OrvCloudClient::relAccettabile(const QString& rel) {
   const QString normal = normalizzaRel(rel);
   if (normal.isEmpty() || normal == QLatin1String(".manifest") || normal.contains(QLatin1String("..")))
     return false;
-  return !normal.split('/').contains(QStringLiteral(".manifest"));
+  // Each part becomes a folder or file of the replica, so each is a name the file system can
+  // create, as every other name from outside.
+  const QStringList parti = normal.split('/');
+  return !parti.contains(QStringLiteral(".manifest")) &&
+         std::all_of(parti.begin(), parti.end(),
+                     [](const QString& parte) { return isPlainEntryName(parte); });
 }
 
 }  // namespace orv::ui

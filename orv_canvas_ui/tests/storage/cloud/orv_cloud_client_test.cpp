@@ -137,6 +137,12 @@ TEST(OrvCloudClientChecks, IdsAndRelativePathsThatCouldLeaveTheFolderAreRefused)
   EXPECT_TRUE(OrvCloudClient::relAccettabile("images/ab.png"));
   for (const char* rel : {"..", "images/../x", ".manifest", "a/.manifest/b", "  ", "/"})
     EXPECT_FALSE(OrvCloudClient::relAccettabile(rel)) << rel;
+  // Each part is a name a file system can create: 200 bytes at most, no device, no drive.
+  EXPECT_TRUE(OrvCloudClient::relAccettabile("images/" + QString(200, 'a')));
+  for (const QString& rel :
+       {"images/" + QString(201, 'a'), QString(5000, 'b'), QStringLiteral("images/CON.png"),
+        QStringLiteral("c:/x.png"), QStringLiteral("images/x.png.")})
+    EXPECT_FALSE(OrvCloudClient::relAccettabile(rel)) << rel.left(40).toStdString();
 }
 
 class OrvCloudClientTest : public ::testing::Test {

@@ -331,6 +331,9 @@ void UpdateService::markVersionApplied(const QString& version, std::int64_t buil
 
 QString UpdateService::_resolveUrl(const QString& address) const {
   if (address.startsWith(QLatin1String("http"))) return address;
+  // "//host/path" names another host: joined onto the site it would pass for a path of it,
+  // so it stays as given and the address check refuses it.
+  if (address.startsWith(QLatin1String("//")) || address.startsWith(QLatin1String("\\\\"))) return address;
   return site_ + address;
 }
 

@@ -187,6 +187,24 @@ TEST_F(UpdateServiceTest, WhatACheckFindsAndWhatItHides) {
   EXPECT_EQ(service.published().value(), std::nullopt);
 }
 
+// An address from the manifest that starts with "//" names a host of its own, even the
+// site's: it is not joined onto the site, and no download is made from it.
+TEST_F(UpdateServiceTest, AnAddressOfAnotherHostIsNotJoinedOntoTheSite) {
+  const QString site = this->site("");
+  const QString host = QUrl(site).authority();
+  for (const QString& url : {QStringLiteral("//downloads.example/x.zip"), "//" + host + "/downloads/x.zip"}) {
+    SCOPED_TRACE(url.toStdString());
+    publish(manifest("2.6.0", 301, {{"url", url.toStdString()}, {"sha256", kHash64}}));
+    const std::optional<AppUpdate> found = waitTask(service.refreshUpdateState());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->downloadUrl, url);
+    EXPECT_FALSE(waitTask(service.downloadAndApply(*found)));
+    EXPECT_EQ(service.lastFailure(), QStringLiteral("Indirizzo di aggiornamento non accettato"));
+  }
+  EXPECT_TRUE(server.requestsTo("GET", "/downloads/x.zip").empty());
+  EXPECT_TRUE(server.requestsTo("GET", "//" + host.toStdString() + "/downloads/x.zip").empty());
+}
+
 TEST_F(UpdateServiceTest, ACheckFindingTheReleaseAlreadyShownLeavesTheBannerAlone) {
   publish(manifest("2.6.0", 301, {{"url", "/downloads/x.zip"}, {"sha256", kHash64}}));
   ASSERT_TRUE(waitTask(service.refreshUpdateState()));
